@@ -1,0 +1,49 @@
+MASK = (1 << 64) - 1
+GAMMA = 0x9E3779B97F4A7C15
+
+
+def splitmix64(x):
+    x = (x + GAMMA) & MASK
+    z = x
+    z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & MASK
+    z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & MASK
+    return x, z ^ (z >> 31)
+
+
+def rotl(x, k):
+    return ((x << k) | (x >> (64 - k))) & MASK
+
+
+def xoshiro256starstar(s):
+    result = (rotl((s[1] * 5) & MASK, 7) * 9) & MASK
+    t = (s[1] << 17) & MASK
+    s[2] ^= s[0]
+    s[3] ^= s[1]
+    s[1] ^= s[2]
+    s[0] ^= s[3]
+    s[2] ^= t
+    s[3] = rotl(s[3], 45)
+    return result
+
+
+def state_from_seed(a, b, c):
+    x, s2 = splitmix64(c & 0xFFFFFFFF)
+    x, s3 = splitmix64(x)
+    x = (((a & 0xFFFFFFFF) << 32) | (b & 0xFFFFFFFF)) ^ s3
+    x, s0 = splitmix64(x)
+    x, s1 = splitmix64(x)
+    return [s0, s1, s2, s3]
+
+
+def uniform(s):
+    return ((xoshiro256starstar(s) >> 11) | 1) / 2**53
+
+
+x, z = splitmix64(0)
+assert z == 0xE220A8397B1DCDAF
+s = [1, 2, 3, 4]
+assert [xoshiro256starstar(s) for _ in range(4)] == [11520, 0, 1509978240, 1215971899390074240]
+
+for seed in [(1, 2, 3), (-2147483648, -1, 2147483647)]:
+    s = state_from_seed(*seed)
+    print(seed, ", ".join(uniform(s).hex() for _ in range(5)))
