@@ -1,0 +1,35 @@
+// detail.h -- what libmx shares with libmex and the host entry, and nothing
+// else sees: the bookkeeping of one call and the error that ends it.
+#ifndef MEXHOST_DETAIL_H
+#define MEXHOST_DETAIL_H
+
+#include <cstddef>
+#include <string>
+
+#include "mex.h"
+
+namespace mexhost::detail {
+
+#define MEXHOST_API __attribute__((visibility("default")))
+
+// Thrown by mexErrMsgTxt (and by a failed allocation inside a call) and
+// caught by the host entry, which ends the call with it.
+struct MEXHOST_API HostError {
+  std::string message;
+};
+
+[[noreturn]] MEXHOST_API void raise(const char* message);
+
+// Starts a call: from now on arrays and blocks belong to the call.
+MEXHOST_API void begin_call();
+// Ends the call. With `keep`, the `nslots` arrays in `slots` pass to the
+// caller (each must have been made during the call); everything else the
+// call obtained is reclaimed. Without `keep`, everything is.
+MEXHOST_API void end_call(mxArray** slots, int nslots, bool keep);
+
+MEXHOST_API std::size_t live_count();
+MEXHOST_API mxArray* create_function_handle();
+
+}  // namespace mexhost::detail
+
+#endif  // MEXHOST_DETAIL_H

@@ -1,0 +1,64 @@
+// host.cpp -- the host entry: load a plug-in by file name and run one call.
+
+#include "host.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "detail.h"
+
+namespace mexhost {
+
+Plugin load_plugin(const std::string& path) {
+  Plugin plugin;
+  plugin.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (plugin.handle == nullptr) throw std::runtime_error(dlerror());
+  void* entry = dlsym(plugin.handle, "mexFunction");
+  if (entry == nullptr) {
+    std::string message = dlerror();
+    dlclose(plugin.handle);
+    throw std::runtime_error(message);
+  }
+  plugin.entry = reinterpret_cast<MexFunction>(entry);
+  return plugin;
+}
+
+void unload_plugin(Plugin& plugin) {
+  if (plugin.handle != nullptr) dlclose(plugin.handle);
+  plugin = Plugin{};
+}
+
+Outcome call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& args) {
+  Outcome outcome;
+  // The first slot exists even when no result is requested.
+  std::vector<mxArray*> slots(static_cast<std::size_t>(std::max(nlhs, 1)), nullptr);
+  detail::begin_call();
+  try {
+    plugin.entry(nlhs, slots.data(), static_cast<int>(args.size()),
+                 const_cast<const mxArray**>(args.data()));
+  } catch (const detail::HostError& error) {
+    detail::end_call(slots.data(), static_cast<int>(slots.size()), false);
+    outcome.message = error.message;
+    outcome.results.assign(slots.size(), nullptr);
+    return outcome;
+  } catch (...) {
+    detail::end_call(slots.data(), static_cast<int>(slots.size()), false);
+    throw;
+  }
+  detail::end_call(slots.data(), static_cast<int>(slots.size()), true);
+  outcome.ok = true;
+  outcome.results = slots;
+  return outcome;
+}
+
+std::size_t live_blocks() {
+  return detail::live_count();
+}
+
+mxArray* create_function_handle() {
+  return detail::create_function_handle();
+}
+
+}  // namespace mexhost

@@ -1,0 +1,52 @@
+// host.h -- the host side of our MEX layer: load a plug-in, run one call.
+//
+// A call runs the way the toolbox's real host runs it. Every array and block
+// that the plug-in obtains during the call belongs to the call: when it ends,
+// all of them are reclaimed except the arrays left in result slots, which pass
+// to the caller. When the plug-in calls mexErrMsgTxt the call ends at once,
+// everything it obtained is discarded (result slots included) and the caller
+// gets the message. Arrays made outside a call (a test's arguments) live
+// until mxDestroyArray.
+#ifndef MEXHOST_HOST_H
+#define MEXHOST_HOST_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "mex.h"
+
+namespace mexhost {
+
+using MexFunction = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+struct Plugin {
+  void* handle = nullptr;
+  MexFunction entry = nullptr;
+};
+
+// Loads the plug-in file at `path` and finds its mexFunction; throws
+// std::runtime_error with the loader's message when either fails.
+Plugin load_plugin(const std::string& path);
+void unload_plugin(Plugin& plugin);
+
+struct Outcome {
+  bool ok = false;      // false when the call ended in mexErrMsgTxt
+  std::string message;  // the message passed to mexErrMsgTxt, as given
+  // One entry per result slot (at least one, as the first slot may be filled
+  // when no result was requested). Non-null entries belong to the caller.
+  std::vector<mxArray*> results;
+};
+
+// Runs one call of the plug-in's mexFunction with `nlhs` results requested.
+Outcome call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& args);
+
+// Arrays and mxMalloc/mxCalloc blocks alive right now, nested arrays included.
+std::size_t live_blocks();
+
+// A function handle, for tests that pass one as an argument.
+mxArray* create_function_handle();
+
+}  // namespace mexhost
+
+#endif  // MEXHOST_HOST_H

@@ -1,0 +1,139 @@
+/*
+ * mex.h -- the MEX programming interface of our own small host.
+ *
+ * Plug-ins (the toolbox's commands) include this header when they are built
+ * for our host, the one that the unit tests, the fuzzers and the 32-bit build
+ * run. The same plug-in sources also build against GNU Octave's own mex.h, so
+ * nothing here may be relied on beyond what both headers offer: in particular
+ * mwSize and mwIndex are size_t here but a signed 64-bit integer in Octave.
+ *
+ * The array calls live in libmx, the plug-in calls (mexErrMsgTxt) in libmex.
+ * Loading a plug-in and running one call is the job of mexhost/host.h.
+ */
+#ifndef MEXHOST_MEX_H
+#define MEXHOST_MEX_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Sizes and indices: the platform's size_t, so 32 bits on 32-bit x86. */
+typedef size_t mwSize;
+typedef size_t mwIndex;
+typedef ptrdiff_t mwSignedIndex;
+
+/* An array of the host, only ever seen through a pointer. */
+typedef struct mxArray_tag mxArray;
+
+/* Array classes, in the numbering hosts have always used. */
+typedef enum {
+  mxUNKNOWN_CLASS = 0,
+  mxCELL_CLASS = 1,
+  mxSTRUCT_CLASS = 2,
+  mxLOGICAL_CLASS = 3,
+  mxCHAR_CLASS = 4,
+  mxVOID_CLASS = 5,
+  mxDOUBLE_CLASS = 6,
+  mxSINGLE_CLASS = 7,
+  mxINT8_CLASS = 8,
+  mxUINT8_CLASS = 9,
+  mxINT16_CLASS = 10,
+  mxUINT16_CLASS = 11,
+  mxINT32_CLASS = 12,
+  mxUINT32_CLASS = 13,
+  mxINT64_CLASS = 14,
+  mxUINT64_CLASS = 15,
+  mxFUNCTION_CLASS = 16
+} mxClassID;
+
+typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
+
+typedef bool mxLogical;  /* one byte per element */
+typedef uint16_t mxChar; /* UTF-16 code units */
+
+/* The entry point every plug-in defines; it must be exported. */
+__attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
+                                                        const mxArray* prhs[]);
+
+/* ---- libmex: calls a plug-in makes of its host ---- */
+
+/* Ends the current call at once with this message; the host discards
+ * everything the call obtained, result slots included. Never returns. */
+__attribute__((noreturn)) void mexErrMsgTxt(const char* message);
+
+/* ---- libmx: arrays ---- */
+
+/* Queries. */
+mxClassID mxGetClassID(const mxArray* a);
+const char* mxGetClassName(const mxArray* a);
+bool mxIsDouble(const mxArray* a);
+bool mxIsSingle(const mxArray* a);
+bool mxIsComplex(const mxArray* a);
+bool mxIsSparse(const mxArray* a);
+bool mxIsLogical(const mxArray* a);
+bool mxIsChar(const mxArray* a);
+bool mxIsCell(const mxArray* a);
+bool mxIsStruct(const mxArray* a);
+bool mxIsNumeric(const mxArray* a);
+bool mxIsEmpty(const mxArray* a);
+size_t mxGetM(const mxArray* a);
+size_t mxGetN(const mxArray* a); /* product of every dimension after the first */
+size_t mxGetNumberOfElements(const mxArray* a);
+mwSize mxGetNumberOfDimensions(const mxArray* a);
+const mwSize* mxGetDimensions(const mxArray* a);
+size_t mxGetElementSize(const mxArray* a);
+mwSize mxGetNzmax(const mxArray* a);
+
+/* Data. Dense: every element in column-major order; sparse: the stored
+ * entries. NULL for an array without elements, or of a class without
+ * numeric data (cell, struct, function handle). */
+double* mxGetPr(const mxArray* a);
+double* mxGetPi(const mxArray* a);
+void* mxGetData(const mxArray* a);
+void* mxGetImagData(const mxArray* a);
+mwIndex* mxGetIr(const mxArray* a);
+mwIndex* mxGetJc(const mxArray* a);
+
+/* Creation. A dimension list shorter than 2 is padded with 1s. */
+mxArray* mxCreateNumericArray(mwSize ndim, const mwSize* dims, mxClassID classid,
+                              mxComplexity complexity);
+mxArray* mxCreateNumericMatrix(mwSize m, mwSize n, mxClassID classid, mxComplexity complexity);
+mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity);
+mxArray* mxCreateDoubleScalar(double value);
+mxArray* mxCreateLogicalArray(mwSize ndim, const mwSize* dims);
+mxArray* mxCreateLogicalMatrix(mwSize m, mwSize n);
+mxArray* mxCreateCharArray(mwSize ndim, const mwSize* dims);
+mxArray* mxCreateString(const char* text);
+mxArray* mxCreateSparse(mwSize m, mwSize n, mwSize nzmax, mxComplexity complexity);
+mxArray* mxCreateSparseLogicalMatrix(mwSize m, mwSize n, mwSize nzmax);
+mxArray* mxCreateCellArray(mwSize ndim, const mwSize* dims);
+mxArray* mxCreateCellMatrix(mwSize m, mwSize n);
+mxArray* mxCreateStructArray(mwSize ndim, const mwSize* dims, int nfields, const char** fieldnames);
+mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** fieldnames);
+mxArray* mxDuplicateArray(const mxArray* a);
+void mxDestroyArray(mxArray* a);
+
+/* Cells and structs: the container takes ownership of what is set. */
+mxArray* mxGetCell(const mxArray* cell, mwIndex i);
+void mxSetCell(mxArray* cell, mwIndex i, mxArray* value);
+int mxGetNumberOfFields(const mxArray* s);
+mxArray* mxGetField(const mxArray* s, mwIndex i, const char* name);
+void mxSetField(mxArray* s, mwIndex i, const char* name, mxArray* value);
+
+/* Host memory. Blocks obtained during a call are reclaimed when it ends. */
+void* mxMalloc(size_t bytes);
+void* mxCalloc(size_t count, size_t size);
+void mxFree(void* block);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* MEXHOST_MEX_H */

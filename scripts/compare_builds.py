@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Compare the polygamma values of two builds, bit for bit.
+
+Each input file holds lines "function x value", x and value being the 64
+bits of a double as 16 hexadecimal digits (Octave's num2hex), as
+printed by tests/unit/dump_polygamma (our host) or
+tests/octave/dump_tetragamma.m (Octave).
+
+  compare_builds.py same A B    every line of B equals its line in A exactly
+                                (two builds for one architecture)
+  compare_builds.py cross A B   lines whose path calls no function of the
+                                math library (trigamma and tetragamma for
+                                x >= 0) are identical; the others (digamma's
+                                log, the reflection's sin, cos and tan) differ
+                                by at most MAX_ULPS units in the last place
+                                (the 64-bit and the 32-bit build)
+
+Only functions present in B are compared, so B may hold a subset of A.
+Prints one summary line per function and exits 1 on any violation.
+"""
+import math
+import struct
+import sys
+
+# The 32-bit math library rounds log, sin, cos and tan within an ulp or two of
+# the 64-bit one; near a pole the reflection term amplifies that by the
+# cancellation against the other term, so allow some headroom.
+MAX_ULPS = 64
+
+
+def read(path):
+    values = {}
+    with open(path) as f:
+        for line in f:
+            name, x, value = line.split()
+            values[(name, from_bits(x))] = from_bits(value)
+    return values
+
+
+def from_bits(text):
+    return struct.unpack("<d", struct.pack("<Q", int(text, 16)))[0]
+
+
+def ordinal(v):
+    """Position of v on the line of doubles, so that ulps are differences."""
+    (bits,) = struct.unpack("<q", struct.pack("<d", v))
+    return bits if bits >= 0 else -(bits & 0x7FFFFFFFFFFFFFFF)
+
+
+def ulps(a, b):
+    if math.isnan(a) and math.isnan(b):
+        return 0
+    if math.isnan(a) or math.isnan(b):
+        return math.inf
+    return abs(ordinal(a) - ordinal(b))
+
+
+def calls_math_library(name, x):
+    return name == "digamma" or x < 0
+
+
+def main():
+    mode, path_a, path_b = sys.argv[1:4]
+    a, b = read(path_a), read(path_b)
+    failures = 0
+    summary = {}
+    for key, vb in sorted(b.items()):
+        name, x = key
+        if key not in a:
+            print(f"{name}({x!r}) missing from {path_a}")
+            failures += 1
+            continue
+        d = ulps(a[key], vb)
+        s = summary.setdefault(name, {"lines": 0, "identical": 0, "max_ulps": 0})
+        s["lines"] += 1
+        s["identical"] += d == 0
+        s["max_ulps"] = max(s["max_ulps"], d)
+        allowed = MAX_ULPS if mode == "cross" and calls_math_library(name, x) else 0
+        if d > allowed:
+            print(f"{name}({x!r}): {a[key]!r} vs {vb!r}, {d} ulps (allowed {allowed})")
+            failures += 1
+    for name, s in sorted(summary.items()):
+        print(f"{mode} {name}: {s['identical']} of {s['lines']} identical, "
+              f"largest difference {s['max_ulps']} ulps")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

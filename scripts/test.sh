@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# test.sh -- runs every test: installs what is missing, builds the four trees
+# (64-bit and 32-bit with our own MEX host, GNU Octave, and 64-bit under
+# AddressSanitizer and UndefinedBehaviorSanitizer), runs each tree's CTest
+# suite, compares the builds bit for bit, and ends with one line
+# "N passed, N failed" over all of it.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+bash scripts/setup.sh || exit 1
+
+passed=0
+failed=0
+count() {  # count NAME STATUS: one more check passed or failed
+  if [[ $2 -eq 0 ]]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+
+mkdir -p build
+for preset in x64 x86 octave asan; do
+  echo "== $preset: configure and build"
+  if ! { cmake --preset "$preset" > "build/$preset.log" 2>&1 &&
+         cmake --build --preset "$preset" -j "$jobs" >> "build/$preset.log" 2>&1; }; then
+    tail -40 "build/$preset.log"
+    count "build $preset" 1
+    continue
+  fi
+  rm -f "build/$preset.log"
+  echo "== $preset: tests"
+  log=$(mktemp)
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
+  # ctest's summary: "N% tests passed, F tests failed out of T"
+  summary=$(grep -E "tests failed out of" "$log" | tail -1)
+  rm -f "$log"
+  if [[ -z "$summary" ]]; then
+    count "ctest $preset" 1
+    continue
+  fi
+  f=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<< "$summary")
+  t=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<< "$summary")
+  passed=$((passed + t - f))
+  failed=$((failed + f))
+done
+
+echo "== the builds against each other, bit for bit"
+dumps=$(mktemp -d)
+if build/x64/tests/dump_polygamma > "$dumps/x64" && build/x86/tests/dump_polygamma > "$dumps/x86"; then
+  python3 scripts/compare_builds.py cross "$dumps/x64" "$dumps/x86"
+  count "64-bit against 32-bit" $?
+  octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_tetragamma.m \
+    build/octave/mex "$dumps/x64" "$dumps/octave" &&
+    python3 scripts/compare_builds.py same "$dumps/x64" "$dumps/octave"
+  count "our 64-bit host against Octave" $?
+else
+  count "polygamma dumps" 1
+fi
+rm -rf "$dumps"
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]

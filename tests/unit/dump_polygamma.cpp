@@ -1,0 +1,49 @@
+// dump_polygamma: prints digamma, trigamma and tetragamma of the reference
+// arguments as the bits of each double in hexadecimal, one "function x value" per line, so that
+// two builds (64-bit and 32-bit, or our host and Octave) can be compared bit
+// for bit by scripts/compare_builds.py.
+
+#include <cstdio>
+#include <cstring>
+
+#include "util.h"
+
+namespace {
+
+struct PolygammaRow {
+  const char* reason;
+  double x, digamma, trigamma, tetragamma;
+};
+
+const PolygammaRow reference[] = {
+#include "../reference/polygamma.inc"
+};
+
+// The 64 bits of a double as 16 hexadecimal digits (Octave's num2hex).
+unsigned long long bits(double v) {
+  unsigned long long b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+void dump(double x) {
+  std::printf("digamma %016llx %016llx\n", bits(x), bits(digamma(x)));
+  std::printf("trigamma %016llx %016llx\n", bits(x), bits(trigamma(x)));
+  std::printf("tetragamma %016llx %016llx\n", bits(x), bits(tetragamma(x)));
+}
+
+}  // namespace
+
+int main() {
+  for (const PolygammaRow& row : reference)
+    dump(row.x);
+  // A sweep of every branch: negative arguments between the poles, then
+  // positive ones on a log scale from 1e-7 to about 1e7. The arguments are
+  // made by arithmetic alone, so every build sees the same doubles.
+  for (int k = 0; k < 2000; ++k)
+    dump(-40 + 40 * (k + 0.5) / 2000);
+  double x = 1e-7;
+  for (int k = 0; k <= 2000; ++k, x *= 1.0162290155726)
+    dump(x);
+  return 0;
+}

@@ -1,0 +1,48 @@
+/*
+ * util.h -- special functions in double precision for the toolbox's
+ * plug-ins: polygamma, log-gamma, log-sum, the log rising factorial and
+ * sorted membership.
+ *
+ * Every function accepts every double and reports trouble only through the
+ * value it returns (NaN or an infinity), never through an error. Counts are
+ * signed 32-bit integers and must not be negative. Usable from C and C++.
+ */
+#ifndef UTIL_H
+#define UTIL_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Polygamma functions. */
+double digamma(double x);    /* psi(x), the derivative of log Gamma(x) */
+double trigamma(double x);   /* psi'(x) */
+double tetragamma(double x); /* psi''(x) */
+
+/* Log-gamma and log-sum. */
+double gammaln(double x);            /* log Gamma(x) for x > 0 */
+double gammaln2(double x, double d); /* log of the multivariate gamma of dimension d */
+double logSum(double a, double b);   /* log(exp(a) + exp(b)) without overflow */
+
+/* The log rising factorial log (x)_n = log x(x+1)...(x+n-1) and its first and
+ * second derivatives in x. The plain names keep a table of partial sums for
+ * the last x they saw (one table each); the slow_ twins keep nothing. */
+double pochhammer(double x, int32_t n);
+double slow_pochhammer(double x, int32_t n);
+double di_pochhammer(double x, int32_t n);
+double slow_di_pochhammer(double x, int32_t n);
+double tri_pochhammer(double x, int32_t n);
+double slow_tri_pochhammer(double x, int32_t n);
+
+/* Flags, for each of the na ascending values of a, whether it occurs among
+ * the nb ascending values of b. The na flags come from the host's mxCalloc
+ * and belong to the caller. */
+int32_t* ismember_sorted(const double* a, uint32_t na, const double* b, uint32_t nb);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* UTIL_H */
