@@ -1,0 +1,193 @@
+function failed = build_toolbox(outdir)
+%BUILD_TOOLBOX  Compile the numtoolbox commands with this host's mex command.
+%   BUILD_TOOLBOX compiles the commands tetragamma, genstate and fillsparse,
+%   and the library libvariate.so that genstate loads, into the folder
+%   build/mex-octave (in Octave) or build/mex-matlab (in MATLAB) of the
+%   toolbox's source tree, and copies each command's help file next to its
+%   plug-in, so that the folder is ready for addpath.
+%   BUILD_TOOLBOX(OUTDIR) builds into the folder OUTDIR instead.
+%   FAILED = BUILD_TOOLBOX(...) returns the names of the pieces that could not
+%   be built, empty when every one was. Without an output argument a failure
+%   is an error naming them, after every piece has been tried.
+%
+%   It is meant for users without CMake, run from inside the host:
+%     addpath('scripts'); build_toolbox
+%     addpath('build/mex-octave')      % or build/mex-matlab
+%
+%   In Octave the plug-ins are built by mex (that is mkoctfile --mex), which
+%   reads the compiler flags from the environment variable CXXFLAGS; it is
+%   set for the build and restored afterwards. libvariate.so is a plain
+%   shared library, which mkoctfile does not make, so it is compiled by the
+%   C++ compiler mkoctfile uses (mkoctfile -p CXX) through system().
+%   In MATLAB the plug-ins are built by mex -R2017b (the separate-complex API,
+%   which has mxGetPi) and libvariate.so by the C++ compiler mex is set up
+%   with. The MATLAB path is written from MATLAB's documented mex options
+%   but has not been run: MATLAB is not available where this toolbox is
+%   tested.
+
+root = fileparts(fileparts(mfilename('fullpath')));
+in_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+if in_octave
+  host = 'octave';
+else
+  host = 'matlab';
+end
+if nargin < 1 || isempty(outdir)
+  outdir = fullfile(root, 'build', ['mex-' host]);
+end
+if ~exist(outdir, 'dir')
+  mkdir(outdir);
+end
+
+% The flags of the CMake build: C++17, warnings on, no fused multiply-adds
+% and no value-changing optimisation (the same bits as every other build),
+% hidden symbols.
+flags = ['-std=c++17 -Wall -Wextra -ffp-contract=off -fno-fast-math ' ...
+         '-fvisibility=hidden -fvisibility-inlines-hidden'];
+
+% Each command: its name, its sources, and whether it links libvariate.so.
+commands = {'tetragamma', {'tetragamma.cpp', 'util.cpp'}, false
+            'genstate', {'genstate.cpp'}, true
+            'fillsparse', {'fillsparse.cpp'}, false};
+
+if in_octave
+  % mkoctfile reads CXXFLAGS from the environment in place of its own, so
+  % its own come first; the caller's environment is restored at the end.
+  saved_cxxflags = getenv('CXXFLAGS');
+  had_cxxflags = ~isempty(saved_cxxflags);
+  cxxflags = [strtrim(mkoctfile('-p', 'CXXFLAGS')) ' ' flags];
+  restore = onCleanup(@() restore_env('CXXFLAGS', saved_cxxflags, had_cxxflags));
+  setenv('CXXFLAGS', cxxflags);
+end
+
+failed = {};
+built = {};
+fprintf('build_toolbox: building for %s into %s\n', host, outdir);
+
+% libvariate.so first: genstate links against it.
+variate_ok = false;
+try
+  build_variate(root, outdir, in_octave, flags);
+  variate_ok = true;
+  built{end + 1} = 'libvariate.so';
+catch err
+  failed{end + 1} = 'libvariate.so';
+  fprintf('build_toolbox: FAILED libvariate.so: %s\n', err.message);
+end
+
+for k = 1:size(commands, 1)
+  name = commands{k, 1};
+  try
+    if commands{k, 3} && ~variate_ok
+      error('not built, since libvariate.so, which it links, failed');
+    end
+    build_command(root, outdir, in_octave, flags, name, commands{k, 2}, commands{k, 3});
+    copyfile(fullfile(root, 'help', [name '.m']), fullfile(outdir, [name '.m']));
+    built{end + 1} = [name '.' mexext];
+  catch err
+    failed{end + 1} = name;
+    fprintf('build_toolbox: FAILED %s: %s\n', name, err.message);
+  end
+end
+
+fprintf('build_toolbox: built %d, failed %d', numel(built), numel(failed));
+if ~isempty(built)
+  fprintf(' (built: %s)', strjoin(built, ', '));
+end
+fprintf('\n');
+if isempty(failed)
+  fprintf('build_toolbox: ready for addpath(''%s'')\n', outdir);
+elseif nargout == 0
+  error('build_toolbox: could not build %s', strjoin(failed, ', '));
+end
+if nargout == 0
+  clear failed
+end
+end
+
+function build_variate(root, outdir, in_octave, flags)
+% libvariate.so from variate/variate.cpp, with the host's C++ compiler: the
+% mex command makes plug-ins, not plain shared libraries.
+source = fullfile(root, 'variate', 'variate.cpp');
+require_file(source);
+target = fullfile(outdir, 'libvariate.so');
+if in_octave
+  cxx = strtrim(mkoctfile('-p', 'CXX'));
+  cxxflags = getenv('CXXFLAGS');  % mkoctfile's own flags and ours, set above
+  pic = strtrim(mkoctfile('-p', 'CXXPICFLAG'));
+else
+  % The compiler mex is set up with (mex -setup C++), else g++; MATLAB's
+  % optimisation flags are not known here, so -O2 as in the other builds.
+  cxx = 'g++';
+  try
+    config = mex.getCompilerConfigurations('C++', 'Selected');
+    if ~isempty(config) && ~isempty(config(1).Details.CompilerExecutable)
+      cxx = config(1).Details.CompilerExecutable;
+    end
+  catch
+  end
+  cxxflags = ['-O2 ' flags];
+  pic = '-fPIC';
+end
+command = sprintf('%s %s %s -shared -Wl,-soname,libvariate.so -o "%s" "%s"', ...
+                  cxx, cxxflags, pic, target, source);
+fprintf('%s\n', command);
+[status, output] = system(command);
+if status ~= 0
+  fprintf('%s', output);
+  error('the compiler exited with status %d', status);
+end
+end
+
+function build_command(root, outdir, in_octave, flags, name, sources, uses_variate)
+% NAME.<mexext> from its sources with the host's mex command.
+paths = cell(1, numel(sources));
+for k = 1:numel(sources)
+  paths{k} = fullfile(root, sources{k});
+  require_file(paths{k});
+end
+require_file(fullfile(root, 'help', [name '.m']));
+args = [{['-I' root], ['-I' fullfile(root, 'variate')]}, paths];
+if in_octave
+  % Octave's mex quotes each argument in double quotes for one shell, and
+  % mkoctfile hands its link command to another: \$ survives the first as
+  % $, the single quotes then keep $ORIGIN from the second. The version
+  % script exports mexFunction alone, as in the CMake build.
+  args = [args, {'-o', fullfile(outdir, [name '.mex']), ...
+                 ['-Wl,--version-script=' fullfile(root, 'cmake', 'mex.map')]}];
+  if uses_variate
+    args = [args, {['-L' outdir], '-lvariate', '-Wl,-rpath,''\$ORIGIN'''}];
+  end
+  status = mex(args{:});
+  if status ~= 0
+    error('mex exited with status %d', status);
+  end
+else
+  % MATLAB's mex takes compiler and linker flags as NAME=value arguments in
+  % which it expands $NAME itself. Its own linker flags carry its own
+  % version script, which exports mexFunction, so ours is not added. The run
+  % path $ORIGIN, for finding libvariate.so next to genstate, is untested:
+  % if genstate cannot load libvariate.so, start MATLAB with this folder on
+  % LD_LIBRARY_PATH.
+  args = [{'-R2017b', ['CXXFLAGS=$CXXFLAGS ' flags]}, args, ...
+          {'-outdir', outdir, '-output', name}];
+  if uses_variate
+    args = [args, {['-L' outdir], '-lvariate', 'LDFLAGS=$LDFLAGS -Wl,-rpath,\$ORIGIN'}];
+  end
+  mex(args{:});  % raises an error when the build fails
+end
+end
+
+function require_file(path)
+if ~exist(path, 'file')
+  error('%s is missing', path);
+end
+end
+
+function restore_env(name, value, was_set)
+if was_set
+  setenv(name, value);
+else
+  unsetenv(name);
+end
+end

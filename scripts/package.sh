@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# package.sh [OUTDIR] -- builds the Octave package numtoolbox-VERSION.tar.gz
+# into OUTDIR (default build/package), VERSION being the project version in
+# CMakeLists.txt. Install it offline with
+#   octave-cli --no-history --eval 'pkg install -local OUTDIR/numtoolbox-VERSION.tar.gz'
+#
+# The package, by Octave's conventions:
+#   DESCRIPTION, INDEX, COPYING (the LICENSE file)
+#   inst/NAME.m   the help text help/NAME.m, then the test blocks of
+#                 tests/octave/NAME_test.m, so `pkg test numtoolbox` and
+#                 `test NAME` run them
+#   src/          the gateways, util, variate/, the export map and a Makefile
+#                 (package/Makefile) that builds the plug-ins and
+#                 libvariate.so into inst/ when pkg installs the package
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "${1:-$root/build/package}" && cd "${1:-$root/build/package}" && pwd)
+cd "$root"
+
+name=numtoolbox
+version=$(sed -nE 's/^project\(numtoolbox VERSION ([0-9]+\.[0-9]+\.[0-9]+).*/\1/p' CMakeLists.txt)
+if [[ -z "$version" ]]; then
+  echo "package: no project(numtoolbox VERSION x.y.z) in CMakeLists.txt" >&2
+  exit 1
+fi
+commands=(tetragamma genstate fillsparse)
+sources=(util.cpp util.h variate/variate.cpp variate/variate.h cmake/mex.map)
+for c in "${commands[@]}"; do
+  sources+=("$c.cpp" "help/$c.m" "tests/octave/${c}_test.m")
+done
+for f in "${sources[@]}"; do
+  if [[ ! -f "$f" ]]; then
+    echo "package: $f is missing" >&2
+    exit 1
+  fi
+done
+
+# The date of the last commit, so the same sources give the same package.
+epoch=$(git log -1 --format=%ct 2> /dev/null || date +%s)
+date=$(date -u -d "@$epoch" +%F)
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+pkg=$stage/$name-$version
+mkdir -p "$pkg/inst" "$pkg/src/variate"
+
+sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$date/" package/DESCRIPTION.in > "$pkg/DESCRIPTION"
+cp package/INDEX "$pkg/INDEX"
+cp LICENSE "$pkg/COPYING"
+
+for c in "${commands[@]}"; do
+  {
+    cat "help/$c.m"
+    printf '\n## The tests below are tests/octave/%s_test.m, copied by scripts/package.sh.\n\n' "$c"
+    cat "tests/octave/${c}_test.m"
+  } > "$pkg/inst/$c.m"
+  # Comments alone, or Octave would see a script beside the plug-in.
+  if grep -qvE '^[[:space:]]*([%#]|$)' "$pkg/inst/$c.m"; then
+    echo "package: help/$c.m and tests/octave/${c}_test.m must hold comments alone" >&2
+    exit 1
+  fi
+  cp "$c.cpp" "$pkg/src/"
+done
+cp util.cpp util.h "$pkg/src/"
+cp variate/variate.cpp variate/variate.h "$pkg/src/variate/"
+cp cmake/mex.map "$pkg/src/mex.map"
+cp package/Makefile "$pkg/src/Makefile"
+
+tarball=$out/$name-$version.tar.gz
+tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
+  -C "$stage" -cf - "$name-$version" | gzip -n -9 > "$tarball"
+echo "package: $tarball"

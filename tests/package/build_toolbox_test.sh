@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# build_toolbox_test.sh [OCTAVE_CLI] -- the in-host build script: runs
+# scripts/build_toolbox.m in Octave into a scratch folder, checks the help
+# files lie next to the plug-ins, then runs the Octave tests of
+# tests/octave against what it built, in a fresh Octave.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+octave=${1:-octave-cli}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+out=$scratch/mex
+unset LD_LIBRARY_PATH
+octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
+
+# From inside scripts/, as a user would: addpath would put scripts/demo.m on
+# the path, which shadows Octave's own demo and warns.
+(cd "$root/scripts" && octave_run --eval "build_toolbox ('$out')")
+
+commands=(tetragamma genstate fillsparse)
+tests=()
+for c in "${commands[@]}"; do
+  for f in "$c.mex" "$c.m"; do
+    [[ -f "$out/$f" ]] || { echo "FAILED: build_toolbox left no $f"; exit 1; }
+  done
+  bash "$root/scripts/check_exports.sh" "$out/$c.mex"
+  tests+=("$root/tests/octave/${c}_test.m")
+done
+octave_run "$root/tests/octave/run_tests.m" "$out" "${tests[@]}"

@@ -1,0 +1,48 @@
+## check_package.m -- run by package_e2e.sh in a fresh Octave whose home has
+## numtoolbox installed: loads the package, then checks that the commands are
+## its plug-ins and work, that help and lookfor find their texts, and that
+## `pkg test numtoolbox` runs every command's tests and passes. Exits with
+## status 1 at the first failed check.
+1;
+function check (ok, what)
+  if (! ok)
+    fprintf (2, "FAILED: %s\n", what);
+    exit (1);
+  endif
+  printf ("ok: %s\n", what);
+endfunction
+
+commands = {"tetragamma", "genstate", "fillsparse"};
+pkg load numtoolbox
+installed = pkg ("list", "numtoolbox");
+check (numel (installed) == 1 && installed{1}.loaded, "numtoolbox is installed and loaded");
+for c = commands
+  check (strcmp (which (c{1}), fullfile (installed{1}.dir, [c{1} ".mex"])),
+         [c{1} " is the package's plug-in"]);
+endfor
+
+check (abs (tetragamma (1) + 2.4041138063191885) < 1e-12, "tetragamma (1) is -2 zeta(3)");
+check (isequal (genstate ([1.9 -1.9 3]), [1; -1; 3]) && isequal (genstate (), [1; -1; 3]),
+       "genstate sets the seed and reads it back");
+check (isequal (genstate (0), [1; 2; 3]), "genstate (0) restores the default seed");
+t = fillsparse (sparse ([1 0 2; 0 3 0]), [10 20 30]);
+check (issparse (t) && isequal (full (t), [10 0 30; 0 20 0]), "fillsparse fills the pattern");
+
+## help prints the help text alone, not the test blocks that follow it in the
+## package's copy of the file.
+for c = commands
+  text = evalc (["help " c{1}]);
+  check (! isempty (strfind (text, [upper(c{1}) "  "])) && ! isempty (strfind (text, "See also"))
+         && isempty (strfind (text, "%!")), ["help " c{1} " prints its text from the package"]);
+endfor
+check (any (strcmp (lookfor ("digamma"), "tetragamma")), "lookfor digamma finds tetragamma");
+
+out = evalc ("pkg test numtoolbox");
+disp (out);
+for c = commands
+  m = regexp (out, [c{1} '\.m \.* pass +(\d+)/(\d+)'], "tokens", "once");
+  check (numel (m) == 2 && str2double (m{1}) > 0 && strcmp (m{1}, m{2}),
+         ["pkg test runs and passes the tests of " c{1}]);
+endfor
+fails = regexp (out, 'FAIL +(\d+)', "tokens", "once");
+check (numel (fails) == 1 && str2double (fails{1}) == 0, "pkg test reports no failure");
