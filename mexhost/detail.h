@@ -29,6 +29,7 @@ MEXHOST_API void end_call(mxArray** slots, int nslots, bool keep);
 
 MEXHOST_API std::size_t live_count();
 MEXHOST_API mxArray* create_function_handle();
+MEXHOST_API mxArray* create_sparse_single(mwSize m, mwSize n, mwSize nzmax);
 
 }  // namespace mexhost::detail
 

@@ -61,4 +61,8 @@ mxArray* create_function_handle() {
   return detail::create_function_handle();
 }
 
+mxArray* create_sparse_single(mwSize m, mwSize n, mwSize nzmax) {
+  return detail::create_sparse_single(m, n, nzmax);
+}
+
 }  // namespace mexhost

@@ -47,6 +47,10 @@ std::size_t live_blocks();
 // A function handle, for tests that pass one as an argument.
 mxArray* create_function_handle();
 
+// A sparse single array with room for `nzmax` entries, none stored: MATLAB
+// hosts have them, but no call of mex.h makes one.
+mxArray* create_sparse_single(mwSize m, mwSize n, mwSize nzmax);
+
 }  // namespace mexhost
 
 #endif  // MEXHOST_HOST_H

@@ -536,3 +536,11 @@ void mxFree(void* block) {
 }
 
 }  // extern "C"
+
+namespace mexhost::detail {
+
+mxArray* create_sparse_single(mwSize m, mwSize n, mwSize nzmax) {
+  return create_sparse(m, n, nzmax, mxSINGLE_CLASS, false);
+}
+
+}  // namespace mexhost::detail
