@@ -8,5 +8,5 @@ bash scripts/setup.sh
 echo "== building the Octave plug-ins into build/octave/mex"
 cmake --preset octave > /dev/null
 cmake --build --preset octave -j "$(nproc)" > /dev/null
-echo "== running scripts/demo.m in octave-cli"
-octave-cli --no-history --no-window-system --quiet --norc scripts/demo.m build/octave/mex
+echo "== running scripts/tour.m in octave-cli"
+octave-cli --no-history --no-window-system --quiet --norc scripts/tour.m build/octave/mex

@@ -14,9 +14,8 @@ out=$scratch/mex
 unset LD_LIBRARY_PATH
 octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
 
-# From inside scripts/, as a user would: addpath would put scripts/demo.m on
-# the path, which shadows Octave's own demo and warns.
-(cd "$root/scripts" && octave_run --eval "build_toolbox ('$out')")
+# With scripts/ on the path, as a user would have it.
+octave_run --eval "addpath ('$root/scripts'); build_toolbox ('$out')"
 
 commands=(tetragamma genstate fillsparse)
 tests=()

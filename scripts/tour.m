@@ -1,4 +1,4 @@
-## demo.m MEXDIR -- a short tour of the toolbox's commands in Octave.
+## tour.m MEXDIR -- a short tour of the toolbox's commands in Octave.
 1;
 args = argv ();
 addpath (args{1});
