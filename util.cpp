@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+#include "mex.h"
+
 namespace {
 
 const double nan_value = std::numeric_limits<double>::quiet_NaN();
@@ -150,4 +152,330 @@ double tetragamma(double x) {
                            w * (7 * 0.023809523809523808 +
                                 w * (9 * -0.03333333333333333 + 11 * w * 0.07575757575757576))));
   return result - (w / x + w * q);
+}
+
+// ---------------------------------------------------------------------------
+// Log-gamma and log-sum
+// ---------------------------------------------------------------------------
+
+/*
+ * logSum(a, b) = log(exp(a) + exp(b)), without forming exp(a) or exp(b).
+ *
+ * Method: with a the larger, a + log(exp(b - a) + 1); exp of a non-positive
+ * difference cannot overflow.
+ * Accuracy: a few units in the last place of the result, plus the tail of
+ * exp(b - a) that 1 + exp(b - a) loses (below 1.1e-16 absolute).
+ * Special values: an infinite or NaN smaller operand returns the larger one
+ * unchanged, so logSum(a, -inf) = a, logSum(+inf, b) = +inf, logSum(a, NaN)
+ * = a; logSum(NaN, b) = NaN (no exchange, as b > NaN is false).
+ */
+double logSum(double a, double b) {
+  if (b > a) {
+    double larger = b;
+    b = a;
+    a = larger;
+  }
+  if (!std::isfinite(b)) return a;
+  return a + std::log(std::exp(b - a) + 1);
+}
+
+/*
+ * gammaln(x) = log Gamma(x) for x > 0.
+ *
+ * Method: Lanczos' series with gamma = 5 and six terms,
+ * Gamma(x) = sqrt(2 pi) (x + 5.5)^(x + 0.5) e^-(x + 5.5) s(x) / x.
+ * Accuracy: the series is within 2e-10 relative of Gamma(x), so within
+ * 2e-10 absolute of log Gamma(x) (below 6e-14 for x <= 3; the error grows
+ * towards 1.9e-10 as x grows, where it is small against the result), plus
+ * the rounding of (x + 0.5) log(x + 5.5) for large x.
+ * No recurrence: the cost is the same for every x.
+ * Special values: NaN for x < 0 (no reflection) and -inf; +inf at +0 and
+ * -0; +inf and NaN pass through. For x so small that s / x overflows
+ * (x below about 2.3e-307) the two logarithms are taken apart, giving
+ * log Gamma(x) ~ -log x instead of +inf.
+ */
+double gammaln(double x) {
+  static const double gamma_series[6] = {76.18009172947146,    -86.50532032941678,
+                                         24.01409824083091,    -1.231739572450155,
+                                         0.001208650973866179, -5.395239384953e-06};
+  static const double half_log_2pi = 0.9189385332046728;  // log(2 pi) / 2, nearest double
+
+  if (x < 0) return nan_value;
+  if (x == 0) return inf_value;
+  if (!std::isfinite(x)) return x;
+
+  double s = 1.000000000190015;
+  double divisor = x;
+  for (int k = 0; k < 6; ++k) {  // divisors x + 1 ... x + 6
+    divisor = divisor + 1.0;
+    s = s + gamma_series[k] / divisor;
+  }
+  double t = x + 5.5;
+  double u = (x + 0.5) * std::log(t) + half_log_2pi - t;
+  double quotient = s / x;
+  if (std::isinf(quotient)) return u + (std::log(s) - std::log(x));
+  return u + std::log(quotient);
+}
+
+/*
+ * gammaln2(x, d) = log Gamma_d(x), the log of the multivariate gamma
+ * function of dimension d.
+ *
+ * Method: log Gamma_d(x) = d(d-1)/4 log pi + sum_{j=1..d} log Gamma(x + (1-j)/2),
+ * summed in increasing j; one term for every whole i with 0 <= i < d, the
+ * constant term from d itself, so a fractional d adds ceil(d) terms and
+ * d <= 0 gives the constant term alone. d must not exceed 2^31 - 1.
+ * Accuracy: that of each gammaln term, plus d(d-1)/4 units in the last
+ * place of log pi, whose constant here is written to 14 digits.
+ * Special values: NaN once a term's argument is negative, otherwise +inf
+ * once one is zero.
+ */
+double gammaln2(double x, double d) {
+  static const double log_pi = 1.1447298858494;  // log(pi) to 14 digits
+
+  double r = (d - 1) * d * 0.25 * log_pi;
+  for (int32_t i = 0; static_cast<double>(i) < d; ++i)
+    r = r + gammaln(x - i / 2.0);
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Pochhammer family
+//
+// The log rising factorial log (x)_n = sum_{k<n} log(x + k) and its first and
+// second derivatives in x. The cached forms keep, each in a table of its own,
+// the partial sums for the last x that reached the table: counts 1 to 200
+// are served from it, extending it term by term when a count is new, and a
+// new x starts it again from entry 0. The slow_ forms keep nothing and sum
+// up to 20 terms. Longer products take a closed form in gammaln, digamma or
+// trigamma. Factors x + k are carried by adding 1.0 to the previous one, and
+// sums run in increasing k. A negative count gives NaN and touches nothing.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The closed form of log (x)_n for the counts the term-by-term sums do not
+// reach. From x >= 10000 n the product is taken as x (x + h)^(n-1) with
+// h = floor(n/2): two logarithms in place of two log-gammas. For odd n, h is
+// half a step below the centre of the factors and the result is low by about
+// (n - 1)/(2x); for even n it is high by about h^3/(3 x^2).
+double log_rising_closed(double x, int32_t n) {
+  if (x >= 10000.0 * n) return (n - 1) * std::log(x + n / 2) + std::log(x);
+  return gammaln(x + n) - gammaln(x);
+}
+
+}  // namespace
+
+/*
+ * pochhammer(x, n) = log (x)_n = log x(x+1)...(x+n-1), cached.
+ *
+ * Method: for 1 <= n <= 200 entry n-1 of a table of partial sums for the
+ * last x seen (entry k = entry k-1 + log(x + k)); above 200, log_rising_closed,
+ * leaving the table alone.
+ * Accuracy: the table's running sums are within a few units in the last
+ * place; the closed form carries gammaln's series error twice and the
+ * cancellation of gammaln(x + n) - gammaln(x), or the two-log approximation.
+ * Special values: 0 for n = 0 (table untouched); NaN for x < 0, even where
+ * the product is positive, and -inf for x = 0; NaN for x NaN or n < 0.
+ */
+double pochhammer(double x, int32_t n) {
+  static double cache_x;
+  static double cache_v[200];
+  static int32_t max_cached = 0;  // 0: empty, no x is a hit
+
+  if (n < 0) return nan_value;
+  if (n == 0) return 0;
+  if (n > 200) return log_rising_closed(x, n);
+
+  if (max_cached == 0 || x != cache_x) {
+    cache_v[0] = std::log(x);
+    max_cached = 1;
+    cache_x = x;
+  }
+  if (n <= max_cached) return cache_v[n - 1];
+  double factor = (x + max_cached) - 1;
+  for (int32_t k = max_cached; k < n; ++k) {
+    factor = factor + 1.0;
+    cache_v[k] = cache_v[k - 1] + std::log(factor);
+  }
+  max_cached = n;
+  return cache_v[n - 1];
+}
+
+/*
+ * slow_pochhammer(x, n) = log (x)_n, uncached.
+ *
+ * Method: for 1 <= n <= 20 the log of the whole product x(x+1)...(x+n-1);
+ * above 20, log_rising_closed.
+ * Accuracy: n roundings of the product and one of its log, a few units in
+ * the last place; beyond 20 as pochhammer's closed form.
+ * Special values: 0 for n = 0; for x < 0 finite where the product is
+ * positive, NaN where it is negative, -inf where a factor is zero; NaN for
+ * n < 0. When the product overflows (x finite, large), the sum of the logs
+ * of the factors' magnitudes if the product is positive, NaN if negative.
+ */
+double slow_pochhammer(double x, int32_t n) {
+  if (n < 0) return nan_value;
+  if (n == 0) return 0;
+  if (n > 20) return log_rising_closed(x, n);
+
+  double p = x;
+  double factor = x;
+  for (int32_t k = 1; k < n; ++k) {
+    factor = factor + 1.0;
+    p = p * factor;
+  }
+  if (std::isinf(p) && std::isfinite(x)) {
+    if (p < 0) return nan_value;
+    double sum = std::log(std::fabs(x));
+    factor = x;
+    for (int32_t k = 1; k < n; ++k) {
+      factor = factor + 1.0;
+      sum = sum + std::log(std::fabs(factor));
+    }
+    return sum;
+  }
+  return std::log(p);
+}
+
+/*
+ * di_pochhammer(x, n) = d/dx log (x)_n = sum_{k<n} 1/(x + k), cached.
+ *
+ * Method: for 1 <= n <= 200 a table as in pochhammer (entry k = entry k-1 +
+ * 1/(x + k)); above 200, psi(x + n) - psi(x), leaving the table alone.
+ * Accuracy: a few units in the last place of the sum; the closed form
+ * carries digamma's error twice and the cancellation of the difference.
+ * Special values: 0 for n = 0; an infinite term where x + k is zero; the
+ * closed form takes digamma's answers, its reflection included; NaN for
+ * x NaN or n < 0.
+ */
+double di_pochhammer(double x, int32_t n) {
+  static double cache_x;
+  static double cache_v[200];
+  static int32_t max_cached = 0;  // 0: empty, no x is a hit
+
+  if (n < 0) return nan_value;
+  if (n == 0) return 0;
+  if (n > 200) return digamma(x + n) - digamma(x);
+
+  if (max_cached == 0 || x != cache_x) {
+    cache_v[0] = 1 / x;
+    max_cached = 1;
+    cache_x = x;
+  }
+  if (n <= max_cached) return cache_v[n - 1];
+  double factor = (x + max_cached) - 1;
+  for (int32_t k = max_cached; k < n; ++k) {
+    factor = factor + 1.0;
+    cache_v[k] = cache_v[k - 1] + 1 / factor;
+  }
+  max_cached = n;
+  return cache_v[n - 1];
+}
+
+/*
+ * slow_di_pochhammer(x, n) = sum_{k<n} 1/(x + k), uncached.
+ *
+ * Method: the sum for 1 <= n <= 20; above 20, psi(x + n) - psi(x).
+ * Accuracy and special values: as di_pochhammer.
+ */
+double slow_di_pochhammer(double x, int32_t n) {
+  if (n < 0) return nan_value;
+  if (n == 0) return 0;
+  if (n > 20) return digamma(x + n) - digamma(x);
+
+  double sum = 1 / x;
+  double factor = x;
+  for (int32_t k = 1; k < n; ++k) {
+    factor = factor + 1.0;
+    sum = sum + 1 / factor;
+  }
+  return sum;
+}
+
+/*
+ * tri_pochhammer(x, n) = d^2/dx^2 log (x)_n = -sum_{k<n} 1/(x + k)^2, cached.
+ *
+ * Method: for 1 <= n <= 200 a table as in pochhammer (entry k = entry k-1 -
+ * 1/((x + k)(x + k))); above 200, psi'(x + n) - psi'(x), leaving the table
+ * alone.
+ * Accuracy: a few units in the last place of the sum; the closed form
+ * carries trigamma's series error (up to 4.6e-13) twice and the
+ * cancellation of the difference.
+ * Special values: 0 for n = 0; an infinite term where x + k is zero; the
+ * closed form takes trigamma's answers, its reflection included; NaN for
+ * x NaN or n < 0.
+ */
+double tri_pochhammer(double x, int32_t n) {
+  static double cache_x;
+  static double cache_v[200];
+  static int32_t max_cached = 0;  // 0: empty, no x is a hit
+
+  if (n < 0) return nan_value;
+  if (n == 0) return 0;
+  if (n > 200) return trigamma(x + n) - trigamma(x);
+
+  if (max_cached == 0 || x != cache_x) {
+    cache_v[0] = -1 / (x * x);
+    max_cached = 1;
+    cache_x = x;
+  }
+  if (n <= max_cached) return cache_v[n - 1];
+  double factor = (x + max_cached) - 1;
+  for (int32_t k = max_cached; k < n; ++k) {
+    factor = factor + 1.0;
+    cache_v[k] = cache_v[k - 1] - 1 / (factor * factor);
+  }
+  max_cached = n;
+  return cache_v[n - 1];
+}
+
+/*
+ * slow_tri_pochhammer(x, n) = -sum_{k<n} 1/(x + k)^2, uncached.
+ *
+ * Method: the sum for 1 <= n <= 20; above 20, psi'(x + n) - psi'(x).
+ * Accuracy and special values: as tri_pochhammer.
+ */
+double slow_tri_pochhammer(double x, int32_t n) {
+  if (n < 0) return nan_value;
+  if (n == 0) return 0;
+  if (n > 20) return trigamma(x + n) - trigamma(x);
+
+  double sum = -1 / (x * x);
+  double factor = x;
+  for (int32_t k = 1; k < n; ++k) {
+    factor = factor + 1.0;
+    sum = sum - 1 / (factor * factor);
+  }
+  return sum;
+}
+
+// ---------------------------------------------------------------------------
+// Sorted membership
+// ---------------------------------------------------------------------------
+
+/*
+ * ismember_sorted(a, na, b, nb): for each a[i], 1 if it equals some b[j],
+ * else 0; both arrays ascending (not checked).
+ *
+ * Method: one merging pass. j only moves forward and stays put on a match,
+ * so repeats in a are all flagged and repeats in b are stepped over; the pass
+ * ends as soon as b runs out. At most na + nb greater-than tests.
+ * Special values: IEEE comparisons, so -0 matches +0, a NaN in a is never
+ * flagged, and a NaN in b stops j there, leaving every later a unflagged.
+ * The na flags come zeroed from the host's mxCalloc, also for na = 0 or
+ * nb = 0, and belong to the caller.
+ */
+int32_t* ismember_sorted(const double* a, uint32_t na, const double* b, uint32_t nb) {
+  int32_t* flags = static_cast<int32_t*>(mxCalloc(na, sizeof(int32_t)));
+  if (nb == 0) return flags;
+  uint32_t j = 0;
+  for (uint32_t i = 0; i < na; ++i) {
+    while (a[i] > b[j]) {
+      ++j;
+      if (j == nb) return flags;
+    }
+    if (a[i] == b[j]) flags[i] = 1;
+  }
+  return flags;
 }

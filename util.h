@@ -5,7 +5,8 @@
  *
  * Every function accepts every double and reports trouble only through the
  * value it returns (NaN or an infinity), never through an error. Counts are
- * signed 32-bit integers and must not be negative. Usable from C and C++.
+ * signed 32-bit integers and must not be negative; a negative count gives
+ * NaN and leaves every table as it was. Usable from C and C++.
  */
 #ifndef UTIL_H
 #define UTIL_H
@@ -28,7 +29,9 @@ double logSum(double a, double b);   /* log(exp(a) + exp(b)) without overflow */
 
 /* The log rising factorial log (x)_n = log x(x+1)...(x+n-1) and its first and
  * second derivatives in x. The plain names keep a table of partial sums for
- * the last x they saw (one table each); the slow_ twins keep nothing. */
+ * the last x they saw (one table each, counts up to 200); the slow_ twins
+ * keep nothing. Both sum term by term up to their cutover (200, 20) and take
+ * a closed form in gammaln, digamma or trigamma beyond it. */
 double pochhammer(double x, int32_t n);
 double slow_pochhammer(double x, int32_t n);
 double di_pochhammer(double x, int32_t n);

@@ -1,12 +1,14 @@
 """High-precision reference tables for the util special functions.
 
-Writes four C++ initializer fragments into tests/reference/ (next to this
+Writes six C++ initializer fragments into tests/reference/ (next to this
 script's parent directory):
 
   polygamma.inc   {"reason", x, digamma, trigamma, tetragamma},
   gammaln.inc     {"reason", x, lgamma},
   gammaln2.inc    {"reason", x, d, log multivariate gamma},
+  logsum.inc      {"reason", a, b, log(exp(a) + exp(b))},
   pochhammer.inc  {"reason", x, n, log_rising, di_rising, tri_rising},
+  two_log.inc     {"reason", x, n, two-log approximation, log_rising},
 
 Every input x is an exact double; mpf(x) is exact, so each reference is the
 true function at that double, computed with mpmath at 50 significant digits
@@ -208,6 +210,10 @@ def polygamma_rows():
 def gammaln_rows():
     rows = [
         ("smallest subnormal; the Lanczos quotient s/x overflows", 5e-324),
+        ("subnormal x; s/x overflows", 1e-310),
+        ("smallest normal x; s/x still overflows", 2.2250738585072014e-308),
+        ("normal x just below 2.3154e-307, where s/x overflows", 2.3e-307),
+        ("normal x just above 2.3154e-307: s/x is finite", 2.4e-307),
         ("tiny x; lgamma close to -log x", 1e-300),
         ("tiny x", 1e-100),
         ("tiny x", 1e-10),
@@ -233,6 +239,33 @@ def gammaln_rows():
     for reason, x in rows:
         v = reference(lambda: mpmath.loggamma(mpf(x)))
         out.append([cstr(reason), lit(x), lit(v)])
+    return out
+
+
+# ---------------------------------------------------------------- logSum
+
+
+def logsum_rows():
+    rows = [
+        ("equal operands: log 2", 0.0, 0.0),
+        ("equal operands far below zero", -1000.0, -1000.0),
+        ("equal operands near the top of exp's range", 700.0, 700.0),
+        ("both far below zero, finite near the larger", -1000.0, -1001.0),
+        ("exchange: b is the larger", -1001.0, -1000.0),
+        ("gap of 1", 1.0, 2.0),
+        ("gap of 36 below 0: the result is the tail exp(-36), one bit of it kept", 0.0, -36.0),
+        ("gap of 40 below 0: the tail exp(-40) lost in 1 + exp(b - a)", -40.0, 0.0),
+        ("gap of 40 above 1: the larger", 1.0, 41.0),
+        ("gap of 1000: no overflow, the larger", 1000.0, 0.0),
+        ("small operands of both signs", 1e-20, -1e-20),
+        ("large operands", 1e300, 1e300),
+        ("negative and positive", -3.5, 2.25),
+    ]
+    out = []
+    for reason, a, b in rows:
+        v = reference(lambda: mpmath.log(mpmath.exp(mpf(a)) + mpmath.exp(mpf(b))),
+                      lambda: max(mpf(a), mpf(b)) + mpmath.log1p(mpmath.exp(-abs(mpf(a) - mpf(b)))))
+        out.append([cstr(reason), lit(a), lit(b), lit(v)])
     return out
 
 
@@ -289,7 +322,7 @@ def rising_direct(x, n):
     x = mpf(x)
     ks = [x + k for k in range(n)]
     return (
-        mpmath.fsum(mpmath.log(t) for t in ks),
+        mpmath.fsum(mpmath.log(abs(t)) for t in ks),
         mpmath.fsum(1 / t for t in ks),
         -mpmath.fsum(1 / (t * t) for t in ks),
     )
@@ -298,7 +331,7 @@ def rising_direct(x, n):
 def rising_closed(x, n):
     x = mpf(x)
     return (
-        mpmath.loggamma(x + n) - mpmath.loggamma(x),
+        mpmath.re(mpmath.loggamma(x + n)) - mpmath.re(mpmath.loggamma(x)),
         mpmath.psi(0, x + n) - mpmath.psi(0, x),
         mpmath.psi(1, x + n) - mpmath.psi(1, x),
     )
@@ -329,10 +362,29 @@ def pochhammer_rows():
         ("n = 21 at x = 10000 n: uncached two-log approximation", 210000.0, 21),
         ("n = 21 at x = 10000 n - 1: uncached lgamma difference", 209999.0, 21),
         ("n = 20 at x = 1e16: product overflows, log does not", 1e16, 20),
+        # Negative x: the derivative forms are defined; the log column is
+        # log |(x)_n|, which slow_pochhammer gives where the product is positive.
+        ("negative x, n = 2: product positive", -1.5, 2),
+        ("negative x, n = 3: product negative", -2.5, 3),
+        ("negative x, n = 3: product negative", -0.5, 3),
+        ("negative x, n = 21: uncached closed form, reflection", -0.5, 21),
+        ("negative x, n = 201: closed form, reflection", -0.5, 201),
+        ("negative x, n = 5: every factor negative", -10.3, 5),
+        ("negative x, n = 20: factors of both signs", -10.3, 20),
+        ("negative x, n = 21: uncached closed form, reflection", -10.3, 21),
+        ("negative x, n = 200: cached forms sum across the sign change", -10.3, 200),
+        ("negative x, n = 201: closed form, reflection", -10.3, 201),
+        # The product overflows the double range: slow_pochhammer sums logs.
+        ("n = 2 at x = 1e200: product overflows", 1e200, 2),
+        ("n = 20 at x = 1e300: product overflows", 1e300, 20),
+        ("n = 2 at x = -1e200: product overflows, positive", -1e200, 2),
+        ("n = 3 at x = -1e200: product overflows, negative", -1e200, 3),
     ]
     out = []
     for reason, x, n in rows:
-        if n <= DIRECT_MAX:
+        if abs(x) > 1e20:  # log Gamma differences would cancel every digit
+            first = second = rising_direct
+        elif n <= DIRECT_MAX:
             first, second = rising_direct, rising_closed
         else:
             first = second = rising_closed
@@ -340,6 +392,26 @@ def pochhammer_rows():
             reference(lambda i=i: first(x, n)[i], lambda i=i: second(x, n)[i]) for i in range(3)
         ]
         out.append([cstr(reason), lit(x), str(n)] + [lit(v) for v in vals])
+    return out
+
+
+def two_log_rows():
+    """(n - 1) log(x + floor(n/2)) + log x, exactly: the form the log rising
+    factorial takes from x >= 10000 n, next to the true value."""
+    rows = [
+        ("odd n = 21 at the boundary x = 10000 n: offset 10", 210000.0, 21),
+        ("even n = 22 at the boundary", 220000.0, 22),
+        ("odd n = 201 at the boundary: offset 100", 2010000.0, 201),
+        ("even n = 202 at the boundary", 2020000.0, 202),
+        ("n = 1000 well above the boundary", 1e9, 1000),
+        ("odd n = 1001 far above the boundary", 1e14, 1001),
+        ("n = 100000 at the boundary", 1e9, 100000),
+    ]
+    out = []
+    for reason, x, n in rows:
+        form = lambda: (n - 1) * mpmath.log(mpf(x) + n // 2) + mpmath.log(mpf(x))
+        exact = lambda: rising_closed(x, n)[0]
+        out.append([cstr(reason), lit(x), str(n), lit(reference(form)), lit(reference(exact))])
     return out
 
 
@@ -355,13 +427,19 @@ def main():
         ["reason", "x", "d", "d(d-1)/4 log(pi) + sum_{0<=i<d} log Gamma(x - i/2)"],
         gammaln2_rows(),
     )
+    write_table("logsum.inc", ["reason", "a", "b", "log(exp(a) + exp(b))"], logsum_rows())
+    write_table(
+        "two_log.inc",
+        ["reason", "x", "n", "(n-1) log(x + floor(n/2)) + log x", "sum_{k<n} log(x+k)"],
+        two_log_rows(),
+    )
     write_table(
         "pochhammer.inc",
         [
             "reason",
             "x",
             "n",
-            "sum_{k<n} log(x+k)",
+            "sum_{k<n} log|x+k|",
             "sum_{k<n} 1/(x+k)",
             "-sum_{k<n} 1/(x+k)^2",
         ],

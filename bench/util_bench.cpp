@@ -1,0 +1,216 @@
+// util_bench -- the cost per call of the library's log-gamma, log-sum and
+// log rising factorial, next to what a caller would write instead.
+//
+//   pochhammer on a table hit, on extension (one new entry per call), on a
+//   new x (a reset and n - 1 terms), on the closed form and on the two-log
+//   form; slow_pochhammer and std::lgamma(x + n) - std::lgamma(x) on the
+//   same counts; gammaln against std::lgamma; logSum against the naive
+//   log(exp(a) + exp(b)).
+//
+// Arguments cycle through a fixed table of 1024 values, so no call can be
+// folded into the next. Run: build/x64/bench/util_bench
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "util.h"
+
+namespace {
+
+constexpr std::size_t table_size = 1024;  // a power of two, for the wrap
+
+// table_size values spread over [lo, hi], from a fixed linear congruential
+// sequence (the same on every run).
+std::vector<double> spread(double lo, double hi) {
+  std::vector<double> v(table_size);
+  std::uint64_t s = 88172645463325252u;
+  for (double& x : v) {
+    s = s * 6364136223846793005u + 1442695040888963407u;
+    x = lo + (hi - lo) * static_cast<double>(s >> 11) / 9007199254740992.0;
+  }
+  return v;
+}
+
+const std::vector<double>& moderate_x() {  // arguments of the log rising factorial
+  static const std::vector<double> v = spread(0.5, 100);
+  return v;
+}
+
+// ---- pochhammer and its alternatives
+
+// A count the table already holds: one comparison and one read.
+void BM_pochhammer_hit(benchmark::State& state) {
+  int32_t n = static_cast<int32_t>(state.range(0));
+  pochhammer(3.25, 200);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(pochhammer(3.25, n));
+}
+BENCHMARK(BM_pochhammer_hit)->Arg(20)->Arg(200);
+
+// Counts 1, 2, ..., 200 for one x, then the next x: every call adds one
+// entry (one logarithm), and one call in 200 starts the table again.
+void BM_pochhammer_extend(benchmark::State& state) {
+  const std::vector<double>& xs = moderate_x();
+  std::size_t i = 0;
+  int32_t n = 0;
+  for (auto _ : state) {
+    if (n == 200) {
+      n = 0;
+      i = (i + 1) & (table_size - 1);
+    }
+    benchmark::DoNotOptimize(pochhammer(xs[i], ++n));
+  }
+}
+BENCHMARK(BM_pochhammer_extend);
+
+// A new x at every call: a reset and n - 1 terms.
+void BM_pochhammer_new_x(benchmark::State& state) {
+  const std::vector<double>& xs = moderate_x();
+  int32_t n = static_cast<int32_t>(state.range(0));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pochhammer(xs[i], n));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_pochhammer_new_x)->Arg(20)->Arg(200);
+
+// Past 200: gammaln(x + n) - gammaln(x), whatever n is.
+void BM_pochhammer_closed(benchmark::State& state) {
+  const std::vector<double>& xs = moderate_x();
+  int32_t n = static_cast<int32_t>(state.range(0));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pochhammer(xs[i], n));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_pochhammer_closed)->Arg(201)->Arg(100000);
+
+// x >= 10000 n: two logarithms.
+void BM_pochhammer_two_log(benchmark::State& state) {
+  static const std::vector<double> xs = spread(1e7, 1e9);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pochhammer(xs[i], 1000));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_pochhammer_two_log);
+
+// The uncached form: one logarithm of the product up to 20 factors, the
+// closed form beyond.
+void BM_slow_pochhammer(benchmark::State& state) {
+  const std::vector<double>& xs = moderate_x();
+  int32_t n = static_cast<int32_t>(state.range(0));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(slow_pochhammer(xs[i], n));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_slow_pochhammer)->Arg(20)->Arg(200)->Arg(100000);
+
+// What a caller would write with the C++ library alone.
+void BM_lgamma_difference(benchmark::State& state) {
+  const std::vector<double>& xs = moderate_x();
+  double n = static_cast<double>(state.range(0));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::lgamma(xs[i] + n) - std::lgamma(xs[i]));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_lgamma_difference)->Arg(20)->Arg(200)->Arg(100000);
+
+// The derivative forms on a table hit and on their closed forms.
+void BM_di_pochhammer_hit(benchmark::State& state) {
+  di_pochhammer(3.25, 200);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(di_pochhammer(3.25, 200));
+}
+BENCHMARK(BM_di_pochhammer_hit);
+
+void BM_di_pochhammer_closed(benchmark::State& state) {
+  const std::vector<double>& xs = moderate_x();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(di_pochhammer(xs[i], 1000));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_di_pochhammer_closed);
+
+void BM_tri_pochhammer_closed(benchmark::State& state) {
+  const std::vector<double>& xs = moderate_x();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tri_pochhammer(xs[i], 1000));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_tri_pochhammer_closed);
+
+// ---- gammaln against std::lgamma
+
+const std::vector<double>& gamma_x() {
+  static const std::vector<double> v = [] {
+    std::vector<double> u = spread(-3, 6);  // exponents: x from 1e-3 to 1e6
+    for (double& x : u)
+      x = std::pow(10.0, x);
+    return u;
+  }();
+  return v;
+}
+
+void BM_gammaln(benchmark::State& state) {
+  const std::vector<double>& xs = gamma_x();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(gammaln(xs[i]));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_gammaln);
+
+void BM_std_lgamma(benchmark::State& state) {
+  const std::vector<double>& xs = gamma_x();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::lgamma(xs[i]));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_std_lgamma);
+
+// ---- logSum against the naive form (which overflows beyond 709; the
+// operands here stay within [-50, 50] so that both give an answer)
+
+void BM_logSum(benchmark::State& state) {
+  static const std::vector<double> as = spread(-50, 50), bs = spread(-60, 40);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(logSum(as[i], bs[(i * 7) & (table_size - 1)]));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_logSum);
+
+void BM_naive_logsum(benchmark::State& state) {
+  static const std::vector<double> as = spread(-50, 50), bs = spread(-60, 40);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    double a = as[i], b = bs[(i * 7) & (table_size - 1)];
+    benchmark::DoNotOptimize(std::log(std::exp(a) + std::exp(b)));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+BENCHMARK(BM_naive_logsum);
+
+}  // namespace
+
+BENCHMARK_MAIN();
