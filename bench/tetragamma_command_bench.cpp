@@ -3,18 +3,26 @@
 // elements: the difference is the gateway's overhead (checks, the result
 // array, the host's bookkeeping of the call).
 //
-// For each input set (bench_inputs.h) three benchmarks:
-//   INPUTS/library_loop   tetragamma into an output array allocated once;
-//   INPUTS/library_fresh  the same into a zeroed array allocated and freed at
-//                         every iteration, as a host must give each call;
-//   INPUTS/command        one call of the plug-in through mexhost::call, its
-//                         result destroyed after the call.
-// A summary at the end gives the command's time over each loop's, minus one:
-// its overhead. With --benchmark_repetitions it compares the medians.
+// One benchmark per input set (bench_inputs.h), INPUTS/paired. Each of its
+// iterations is a round of three passes over the elements, in an order that
+// turns from round to round:
+//   loop     tetragamma into an output array allocated once;
+//   fresh    the same into a zeroed array allocated and freed in the pass, as
+//            a host must give each call a new result;
+//   command  one call of the built plug-in through mexhost::call, its result
+//            destroyed after the call.
+// Timing the three side by side in every round keeps a slow spell of a shared
+// machine from falling on one of them alone. The benchmark's time is the
+// command's; its counters are the median of each pass over the rounds
+// (loop_ms, fresh_ms, command_ms) and the median over the rounds of the
+// command's time over each loop's, minus one, in per cent (over_loop_pct,
+// over_fresh_pct): the overhead. A summary repeats them at the end.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,38 +45,6 @@ const std::vector<double>& inputs(const std::string& set) {
   return set == "positive" ? positive : negative;
 }
 
-void set_counters(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(element_count));
-  state.counters["per_element"] = benchmark::Counter(
-      static_cast<double>(element_count),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void library_loop(benchmark::State& state, const std::string& set) {
-  const std::vector<double>& in = inputs(set);
-  std::vector<double> out(in.size());
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < in.size(); ++i)
-      out[i] = tetragamma(in[i]);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  set_counters(state);
-}
-
-void library_fresh(benchmark::State& state, const std::string& set) {
-  const std::vector<double>& in = inputs(set);
-  for (auto _ : state) {
-    double* out = static_cast<double*>(std::calloc(in.size(), sizeof(double)));
-    for (std::size_t i = 0; i < in.size(); ++i)
-      out[i] = tetragamma(in[i]);
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-    std::free(out);
-  }
-  set_counters(state);
-}
-
 // The built plug-in, loaded once (as a host keeps it loaded across calls).
 const mexhost::Plugin& tetragamma_plugin() {
   static const mexhost::Plugin plugin =
@@ -76,7 +52,19 @@ const mexhost::Plugin& tetragamma_plugin() {
   return plugin;
 }
 
-void command(benchmark::State& state, const std::string& set) {
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  std::size_t h = v.size() / 2;
+  return v.size() % 2 == 1 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void paired(benchmark::State& state, const std::string& set) {
   const std::vector<double>& in = inputs(set);
   mexhost::Plugin plugin;
   try {
@@ -87,21 +75,66 @@ void command(benchmark::State& state, const std::string& set) {
   }
   mxArray* n = mxCreateDoubleMatrix(1, in.size(), mxREAL);
   std::memcpy(mxGetPr(n), in.data(), in.size() * sizeof(double));
-  for (auto _ : state) {
+  std::vector<double> kept(in.size());
+
+  auto loop = [&] {
+    for (std::size_t i = 0; i < in.size(); ++i)
+      kept[i] = tetragamma(in[i]);
+    benchmark::DoNotOptimize(kept.data());
+    benchmark::ClobberMemory();
+    return true;
+  };
+  auto fresh = [&] {
+    double* out = static_cast<double*>(std::calloc(in.size(), sizeof(double)));
+    for (std::size_t i = 0; i < in.size(); ++i)
+      out[i] = tetragamma(in[i]);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+    std::free(out);
+    return true;
+  };
+  auto command = [&] {
     mexhost::Outcome outcome = mexhost::call(plugin, 1, {n});
-    if (!outcome.ok) {
-      state.SkipWithError(outcome.message.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(mxGetPr(outcome.results[0]));
+    if (outcome.ok) benchmark::DoNotOptimize(mxGetPr(outcome.results[0]));
     for (mxArray* r : outcome.results)
       mxDestroyArray(r);
+    return outcome.ok;
+  };
+
+  std::vector<double> t_loop, t_fresh, t_command, over_loop, over_fresh;
+  int round = 0;
+  for (auto _ : state) {
+    double t[3];
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      int which = (k + round) % 3;  // 0 loop, 1 fresh, 2 command
+      Clock::time_point start = Clock::now();
+      ok = (which == 0 ? loop() : which == 1 ? fresh() : command()) && ok;
+      t[which] = seconds_since(start);
+    }
+    ++round;
+    if (!ok) {
+      state.SkipWithError("the command failed");
+      break;
+    }
+    state.SetIterationTime(t[2]);
+    t_loop.push_back(t[0]);
+    t_fresh.push_back(t[1]);
+    t_command.push_back(t[2]);
+    over_loop.push_back(t[2] / t[0] - 1);
+    over_fresh.push_back(t[2] / t[1] - 1);
   }
   mxDestroyArray(n);
-  set_counters(state);
+  if (t_command.empty()) return;
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(element_count));
+  state.counters["loop_ms"] = 1e3 * median(t_loop);
+  state.counters["fresh_ms"] = 1e3 * median(t_fresh);
+  state.counters["command_ms"] = 1e3 * median(t_command);
+  state.counters["over_loop_pct"] = 100 * median(over_loop);
+  state.counters["over_fresh_pct"] = 100 * median(over_fresh);
 }
 
-// The console report, then the command's overhead over each loop.
+// The console report, then the overheads of the command.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
@@ -114,31 +147,29 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (repeated ? (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
                    : run.run_type != Run::RT_Iteration)
         continue;
-      seconds_[run.run_name.function_name] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      std::map<std::string, double>& row = rows_[run.run_name.function_name];
+      for (const auto& counter : run.counters)
+        row[counter.first] = counter.second.value;
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::fflush(stdout);
-    std::printf("\nThe command on %zu elements against the library loop\n", element_count);
-    std::printf("%-10s %14s %14s %14s %12s %12s\n", "inputs", "loop (ms)", "fresh (ms)",
-                "command (ms)", "vs loop", "vs fresh");
-    for (const char* set : {"positive", "negative"}) {
-      std::string s(set);
-      auto loop = seconds_.find(s + "/library_loop");
-      auto fresh = seconds_.find(s + "/library_fresh");
-      auto call = seconds_.find(s + "/command");
-      if (loop == seconds_.end() || fresh == seconds_.end() || call == seconds_.end()) continue;
-      std::printf("%-10s %14.3f %14.3f %14.3f %+11.2f%% %+11.2f%%\n", set, loop->second * 1e3,
-                  fresh->second * 1e3, call->second * 1e3, 100 * (call->second / loop->second - 1),
-                  100 * (call->second / fresh->second - 1));
+    std::printf("\nThe command on %zu elements against the library loop (medians)\n",
+                element_count);
+    std::printf("%-18s %10s %10s %12s %10s %10s\n", "benchmark", "loop ms", "fresh ms",
+                "command ms", "vs loop", "vs fresh");
+    for (auto& entry : rows_) {
+      std::map<std::string, double>& r = entry.second;
+      std::printf("%-18s %10.3f %10.3f %12.3f %+9.2f%% %+9.2f%%\n", entry.first.c_str(),
+                  r["loop_ms"], r["fresh_ms"], r["command_ms"], r["over_loop_pct"],
+                  r["over_fresh_pct"]);
     }
   }
 
  private:
-  std::map<std::string, double> seconds_;  // per iteration, by benchmark name
+  std::map<std::string, std::map<std::string, double>> rows_;  // counters by benchmark
 };
 
 }  // namespace
@@ -148,11 +179,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (const char* set : {"positive", "negative"}) {
     std::string s(set);
-    benchmark::RegisterBenchmark((s + "/library_loop").c_str(), library_loop, s)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((s + "/library_fresh").c_str(), library_fresh, s)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((s + "/command").c_str(), command, s)
+    benchmark::RegisterBenchmark((s + "/paired").c_str(), paired, s)
+        ->UseManualTime()
+        ->MinTime(2.0)
         ->Unit(benchmark::kMillisecond);
   }
   SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular

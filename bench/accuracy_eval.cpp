@@ -1,0 +1,212 @@
+// accuracy_eval -- evaluates one function of the library and the same
+// function of the peers (Boost.Math, GSL, the C++ library) at points read
+// from standard input, for scripts/accuracy.py to compare with high
+// precision.
+//
+//   accuracy_eval FUNCTION < points
+//
+// Each input line holds the arguments of one point: one number, or two for
+// the functions of two arguments (gammaln2 x d, logSum a b, the Pochhammer
+// family x n with a whole n). Numbers are anything strtod reads; hexadecimal
+// floats ("0x1.8p+1") carry a double exactly. The first output line names the
+// columns ("# ours boost ..."), then each point gives one line with a value
+// per column, as a hexadecimal float (printf's %a), so no digit is lost.
+//
+// Columns, where the peer is built in:
+//   ours          the library's function;
+//   boost         Boost.Math with its default policy (which evaluates a double
+//                 argument in long double), errors ignored;
+//   boost_double  Boost.Math evaluating in double alone, errors ignored;
+//   gsl           GSL's gsl_sf_* function, NaN where it reports a domain error;
+//   std           the C++ library's std::lgamma (gammaln only).
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "util.h"
+
+#ifdef HAVE_BOOST_MATH
+#include <boost/math/special_functions/digamma.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+#include <boost/math/special_functions/polygamma.hpp>
+#include <boost/math/special_functions/trigamma.hpp>
+#endif
+#ifdef HAVE_GSL
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_sf_gamma.h>
+#include <gsl/gsl_sf_psi.h>
+#endif
+
+namespace {
+
+const double nan_value = std::numeric_limits<double>::quiet_NaN();
+
+#ifdef HAVE_BOOST_MATH
+namespace bp = boost::math::policies;
+using quiet =
+    bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
+               bp::overflow_error<bp::ignore_error>, bp::evaluation_error<bp::ignore_error>>;
+using quiet_double =
+    bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
+               bp::overflow_error<bp::ignore_error>, bp::evaluation_error<bp::ignore_error>,
+               bp::promote_double<false>>;
+#endif
+
+#ifdef HAVE_GSL
+// The value of a GSL _e function, NaN when it reports an error.
+double gsl_value(int status, const gsl_sf_result& r) {
+  return status == GSL_SUCCESS ? r.val : nan_value;
+}
+#endif
+
+using Evaluator = std::function<double(double, double)>;
+
+struct Column {
+  const char* name;
+  Evaluator f;
+};
+
+// The columns of `function`, or none for a name this program does not know.
+std::vector<Column> columns_of(const std::string& function, int& arity) {
+  arity = 1;
+  std::vector<Column> c;
+  if (function == "digamma") {
+    c.push_back({"ours", [](double x, double) { return digamma(x); }});
+#ifdef HAVE_BOOST_MATH
+    c.push_back({"boost", [](double x, double) { return boost::math::digamma(x, quiet()); }});
+    c.push_back(
+        {"boost_double", [](double x, double) { return boost::math::digamma(x, quiet_double()); }});
+#endif
+#ifdef HAVE_GSL
+    c.push_back({"gsl", [](double x, double) {
+                   gsl_sf_result r;
+                   return gsl_value(gsl_sf_psi_e(x, &r), r);
+                 }});
+#endif
+  } else if (function == "trigamma") {
+    c.push_back({"ours", [](double x, double) { return trigamma(x); }});
+#ifdef HAVE_BOOST_MATH
+    c.push_back({"boost", [](double x, double) { return boost::math::trigamma(x, quiet()); }});
+    c.push_back({"boost_double",
+                 [](double x, double) { return boost::math::trigamma(x, quiet_double()); }});
+#endif
+#ifdef HAVE_GSL
+    c.push_back({"gsl", [](double x, double) {
+                   gsl_sf_result r;
+                   return gsl_value(gsl_sf_psi_1_e(x, &r), r);
+                 }});
+#endif
+  } else if (function == "tetragamma") {
+    c.push_back({"ours", [](double x, double) { return tetragamma(x); }});
+#ifdef HAVE_BOOST_MATH
+    c.push_back({"boost", [](double x, double) { return boost::math::polygamma(2, x, quiet()); }});
+    c.push_back({"boost_double",
+                 [](double x, double) { return boost::math::polygamma(2, x, quiet_double()); }});
+#endif
+#ifdef HAVE_GSL
+    c.push_back({"gsl", [](double x, double) {
+                   gsl_sf_result r;
+                   return gsl_value(gsl_sf_psi_n_e(2, x, &r), r);
+                 }});
+#endif
+  } else if (function == "gammaln") {
+    c.push_back({"ours", [](double x, double) { return gammaln(x); }});
+#ifdef HAVE_BOOST_MATH
+    c.push_back({"boost", [](double x, double) { return boost::math::lgamma(x, quiet()); }});
+    c.push_back(
+        {"boost_double", [](double x, double) { return boost::math::lgamma(x, quiet_double()); }});
+#endif
+#ifdef HAVE_GSL
+    c.push_back({"gsl", [](double x, double) {
+                   gsl_sf_result r;
+                   return gsl_value(gsl_sf_lngamma_e(x, &r), r);
+                 }});
+#endif
+    c.push_back({"std", [](double x, double) { return std::lgamma(x); }});
+  } else if (function == "gammaln2") {
+    arity = 2;
+    c.push_back({"ours", [](double x, double d) { return gammaln2(x, d); }});
+  } else if (function == "logSum") {
+    arity = 2;
+    c.push_back({"ours", [](double a, double b) { return logSum(a, b); }});
+  } else {
+    // The Pochhammer family: x and a whole count n.
+    struct Member {
+      const char* name;
+      double (*f)(double, int32_t);
+    };
+    const Member members[] = {
+        {"pochhammer", pochhammer},         {"slow_pochhammer", slow_pochhammer},
+        {"di_pochhammer", di_pochhammer},   {"slow_di_pochhammer", slow_di_pochhammer},
+        {"tri_pochhammer", tri_pochhammer}, {"slow_tri_pochhammer", slow_tri_pochhammer},
+    };
+    for (const Member& m : members) {
+      if (function != m.name) continue;
+      arity = 2;
+      auto f = m.f;
+      c.push_back({"ours", [f](double x, double n) { return f(x, static_cast<int32_t>(n)); }});
+#ifdef HAVE_GSL
+      // GSL's log Pochhammer symbol log((x)_n), for x > 0 and x + n > 0.
+      if (function == "pochhammer" || function == "slow_pochhammer")
+        c.push_back({"gsl", [](double x, double n) {
+                       gsl_sf_result r;
+                       return gsl_value(gsl_sf_lnpoch_e(x, n, &r), r);
+                     }});
+#endif
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: accuracy_eval FUNCTION < points\n");
+    return 2;
+  }
+#ifdef HAVE_GSL
+  gsl_set_error_handler_off();  // a domain error gives a status, not abort()
+#endif
+  int arity = 1;
+  std::vector<Column> columns = columns_of(argv[1], arity);
+  if (columns.empty()) {
+    std::fprintf(stderr, "accuracy_eval: unknown function '%s'\n", argv[1]);
+    return 2;
+  }
+
+  std::printf("#");
+  for (const Column& c : columns)
+    std::printf(" %s", c.name);
+  std::printf("\n");
+
+  char line[256];
+  long number = 0;
+  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+    ++number;
+    char* end = nullptr;
+    double a = std::strtod(line, &end);
+    double b = 0;
+    bool ok = end != line;
+    if (ok && arity == 2) {
+      char* second = end;
+      b = std::strtod(second, &end);
+      ok = end != second;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "accuracy_eval: line %ld: expected %d number(s)\n", number, arity);
+      return 1;
+    }
+    for (std::size_t k = 0; k < columns.size(); ++k)
+      std::printf(k == 0 ? "%a" : " %a", columns[k].f(a, b));
+    std::printf("\n");
+  }
+  return 0;
+}

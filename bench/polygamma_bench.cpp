@@ -1,0 +1,200 @@
+// polygamma_bench -- the cost per element of the library's digamma, trigamma,
+// tetragamma and gammaln, side by side with what a user would call instead:
+// Boost.Math, GSL and std::lgamma, all in one run on the same fixed inputs.
+//
+// Each benchmark is named FUNCTION/INPUTS/IMPLEMENTATION and fills an output
+// array from a fixed input array (bench_inputs.h), as the tetragamma command
+// does; its counter per_element is the time per element. At the end a summary
+// gives each implementation's time per element and its ratio to ours (the
+// peer's time over ours: above 1, ours is faster). With --benchmark_repetitions
+// the summary takes the median of the repetitions.
+//
+// Boost.Math runs twice: with its default policy, which evaluates double
+// arguments in long double ("boost"), and in double alone ("boost_double");
+// both with errors ignored, so that a pole or a negative argument gives a
+// value rather than an exception. gammaln is timed on positive arguments only
+// (it has no value for negative ones), and GSL's gsl_sf_psi_n, which accepts
+// only positive arguments, likewise.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_inputs.h"
+#include "util.h"
+
+#ifdef HAVE_BOOST_MATH
+#include <boost/math/special_functions/digamma.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+#include <boost/math/special_functions/polygamma.hpp>
+#include <boost/math/special_functions/trigamma.hpp>
+#endif
+#ifdef HAVE_GSL
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_sf_gamma.h>
+#include <gsl/gsl_sf_psi.h>
+#endif
+
+namespace {
+
+// Input and output (1 MiB) stay in the caches, and the sequence is too long
+// for the branch predictor to learn, as it could a short one repeated.
+const std::size_t element_count = 65536;
+const std::vector<double> positive_inputs = bench_inputs::positive(element_count);
+const std::vector<double> negative_inputs = bench_inputs::negative(element_count);
+
+#ifdef HAVE_BOOST_MATH
+namespace bp = boost::math::policies;
+// Errors give values (NaN, infinities) instead of exceptions.
+using quiet =
+    bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
+               bp::overflow_error<bp::ignore_error>, bp::evaluation_error<bp::ignore_error>>;
+// The same, and no promotion of double to long double inside.
+using quiet_double =
+    bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
+               bp::overflow_error<bp::ignore_error>, bp::evaluation_error<bp::ignore_error>,
+               bp::promote_double<false>>;
+#endif
+
+// Fills out[i] = f(in[i]) once per iteration.
+template <class F>
+void per_element(benchmark::State& state, const std::vector<double>& in, F f) {
+  std::vector<double> out(in.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < in.size(); ++i)
+      out[i] = f(in[i]);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+  state.counters["per_element"] = benchmark::Counter(
+      static_cast<double>(in.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <class F>
+void add(const char* function, const char* inputs, const char* implementation, F f) {
+  const std::vector<double>& in =
+      std::string(inputs) == "positive" ? positive_inputs : negative_inputs;
+  std::string name = std::string(function) + "/" + inputs + "/" + implementation;
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [&in, f](benchmark::State& state) { per_element(state, in, f); });
+}
+
+void register_all() {
+  for (const char* inputs : {"positive", "negative"}) {
+    bool negative = std::string(inputs) == "negative";
+
+    add("digamma", inputs, "ours", [](double x) { return digamma(x); });
+#ifdef HAVE_BOOST_MATH
+    add("digamma", inputs, "boost", [](double x) { return boost::math::digamma(x, quiet()); });
+    add("digamma", inputs, "boost_double",
+        [](double x) { return boost::math::digamma(x, quiet_double()); });
+#endif
+#ifdef HAVE_GSL
+    add("digamma", inputs, "gsl", [](double x) { return gsl_sf_psi(x); });
+#endif
+
+    add("trigamma", inputs, "ours", [](double x) { return trigamma(x); });
+#ifdef HAVE_BOOST_MATH
+    add("trigamma", inputs, "boost", [](double x) { return boost::math::trigamma(x, quiet()); });
+    add("trigamma", inputs, "boost_double",
+        [](double x) { return boost::math::trigamma(x, quiet_double()); });
+#endif
+#ifdef HAVE_GSL
+    add("trigamma", inputs, "gsl", [](double x) { return gsl_sf_psi_1(x); });
+#endif
+
+    add("tetragamma", inputs, "ours", [](double x) { return tetragamma(x); });
+#ifdef HAVE_BOOST_MATH
+    add("tetragamma", inputs, "boost",
+        [](double x) { return boost::math::polygamma(2, x, quiet()); });
+    add("tetragamma", inputs, "boost_double",
+        [](double x) { return boost::math::polygamma(2, x, quiet_double()); });
+#endif
+#ifdef HAVE_GSL
+    if (!negative) add("tetragamma", inputs, "gsl", [](double x) { return gsl_sf_psi_n(2, x); });
+#endif
+
+    if (negative) continue;
+    add("gammaln", inputs, "ours", [](double x) { return gammaln(x); });
+#ifdef HAVE_BOOST_MATH
+    add("gammaln", inputs, "boost", [](double x) { return boost::math::lgamma(x, quiet()); });
+    add("gammaln", inputs, "boost_double",
+        [](double x) { return boost::math::lgamma(x, quiet_double()); });
+#endif
+#ifdef HAVE_GSL
+    add("gammaln", inputs, "gsl", [](double x) { return gsl_sf_lngamma(x); });
+#endif
+    add("gammaln", inputs, "std_lgamma", [](double x) { return std::lgamma(x); });
+  }
+}
+
+// The console report, then a summary of the time per element of every
+// implementation and its ratio to ours.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      bool repeated = run.repetitions > 1;
+      // One figure per benchmark: the median of repetitions, or the one run.
+      if (repeated ? (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+                   : run.run_type != Run::RT_Iteration)
+        continue;
+      seconds_[run.run_name.function_name] = run.GetAdjustedRealTime() /
+                                             benchmark::GetTimeUnitMultiplier(run.time_unit) /
+                                             static_cast<double>(element_count);
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::FILE* out = stdout;
+    std::fflush(out);
+    std::fprintf(out,
+                 "\nTime per element (ns) and ratio to ours (peer / ours: above 1, ours is "
+                 "faster)\n");
+    std::fprintf(out, "%-34s %12s %10s\n", "benchmark", "ns/element", "vs ours");
+    for (const auto& entry : seconds_) {
+      const std::string& name = entry.first;
+      std::string ours = name.substr(0, name.rfind('/')) + "/ours";
+      auto base = seconds_.find(ours);
+      if (base == seconds_.end()) continue;
+      std::fprintf(out, "%-34s %12.2f %10.2f\n", name.c_str(), entry.second * 1e9,
+                   entry.second / base->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> seconds_;  // per element, by benchmark name
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+#ifdef HAVE_GSL
+  gsl_set_error_handler_off();  // a domain error gives NaN instead of abort()
+#else
+  std::fprintf(stderr, "polygamma_bench: built without GSL, which is left out\n");
+#endif
+#ifndef HAVE_BOOST_MATH
+  std::fprintf(stderr, "polygamma_bench: built without Boost.Math, which is left out\n");
+#endif
+  register_all();
+  SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# performance.sh -- runs the three benchmarks and writes docs/performance.md
+# from what they measured, with the machine they ran on:
+#   build/x64/bench/polygamma_bench           the library against Boost, GSL, std
+#   build/x64/bench/tetragamma_command_bench  the command through our host
+#   bench/tetragamma_octave_bench.m           the command in Octave against psi
+# Installs what is missing (scripts/setup.sh), builds what the benchmarks need
+# in the x64 and octave trees, and keeps the raw output in build/performance/.
+#
+#   bash scripts/performance.sh            # the full run, several minutes
+#   QUICK=1 bash scripts/performance.sh    # fewer repetitions, to try it out
+#
+# Run it on a quiet machine: other work on the same cores shows in the figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+if [[ -n "${QUICK:-}" ]]; then
+  repetitions=2 command_repetitions=3 octave_runs=3
+else
+  repetitions=5 command_repetitions=9 octave_runs=7
+fi
+
+echo "performance: building the benchmarks (x64) and the Octave plug-in (octave)"
+cmake --preset x64 > /dev/null
+cmake --build --preset x64 -j "$(nproc)" --target polygamma_bench tetragamma_command_bench \
+  > /dev/null
+cmake --preset octave > /dev/null
+cmake --build --preset octave -j "$(nproc)" --target tetragamma_mex > /dev/null
+
+out=build/performance
+mkdir -p "$out"
+
+# One core, the same for every benchmark, where there are several.
+pin=()
+if command -v taskset > /dev/null && [[ $(nproc) -gt 1 ]]; then
+  pin=(taskset -c 1)
+fi
+
+echo "performance: polygamma_bench ($repetitions repetitions)"
+"${pin[@]}" build/x64/bench/polygamma_bench --benchmark_repetitions="$repetitions" \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/polygamma.json" --benchmark_out_format=json > "$out/polygamma.txt"
+
+echo "performance: tetragamma_command_bench ($command_repetitions repetitions)"
+"${pin[@]}" build/x64/bench/tetragamma_command_bench \
+  --benchmark_repetitions="$command_repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/command.json" --benchmark_out_format=json > "$out/command.txt"
+
+echo "performance: tetragamma_octave_bench.m ($octave_runs runs)"
+"${pin[@]}" octave-cli --no-history --no-window-system --quiet --norc \
+  bench/tetragamma_octave_bench.m build/octave/mex "$octave_runs" > "$out/octave.txt"
+
+lscpu > "$out/lscpu.txt"
+echo "${pin[*]:-}" > "$out/pinned.txt"
+/usr/bin/python3 scripts/performance_report.py "$out" docs/performance.md
+echo "performance: wrote docs/performance.md (raw output in $out/)"
