@@ -2,7 +2,8 @@
 # test.sh -- runs every test: installs what is missing, builds the four trees
 # (64-bit and 32-bit with our own MEX host, GNU Octave, and 64-bit under
 # AddressSanitizer and UndefinedBehaviorSanitizer), runs each tree's CTest
-# suite, compares the builds bit for bit, and ends with one line
+# suite, compares the builds bit for bit, runs the fuzzers for a minute
+# each (scripts/fuzz.sh), and ends with one line
 # "N passed, N failed" over all of it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -55,6 +56,10 @@ else
   count "polygamma dumps" 1
 fi
 rm -rf "$dumps"
+
+echo "== fuzz: every fuzz target for a bounded time"
+bash scripts/fuzz.sh
+count "fuzz" $?
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

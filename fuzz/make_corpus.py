@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""make_corpus.py -- writes the seed corpus of each fuzz target into
+fuzz/corpus/<target>/, one file per seed, named for what it holds.
+
+The seeds are inputs in the byte format that fuzz_input.h reads front to back
+(see command_fuzz.cpp and util_fuzz.cpp for what each byte chooses); doubles
+are written as their eight bytes after a selector of 0x80, so that a seed does
+not depend on the order of the table of special values. Rerun it after a
+change of the input format: /usr/bin/python3 fuzz/make_corpus.py
+"""
+
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def real(v):
+    return bytes([0x80]) + struct.pack("<d", v)
+
+
+def reals(values):
+    return b"".join(real(v) for v in values)
+
+
+# ---- command_fuzz.cpp: nlhs, nrhs, then each argument ----
+# Argument kinds (one byte, modulo 11): 0 dense double, 3 other numeric,
+# 4 logical, 5 char, 6 sparse, 8 cell, 9 struct, 10 function handle.
+# Dense: kind, ndim, the dims, [class index], complex flag, values.
+
+def dims(*d):
+    # A dimension above 4 takes the byte 0xe0 + d.
+    return bytes([len(d)] + [x if x <= 4 else 0xE0 + x for x in d])
+
+
+def dense_double(shape, values, imag=None):
+    out = bytes([0]) + dims(*shape) + bytes([1 if imag is not None else 0]) + reals(values)
+    if imag is not None:
+        out += reals(imag)
+    return out
+
+
+# Other numeric classes, by their index in command_fuzz.cpp's list.
+SINGLE, INT8, INT32, UINT64 = 0, 1, 5, 8
+
+
+def dense_other(cls, shape, raw):
+    return bytes([3, cls]) + dims(*shape) + bytes([0]) + raw
+
+
+def logical(shape, flags):
+    return bytes([4]) + dims(*shape) + bytes(flags)
+
+
+def char(text):
+    return bytes([5]) + dims(1, len(text)) + text.encode("utf-16-le")
+
+
+# Sparse: kind (0 double, 1 complex double, 2 logical, 3 single), rows,
+# columns, a row mask per column, spare room, the stored values.
+def sparse(kind, m, n, masks, room, values=(), imag=()):
+    out = bytes([6, kind, m, n] + list(masks) + [room])
+    if kind in (0, 1):
+        out += reals(values) + reals(imag)
+    return out
+
+
+def cell(shape, elements):
+    out = bytes([8]) + dims(*shape)
+    for e in elements:
+        out += bytes([0]) if e is None else bytes([1]) + e
+    return out
+
+
+def structure(nfields, shape, fields):
+    out = bytes([9, nfields]) + dims(*shape)
+    for f in fields:
+        out += bytes([0]) if f is None else bytes([1]) + f
+    return out
+
+
+HANDLE = bytes([10])
+
+
+def call(nlhs, *args):
+    return bytes([nlhs, len(args)]) + b"".join(args)
+
+
+SCALAR_1 = dense_double((), [1.0])
+S_2X3 = sparse(0, 2, 3, [0b01, 0b11, 0b10], 1, [1.0, 2.0, 3.0, 4.0])
+
+COMMANDS = {
+    "tetragamma": {
+        "dense-2x3": call(1, dense_double((2, 3), [0.5, 1, 2, -0.25, 10, 100])),
+        "dense-2x2x2-specials": call(
+            1, dense_double((2, 2, 2), [0.0, -0.0, float("nan"), float("inf"), -float("inf"),
+                                        5e-324, -3.0, 1e300])),
+        "empty-0x3": call(1, dense_double((0, 3), [])),
+        "complex": call(0, dense_double((1, 2), [0.5, 2], [7, -7])),
+        "sparse-full": call(1, sparse(0, 2, 2, [0b11, 0b11], 0, [1.5, -2.5, 4, 9])),
+        "sparse-complex-full": call(1, sparse(1, 1, 2, [1, 1], 0, [1, 2], [3, 4])),
+        "sparse-missing": call(1, S_2X3),
+        "sparse-logical": call(1, sparse(2, 2, 2, [0b11, 0b11], 0)),
+        "int8": call(1, dense_other(INT8, (1, 3), b"\x01\x02\x03")),
+        "single": call(1, dense_other(SINGLE, (1, 1), struct.pack("<f", 2.0))),
+        "logical": call(1, logical((1, 2), [1, 0])),
+        "char": call(1, char("abc")),
+        "cell": call(1, cell((1, 2), [SCALAR_1, None])),
+        "struct-array": call(1, structure(2, (1, 2), [SCALAR_1, None, HANDLE, None])),
+        "function-handle": call(1, HANDLE),
+        "two-arguments": call(1, SCALAR_1, SCALAR_1),
+        "two-results": call(2, SCALAR_1),
+        "no-argument": call(1),
+    },
+    "genstate": {
+        "read": call(1),
+        "read-no-result": call(0),
+        "reset-zero": call(1, dense_double((), [0.0])),
+        "reset-minus-zero": call(1, dense_double((), [-0.0])),
+        "set-row": call(1, dense_double((1, 3), [1.9, -1.9, 3.0])),
+        "set-column-complex": call(1, dense_double((3, 1), [4, 5, 6], [1, 1, 1])),
+        "set-out-of-range": call(
+            1, dense_double((3,), [float("nan"), 3e9, -float("inf")])),
+        "scalar-five": call(1, dense_double((), [5.0])),
+        "nan": call(1, dense_double((), [float("nan")])),
+        "empty": call(1, dense_double((0, 0), [])),
+        "four-elements": call(1, dense_double((2, 2), [1, 2, 3, 4])),
+        "sparse-zero": call(1, sparse(0, 1, 1, [0], 0)),
+        "sparse-three": call(1, sparse(0, 1, 3, [1, 1, 1], 0, [1, 2, 3])),
+        "int32": call(1, dense_other(INT32, (1, 3), struct.pack("<3i", 1, 2, 3))),
+        "single-three": call(1, dense_other(SINGLE, (1, 3), struct.pack("<3f", 1, 2, 3))),
+        "cell": call(1, cell((1, 3), [SCALAR_1, SCALAR_1, SCALAR_1])),
+        "two-arguments": call(1, SCALAR_1, SCALAR_1),
+        "two-results": call(2),
+    },
+    "fillsparse": {
+        "values-2x2": call(1, S_2X3, dense_double((2, 2), [10, 20, 30, 0])),
+        "values-complex": call(1, S_2X3, dense_double((1, 4), [1, 2, 3, 4], [5, 6, 7, 8])),
+        "complex-s-real-v": call(1, sparse(1, 1, 2, [1, 1], 0, [1, 2], [3, 4]),
+                                 dense_double((2,), [7, 8])),
+        "no-stored-empty-v": call(0, sparse(0, 3, 2, [0, 0], 2), dense_double((1, 0), [])),
+        "dense-s": call(1, dense_double((2, 2), [1, 2, 3, 4]), dense_double((1, 4), [1, 2, 3, 4])),
+        "logical-s": call(1, sparse(2, 2, 2, [1, 2], 0), dense_double((1, 2), [1, 2])),
+        "sparse-v": call(1, S_2X3, sparse(0, 1, 4, [1, 1, 1, 1], 0, [1, 2, 3, 4])),
+        "sparse-single-v": call(1, S_2X3, sparse(3, 1, 4, [1, 1, 1, 1], 0)),
+        "single-v": call(1, S_2X3, dense_other(SINGLE, (1, 4), struct.pack("<4f", 1, 2, 3, 4))),
+        "one-too-many": call(1, S_2X3, dense_double((1, 5), [1, 2, 3, 4, 5])),
+        "one-too-few": call(1, S_2X3, dense_double((1, 3), [1, 2, 3])),
+        "two-results": call(2, S_2X3, dense_double((1, 4), [1, 2, 3, 4])),
+        "three-arguments-two-results": call(2, S_2X3, SCALAR_1, SCALAR_1),
+        "cell-and-struct": call(1, cell((1, 1), [S_2X3]), structure(1, (1, 1), [SCALAR_1])),
+    },
+}
+
+# ---- util_fuzz.cpp: a sequence of operations ----
+# Operation byte: the low four bits pick the function (0 polygamma, 1 gammaln,
+# 2 gammaln2, 3 logSum, 4 ismember_sorted, 6/9/12/15 pochhammer, 7/10/13
+# di_pochhammer, 5/8/11/14 tri_pochhammer), bit 4 reuses the previous x.
+# Counts: a byte below 0xe0 is the count, otherwise four bytes follow.
+POLYGAMMA, GAMMALN, GAMMALN2, LOGSUM, ISMEMBER = 0, 1, 2, 3, 4
+POCH, DI, TRI = 6, 7, 5
+REPEAT = 0x10
+
+
+def op(code, x=None, *rest):
+    out = bytes([code])
+    if not code & REPEAT:
+        out += real(x)
+    return out + b"".join(rest)
+
+
+def count(n):
+    return bytes([n]) if 0 <= n < 0xE0 else bytes([0xE0]) + struct.pack("<i", n)
+
+
+def ismember(a, b, sorted_input=True):
+    return (op(ISMEMBER, 0.0) + bytes([len(a), len(b), 0 if sorted_input else 0xFF])
+            + reals(a) + reals(b))
+
+
+def cached_run(code, x):
+    # Extension in several steps, table reads, a closed form between, n = 0.
+    return (op(code, x, count(10)) + op(code | REPEAT, None, count(3)) +
+            op(code | REPEAT, None, count(201)) + op(code | REPEAT, None, count(150)) +
+            op(code | REPEAT, None, count(0)) + op(code | REPEAT, None, count(200)))
+
+
+NAN, INF = float("nan"), float("inf")
+UTIL = {
+    "polygamma": b"".join(op(POLYGAMMA, x) for x in
+                          [NAN, -INF, INF, 0.0, -0.0, -3.0, -2.0 ** 53, 5e-324, 0.5, 1e-5, 8, 1e300]),
+    "gammaln": b"".join(op(GAMMALN, x) for x in
+                        [1, 2, 0.5, 10, 0.0, -0.0, -1e-300, -INF, INF, NAN, 5e-324, 1e-310]),
+    "gammaln2": b"".join(op(GAMMALN2, x, real(d)) for x, d in
+                         [(3, 2), (2, 2.5), (1, 3), (1, 4), (5, 1), (5, 0), (NAN, 2), (2, NAN),
+                          (2, -INF)]),
+    "logsum": b"".join(op(LOGSUM, a, real(b)) for a, b in
+                       [(0, 0), (1000, 0), (-1000, -1001), (1, -INF), (-INF, 1), (-INF, -INF),
+                        (INF, 1), (INF, INF), (2, NAN), (NAN, 2), (-0.0, 0.0)]),
+    "ismember": (ismember([1, 2, 2, 5], [2, 3, 5]) + ismember([1, 7, 9], [2, 3]) +
+                 ismember([1, 3, 5, 7], [1, 1, 5, 5, 9]) + ismember([-0.0], [0.0]) +
+                 ismember([INF], [1, INF]) + ismember([1, NAN, 2], [1, 2]) +
+                 ismember([1, 2, 3], [1, NAN, 2, 3]) + ismember([1, 2], []) +
+                 ismember([], [1]) + ismember([3, 1], [1, 3], sorted_input=False)),
+    "pochhammer-runs": (cached_run(POCH, 2.5) + cached_run(DI, 2.5) + cached_run(TRI, 2.5) +
+                        cached_run(POCH, 0.1) + op(POCH, 1, count(200)) + op(POCH, 2, count(1)) +
+                        op(POCH | REPEAT, None, count(5))),
+    "pochhammer-edges": b"".join(
+        op(code, x, count(n)) for code in (POCH, DI, TRI) for x, n in
+        [(1, 5), (1, 20), (1, 21), (1, 200), (1, 201), (2010000.0, 201), (2009999.0, 201),
+         (-1.5, 2), (1e16, 20), (0.0, 3), (NAN, 4), (NAN, 0), (3, -1), (3, 2 ** 31 - 1),
+         (1e300, 2 ** 31 - 1), (-INF, 300)]),
+}
+
+
+def write(target, seeds):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(folder):
+        os.remove(os.path.join(folder, name))
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    for command, seeds in COMMANDS.items():
+        write(command + "_fuzz", seeds)
+    write("util_fuzz", UTIL)

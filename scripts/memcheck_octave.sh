@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# memcheck_octave.sh OCTAVE_CLI MEXDIR RUN_TESTS FILE... -- runs the Octave
+# test files once under valgrind's memcheck, definite leaks included, and
+# fails when a test fails or when memcheck_ours.py finds an error that lies in
+# our code (the plug-ins and libvariate.so in MEXDIR); Octave's own errors do
+# not count. The report is kept as memcheck_octave.xml in the working folder.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+octave=$1
+mexdir=$2
+runner=$3
+shift 3
+if ! command -v valgrind > /dev/null; then
+  echo "memcheck: valgrind is not installed (scripts/setup.sh installs it)"
+  exit 1
+fi
+xml=$PWD/memcheck_octave.xml
+# --keep-debuginfo: Octave unloads the plug-ins before the leak report at
+# exit, and their frames would otherwise show as unknown.
+valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
+  --errors-for-leak-kinds=definite --keep-debuginfo=yes --num-callers=40 \
+  --xml=yes --xml-file="$xml" \
+  "$octave" --no-history --no-window-system --quiet --norc "$runner" "$mexdir" "$@"
+tests=$?
+python3 "$here/memcheck_ours.py" "$xml" "$mexdir"
+ours=$?
+[[ $tests -eq 0 && $ours -eq 0 ]]
