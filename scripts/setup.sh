@@ -11,6 +11,10 @@ packages=(
   libbenchmark-dev               # benchmarks
   octave liboctave-dev           # the Octave host and its mex.h
   python3                        # comparison of builds
+  libboost-dev libgsl-dev        # the peers in the benchmarks and the accuracy comparison
+  python3-mpmath python3-matplotlib  # the accuracy comparison and its plot
+  clang-14 libclang-rt-14-dev    # the fuzzers (libFuzzer and the sanitizers)
+  valgrind                       # the Octave tests under memcheck
 )
 
 missing=()
