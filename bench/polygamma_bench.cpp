@@ -4,10 +4,11 @@
 //
 // Each benchmark is named FUNCTION/INPUTS/IMPLEMENTATION and fills an output
 // array from a fixed input array (bench_inputs.h), as the tetragamma command
-// does; its counter per_element is the time per element. At the end a summary
-// gives each implementation's time per element and its ratio to ours (the
-// peer's time over ours: above 1, ours is faster). With --benchmark_repetitions
-// the summary takes the median of the repetitions.
+// does. Its counters: per_element, the time per element; elements, their
+// number. At the end a summary gives each implementation's time per element
+// and its ratio to ours (the peer's time over ours: above 1, ours is faster).
+// With --benchmark_repetitions the summary takes the median of the
+// repetitions.
 //
 // Boost.Math runs twice: with its default policy, which evaluates double
 // arguments in long double ("boost"), and in double alone ("boost_double");
@@ -72,6 +73,7 @@ void per_element(benchmark::State& state, const std::vector<double>& in, F f) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.size()));
+  state.counters["elements"] = static_cast<double>(in.size());
   state.counters["per_element"] = benchmark::Counter(
       static_cast<double>(in.size()),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -127,6 +127,7 @@ void paired(benchmark::State& state, const std::string& set) {
   mxDestroyArray(n);
   if (t_command.empty()) return;
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(element_count));
+  state.counters["elements"] = static_cast<double>(element_count);
   state.counters["loop_ms"] = 1e3 * median(t_loop);
   state.counters["fresh_ms"] = 1e3 * median(t_fresh);
   state.counters["command_ms"] = 1e3 * median(t_command);

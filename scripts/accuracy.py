@@ -346,8 +346,8 @@ def write_markdown(points, rows, domains, peers_seen):
       "instead, evaluated at %d fixed points per domain and compared with the true value "
       "at that double (python3-mpmath at 50 digits). Each cell is the **maximum / median "
       "relative error** |computed - true| / |true| in units of double epsilon, 2^-52 = "
-      "2.2e-16: 1 means an error of one unit in the last place at the top of a binade, "
-      "1e5 means about five digits lost. &mdash; means the implementation offers no value "
+      "2.2e-16: 1 is about one unit in the last place (between half a unit and one, as "
+      "the value lies high or low between two powers of two), 1e5 about five digits lost. &mdash; means the implementation offers no value "
       "there; \"not finite\" counts NaN or infinite answers where the true value is "
       "finite, left out of the figures." % points)
     w("")
@@ -371,7 +371,8 @@ def write_markdown(points, rows, domains, peers_seen):
       "whose recurrence ends there; gammaln is a six-term Lanczos series, whose error is a "
       "fixed small absolute amount; the negative arguments inherit the rounding of pi x in "
       "the reflection term, which grows as 1 / distance to the pole. These are properties "
-      "of the methods, not faults. The peers use longer series or more terms.")
+      "of the methods, not faults. The peers use more terms, rational approximations or "
+      "extended precision.")
     w("")
     w("![Relative error of tetragamma](accuracy_tetragamma.png)")
     w("")

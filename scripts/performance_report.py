@@ -47,6 +47,16 @@ def medians(path):
     return runs, data["context"]
 
 
+def elements(run):
+    """The elements one iteration of a benchmark covers, as its counter says."""
+    return int(run["elements"])
+
+
+def power_of_ten(n):
+    exponent = len(str(n)) - 1
+    return "10^%d" % exponent if n == 10 ** exponent else str(n)
+
+
 def lscpu(path):
     fields = {}
     with open(path) as f:
@@ -141,12 +151,12 @@ def main(raw, output):
     w("## The functions against their peers")
     w("")
     w("`build/x64/bench/polygamma_bench`: one pass of each function over a fixed array of "
-      "65536 arguments, writing an array of results, as the tetragamma command does. "
+      "%d arguments, writing an array of results, as the tetragamma command does. "
       "**positive**: uniform in (0.5, 50), so every recurrence length occurs; **negative**: "
       "-(k + f) with k whole in [0, 49] and f in [0.05, 0.95], so every argument takes the "
       "reflection and none lies within 0.05 of a pole. Each cell is the median over the "
       "repetitions of the wall time per element in nanoseconds, and in brackets the peer's "
-      "time over ours: above 1, ours is faster.")
+      "time over ours: above 1, ours is faster." % elements(next(iter(poly.values()))))
     w("")
     w("Peers: %s. **Boost** is Boost.Math with its default policy, which evaluates a double "
       "argument in long double; **Boost (double)** is the same function with "
@@ -180,7 +190,8 @@ def main(raw, output):
     # ---- command bench
     w("## The command's overhead")
     w("")
-    w("`build/x64/bench/tetragamma_command_bench`: tetragamma of 10^6 elements, three ways, "
+    command_elements = power_of_ten(elements(next(iter(command.values())))) if command else "?"
+    w("`build/x64/bench/tetragamma_command_bench`: tetragamma of %s elements, three ways, "
       "timed side by side in every round (in an order that turns from round to round, so a "
       "slow spell of the machine does not fall on one alone). **library loop**: the library "
       "function in a loop into an array allocated once; **fresh array**: the same loop into "
@@ -189,7 +200,7 @@ def main(raw, output):
       "(`mexhost::call`), its result destroyed afterwards. Milliseconds are medians over "
       "the rounds; an overhead is the median over the rounds of the command's time over "
       "that loop's, minus one (the median over repetitions of each). The target is an "
-      "overhead under 5%.")
+      "overhead under 5%%." % command_elements)
     w("")
     w("| arguments | library loop (ms) | fresh array (ms) | command (ms) | overhead over the loop "
       "| overhead over the fresh array | under 5% |")
@@ -203,11 +214,13 @@ def main(raw, output):
           % (inputs, run["loop_ms"], run["fresh_ms"], run["command_ms"], run["over_loop_pct"],
              run["over_fresh_pct"], "yes" if run["over_loop_pct"] < 5 else "no"))
     w("")
-    w("The fresh array's cost over the loop is the zeroing and first touch of the 8 MB "
+    megabytes = elements(next(iter(command.values()))) * 8 / 1e6 if command else 0
+    w("The fresh array's cost over the loop is the zeroing and first touch of the %g MB "
       "result, which every host pays for a new result; what the command adds beyond that is "
       "the gateway's checks and the host's bookkeeping of one call, the same whatever the "
       "number of elements. The plug-in carries its own copy of the library, so the loop "
-      "inside it may also run a little faster or slower than the benchmark's own.")
+      "inside it may also run a little faster or slower than the benchmark's own."
+      % megabytes)
     w("")
 
     # ---- octave
