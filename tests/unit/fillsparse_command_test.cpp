@@ -104,7 +104,7 @@ TEST_F(FillsparseCommand, ResultHasThePatternOfSAndTheValuesOfV) {
       {"complex s, complex v: v's imaginary parts", {1, 6}, six, {6, 5, 4, 3, 2, 1}, true},
       {"s with room for 10: the result has room for its 6 entries", {1, 6}, six, {}, false, 10},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     Arrays args;
     std::vector<Entry> entries = pattern;
@@ -152,7 +152,7 @@ TEST_F(FillsparseCommand, NoStoredEntriesAndAnEmptyV) {
       {"4x0: one column start", 4, 0, {1, 0}},
       {"0x5", 0, 5, {0, 0}},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     Arrays args;
     const mxArray* s = args.sparse(c.m, c.n, {}, false, c.room);
@@ -185,13 +185,7 @@ TEST_F(FillsparseCommand, RefusedCallsGiveTheirMessageAndLeaveNothing) {
   const mxArray* logical_s = a.keep(mxCreateSparseLogicalMatrix(2, 3, 3));
   mwSize one_by_three[2] = {1, 3};
   const char* field = "f";
-  struct Case {
-    const char* reason;
-    int nlhs;
-    std::vector<const mxArray*> args;
-    const char* message;
-  };
-  const Case cases[] = {
+  const mex_testing::Refusal cases[] = {
       {"no argument", 1, {}, usage},
       {"one argument", 1, {s}, usage},
       {"three arguments", 1, {s, v, v}, usage},
@@ -277,7 +271,7 @@ TEST_F(FillsparseCommand, RefusedCallsGiveTheirMessageAndLeaveNothing) {
       {"s with no entries, scalar v", 1, {a.sparse(2, 3, {}), a.scalar(0)}, "numel(v) != nnz(s)"},
       {"s with entries, empty v", 1, {s, a.dense({0, 0}, {})}, "numel(v) != nnz(s)"},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     std::size_t live = mexhost::live_blocks();
     Call call("fillsparse", c.nlhs, c.args);

@@ -114,7 +114,7 @@ TEST_F(GenstateCommand, ScalarZeroRestoresTheDefaultSeedAndItsDraws) {
       {"any shape of one element", a.dense({1, 1, 1}, {0.0})},
       {"complex: the imaginary part is not read", a.dense({1, 1}, {0.0}, {5.0})},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     SetSeed(9, 9, 9);
     draws(3);
@@ -154,7 +154,7 @@ TEST_F(GenstateCommand, ThreeElementsBecomeTheSeed) {
        {kMax, kMin, kMax}},
       {"infinities: the nearest bound", {3, 1}, {-kInf, kInf, -1e300}, {}, {kMin, kMax, kMin}},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     const std::vector<double> expected_draws = draws_from(c.expected, 4);
     SetSeed(9, 9, 9);
@@ -213,13 +213,7 @@ TEST_F(GenstateCommand, RefusedCallsLeaveTheGeneratorAsItWas) {
   const mxArray* three = a.row({1, 2, 3});
   mwSize one[2] = {1, 1};
   const char* field = "f";
-  struct Case {
-    const char* reason;
-    int nlhs;
-    std::vector<const mxArray*> args;
-    const char* message;
-  };
-  const Case cases[] = {
+  const mex_testing::Refusal cases[] = {
       {"two arguments, the first valid", 1, {three, three}, kUsage},
       {"two results, no argument", 2, {}, kUsage},
       {"two results, a valid argument", 2, {three}, kUsage},
@@ -254,7 +248,7 @@ TEST_F(GenstateCommand, RefusedCallsLeaveTheGeneratorAsItWas) {
   };
   const Seed before = {-5, 6, -7};
   const std::vector<double> expected = draws_from(before, 4);
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     SetSeed(before[0], before[1], before[2]);
     std::vector<double> got = draws(2);

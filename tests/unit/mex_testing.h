@@ -74,10 +74,18 @@ struct Arrays {
     return a;
   }
 
-  // Any array of a numeric class with uninitialised-free (zeroed) data.
+  // An array of any numeric class, its elements zero.
   mxArray* numeric(mxClassID cls, const std::vector<mwSize>& dims) {
     return keep(mxCreateNumericArray(dims.size(), dims.data(), cls, mxREAL));
   }
+};
+
+// A call that a command must refuse, and the message it must give.
+struct Refusal {
+  const char* reason;
+  int nlhs;
+  std::vector<const mxArray*> args;
+  const char* message;
 };
 
 // One call of a command; its results are destroyed with it.

@@ -49,7 +49,7 @@ TEST_F(TetragammaCommand, DenseArraysOfEveryShape) {
       {"empty 0x3: tetragamma never called", {0, 3}},
       {"empty 3x0x2", {3, 0, 2}},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     Arrays args;
     std::size_t count = 1;
@@ -144,13 +144,7 @@ TEST_F(TetragammaCommand, RefusedCallsGiveTheirMessageAndNoResult) {
   const mxArray* x = a.scalar(2);
   mwSize one[2] = {1, 1};
   const char* field = "f";
-  struct Case {
-    const char* reason;
-    int nlhs;
-    std::vector<const mxArray*> args;
-    const char* message;
-  };
-  const Case cases[] = {
+  const mex_testing::Refusal cases[] = {
       {"no argument", 1, {}, "Usage: x = tetragamma(n)"},
       {"two arguments", 1, {x, x}, "Usage: x = tetragamma(n)"},
       {"two results", 2, {x}, "Usage: x = tetragamma(n)"},
@@ -195,7 +189,7 @@ TEST_F(TetragammaCommand, RefusedCallsGiveTheirMessageAndNoResult) {
       {"sparse 1x1 zero: nothing stored", 1, {a.sparse(1, 1, {})}, "Cannot handle sparse n."},
       {"sparse 2x3 with no entries", 1, {a.sparse(2, 3, {})}, "Cannot handle sparse n."},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     std::size_t live = mexhost::live_blocks();
     Call call("tetragamma", c.nlhs, c.args);
