@@ -16,3 +16,15 @@ try
 catch err
   disp (err.message);
 end_try_catch
+
+disp ("genstate: the seed of the toolbox's random-number generator");
+saved = genstate              # the seed in force, a 3x1 column
+mine = genstate ([2024 7 -13]) # a seed of your own ...
+genstate (saved);             # ... and the old one back
+genstate (0)                  # the default seed
+
+disp ("fillsparse: the pattern of s with the values of v");
+s = sparse ([1 0 2; 0 3 0])
+r = fillsparse (s, [10 20 30])
+disp ("A zero from v stays stored:");
+nnz (fillsparse (s, [10 0 30]))
