@@ -92,7 +92,7 @@ S_2X3 = sparse(0, 2, 3, [0b01, 0b11, 0b10], 1, [1.0, 2.0, 3.0, 4.0])
 COMMANDS = {
     "tetragamma": {
         "dense-2x3": call(1, dense_double((2, 3), [0.5, 1, 2, -0.25, 10, 100])),
-        "dense-2x2x2-specials": call(
+        "dense-2x2x2-zeros-nan-inf-poles": call(
             1, dense_double((2, 2, 2), [0.0, -0.0, float("nan"), float("inf"), -float("inf"),
                                         5e-324, -3.0, 1e300])),
         "empty-0x3": call(1, dense_double((0, 3), [])),
