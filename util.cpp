@@ -264,6 +264,60 @@ double log_rising_closed(double x, int32_t n) {
   return gammaln(x + n) - gammaln(x);
 }
 
+// The terms of the three sums at the factor f = x + k. Each sum adds its
+// terms; for the second derivative adding -1/f^2 is the same IEEE operation
+// as subtracting 1/f^2.
+double log_term(double f) {
+  return std::log(f);
+}
+double reciprocal_term(double f) {
+  return 1 / f;
+}
+double negative_square_term(double f) {
+  return -1 / (f * f);
+}
+
+// The table of one cached form: entry k holds the sum of the terms at
+// x, x + 1, ..., x + k for x = cache_x; entries 0 to max_cached - 1 are valid,
+// and max_cached = 0 (as at load) means empty, so no x is a hit.
+struct PartialSums {
+  double cache_x;
+  double cache_v[200];
+  int32_t max_cached;
+};
+
+// Entry n - 1 of `table` for x, 1 <= n <= 200: a read when the table holds it,
+// else after a reset (a new x, or NaN) and an extension from the last valid
+// entry, the factor carried by adding 1.0 from (x + max_cached) - 1.
+template <double (*term)(double)>
+double partial_sum(PartialSums& table, double x, int32_t n) {
+  if (table.max_cached == 0 || x != table.cache_x) {
+    table.cache_v[0] = term(x);
+    table.max_cached = 1;
+    table.cache_x = x;
+  }
+  if (n <= table.max_cached) return table.cache_v[n - 1];
+  double factor = (x + table.max_cached) - 1;
+  for (int32_t k = table.max_cached; k < n; ++k) {
+    factor = factor + 1.0;
+    table.cache_v[k] = table.cache_v[k - 1] + term(factor);
+  }
+  table.max_cached = n;
+  return table.cache_v[n - 1];
+}
+
+// The sum of the terms at x, x + 1, ..., x + n - 1 from scratch, n >= 1.
+template <double (*term)(double)>
+double plain_sum(double x, int32_t n) {
+  double sum = term(x);
+  double factor = x;
+  for (int32_t k = 1; k < n; ++k) {
+    factor = factor + 1.0;
+    sum = sum + term(factor);
+  }
+  return sum;
+}
+
 }  // namespace
 
 /*
@@ -279,27 +333,12 @@ double log_rising_closed(double x, int32_t n) {
  * the product is positive, and -inf for x = 0; NaN for x NaN or n < 0.
  */
 double pochhammer(double x, int32_t n) {
-  static double cache_x;
-  static double cache_v[200];
-  static int32_t max_cached = 0;  // 0: empty, no x is a hit
+  static PartialSums table;
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
   if (n > 200) return log_rising_closed(x, n);
-
-  if (max_cached == 0 || x != cache_x) {
-    cache_v[0] = std::log(x);
-    max_cached = 1;
-    cache_x = x;
-  }
-  if (n <= max_cached) return cache_v[n - 1];
-  double factor = (x + max_cached) - 1;
-  for (int32_t k = max_cached; k < n; ++k) {
-    factor = factor + 1.0;
-    cache_v[k] = cache_v[k - 1] + std::log(factor);
-  }
-  max_cached = n;
-  return cache_v[n - 1];
+  return partial_sum<log_term>(table, x, n);
 }
 
 /*
@@ -350,27 +389,12 @@ double slow_pochhammer(double x, int32_t n) {
  * x NaN or n < 0.
  */
 double di_pochhammer(double x, int32_t n) {
-  static double cache_x;
-  static double cache_v[200];
-  static int32_t max_cached = 0;  // 0: empty, no x is a hit
+  static PartialSums table;
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
   if (n > 200) return digamma(x + n) - digamma(x);
-
-  if (max_cached == 0 || x != cache_x) {
-    cache_v[0] = 1 / x;
-    max_cached = 1;
-    cache_x = x;
-  }
-  if (n <= max_cached) return cache_v[n - 1];
-  double factor = (x + max_cached) - 1;
-  for (int32_t k = max_cached; k < n; ++k) {
-    factor = factor + 1.0;
-    cache_v[k] = cache_v[k - 1] + 1 / factor;
-  }
-  max_cached = n;
-  return cache_v[n - 1];
+  return partial_sum<reciprocal_term>(table, x, n);
 }
 
 /*
@@ -383,14 +407,7 @@ double slow_di_pochhammer(double x, int32_t n) {
   if (n < 0) return nan_value;
   if (n == 0) return 0;
   if (n > 20) return digamma(x + n) - digamma(x);
-
-  double sum = 1 / x;
-  double factor = x;
-  for (int32_t k = 1; k < n; ++k) {
-    factor = factor + 1.0;
-    sum = sum + 1 / factor;
-  }
-  return sum;
+  return plain_sum<reciprocal_term>(x, n);
 }
 
 /*
@@ -407,27 +424,12 @@ double slow_di_pochhammer(double x, int32_t n) {
  * x NaN or n < 0.
  */
 double tri_pochhammer(double x, int32_t n) {
-  static double cache_x;
-  static double cache_v[200];
-  static int32_t max_cached = 0;  // 0: empty, no x is a hit
+  static PartialSums table;
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
   if (n > 200) return trigamma(x + n) - trigamma(x);
-
-  if (max_cached == 0 || x != cache_x) {
-    cache_v[0] = -1 / (x * x);
-    max_cached = 1;
-    cache_x = x;
-  }
-  if (n <= max_cached) return cache_v[n - 1];
-  double factor = (x + max_cached) - 1;
-  for (int32_t k = max_cached; k < n; ++k) {
-    factor = factor + 1.0;
-    cache_v[k] = cache_v[k - 1] - 1 / (factor * factor);
-  }
-  max_cached = n;
-  return cache_v[n - 1];
+  return partial_sum<negative_square_term>(table, x, n);
 }
 
 /*
@@ -440,14 +442,7 @@ double slow_tri_pochhammer(double x, int32_t n) {
   if (n < 0) return nan_value;
   if (n == 0) return 0;
   if (n > 20) return trigamma(x + n) - trigamma(x);
-
-  double sum = -1 / (x * x);
-  double factor = x;
-  for (int32_t k = 1; k < n; ++k) {
-    factor = factor + 1.0;
-    sum = sum - 1 / (factor * factor);
-  }
-  return sum;
+  return plain_sum<negative_square_term>(x, n);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,33 +30,16 @@
 #include <string>
 #include <vector>
 
+#include "peers.h"
 #include "util.h"
-
-#ifdef HAVE_BOOST_MATH
-#include <boost/math/special_functions/digamma.hpp>
-#include <boost/math/special_functions/gamma.hpp>
-#include <boost/math/special_functions/polygamma.hpp>
-#include <boost/math/special_functions/trigamma.hpp>
-#endif
-#ifdef HAVE_GSL
-#include <gsl/gsl_errno.h>
-#include <gsl/gsl_sf_gamma.h>
-#include <gsl/gsl_sf_psi.h>
-#endif
 
 namespace {
 
 const double nan_value = std::numeric_limits<double>::quiet_NaN();
 
 #ifdef HAVE_BOOST_MATH
-namespace bp = boost::math::policies;
-using quiet =
-    bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
-               bp::overflow_error<bp::ignore_error>, bp::evaluation_error<bp::ignore_error>>;
-using quiet_double =
-    bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
-               bp::overflow_error<bp::ignore_error>, bp::evaluation_error<bp::ignore_error>,
-               bp::promote_double<false>>;
+using peers::quiet;
+using peers::quiet_double;
 #endif
 
 #ifdef HAVE_GSL

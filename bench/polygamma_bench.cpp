@@ -27,19 +27,9 @@
 #include <vector>
 
 #include "bench_inputs.h"
+#include "peers.h"
+#include "summary.h"
 #include "util.h"
-
-#ifdef HAVE_BOOST_MATH
-#include <boost/math/special_functions/digamma.hpp>
-#include <boost/math/special_functions/gamma.hpp>
-#include <boost/math/special_functions/polygamma.hpp>
-#include <boost/math/special_functions/trigamma.hpp>
-#endif
-#ifdef HAVE_GSL
-#include <gsl/gsl_errno.h>
-#include <gsl/gsl_sf_gamma.h>
-#include <gsl/gsl_sf_psi.h>
-#endif
 
 namespace {
 
@@ -50,16 +40,8 @@ const std::vector<double> positive_inputs = bench_inputs::positive(element_count
 const std::vector<double> negative_inputs = bench_inputs::negative(element_count);
 
 #ifdef HAVE_BOOST_MATH
-namespace bp = boost::math::policies;
-// Errors give values (NaN, infinities) instead of exceptions.
-using quiet =
-    bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
-               bp::overflow_error<bp::ignore_error>, bp::evaluation_error<bp::ignore_error>>;
-// The same, and no promotion of double to long double inside.
-using quiet_double =
-    bp::policy<bp::domain_error<bp::ignore_error>, bp::pole_error<bp::ignore_error>,
-               bp::overflow_error<bp::ignore_error>, bp::evaluation_error<bp::ignore_error>,
-               bp::promote_double<false>>;
+using peers::quiet;
+using peers::quiet_double;
 #endif
 
 // Fills out[i] = f(in[i]) once per iteration.
@@ -146,12 +128,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      bool repeated = run.repetitions > 1;
-      // One figure per benchmark: the median of repetitions, or the one run.
-      if (repeated ? (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
-                   : run.run_type != Run::RT_Iteration)
-        continue;
+      if (!summary::is_summary_run(run)) continue;
       seconds_[run.run_name.function_name] = run.GetAdjustedRealTime() /
                                              benchmark::GetTimeUnitMultiplier(run.time_unit) /
                                              static_cast<double>(element_count);

@@ -33,6 +33,7 @@
 #include "bench_inputs.h"
 #include "host.h"
 #include "mex.h"
+#include "summary.h"
 #include "util.h"
 
 namespace {
@@ -143,11 +144,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      bool repeated = run.repetitions > 1;
-      if (repeated ? (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
-                   : run.run_type != Run::RT_Iteration)
-        continue;
+      if (!summary::is_summary_run(run)) continue;
       std::map<std::string, double>& row = rows_[run.run_name.function_name];
       for (const auto& counter : run.counters)
         row[counter.first] = counter.second.value;

@@ -40,6 +40,16 @@ const std::vector<double>& moderate_x() {  // arguments of the log rising factor
   return v;
 }
 
+// Times f(x) with x cycling through the table xs.
+template <class F>
+void cycle(benchmark::State& state, const std::vector<double>& xs, F f) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(f(xs[i]));
+    i = (i + 1) & (table_size - 1);
+  }
+}
+
 // ---- pochhammer and its alternatives
 
 // A count the table already holds: one comparison and one read.
@@ -69,61 +79,37 @@ BENCHMARK(BM_pochhammer_extend);
 
 // A new x at every call: a reset and n - 1 terms.
 void BM_pochhammer_new_x(benchmark::State& state) {
-  const std::vector<double>& xs = moderate_x();
   int32_t n = static_cast<int32_t>(state.range(0));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(pochhammer(xs[i], n));
-    i = (i + 1) & (table_size - 1);
-  }
+  cycle(state, moderate_x(), [n](double x) { return pochhammer(x, n); });
 }
 BENCHMARK(BM_pochhammer_new_x)->Arg(20)->Arg(200);
 
 // Past 200: gammaln(x + n) - gammaln(x), whatever n is.
 void BM_pochhammer_closed(benchmark::State& state) {
-  const std::vector<double>& xs = moderate_x();
   int32_t n = static_cast<int32_t>(state.range(0));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(pochhammer(xs[i], n));
-    i = (i + 1) & (table_size - 1);
-  }
+  cycle(state, moderate_x(), [n](double x) { return pochhammer(x, n); });
 }
 BENCHMARK(BM_pochhammer_closed)->Arg(201)->Arg(100000);
 
 // x >= 10000 n: two logarithms.
 void BM_pochhammer_two_log(benchmark::State& state) {
   static const std::vector<double> xs = spread(1e7, 1e9);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(pochhammer(xs[i], 1000));
-    i = (i + 1) & (table_size - 1);
-  }
+  cycle(state, xs, [](double x) { return pochhammer(x, 1000); });
 }
 BENCHMARK(BM_pochhammer_two_log);
 
 // The uncached form: one logarithm of the product up to 20 factors, the
 // closed form beyond.
 void BM_slow_pochhammer(benchmark::State& state) {
-  const std::vector<double>& xs = moderate_x();
   int32_t n = static_cast<int32_t>(state.range(0));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(slow_pochhammer(xs[i], n));
-    i = (i + 1) & (table_size - 1);
-  }
+  cycle(state, moderate_x(), [n](double x) { return slow_pochhammer(x, n); });
 }
 BENCHMARK(BM_slow_pochhammer)->Arg(20)->Arg(200)->Arg(100000);
 
 // What a caller would write with the C++ library alone.
 void BM_lgamma_difference(benchmark::State& state) {
-  const std::vector<double>& xs = moderate_x();
   double n = static_cast<double>(state.range(0));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(std::lgamma(xs[i] + n) - std::lgamma(xs[i]));
-    i = (i + 1) & (table_size - 1);
-  }
+  cycle(state, moderate_x(), [n](double x) { return std::lgamma(x + n) - std::lgamma(x); });
 }
 BENCHMARK(BM_lgamma_difference)->Arg(20)->Arg(200)->Arg(100000);
 
@@ -136,22 +122,12 @@ void BM_di_pochhammer_hit(benchmark::State& state) {
 BENCHMARK(BM_di_pochhammer_hit);
 
 void BM_di_pochhammer_closed(benchmark::State& state) {
-  const std::vector<double>& xs = moderate_x();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(di_pochhammer(xs[i], 1000));
-    i = (i + 1) & (table_size - 1);
-  }
+  cycle(state, moderate_x(), [](double x) { return di_pochhammer(x, 1000); });
 }
 BENCHMARK(BM_di_pochhammer_closed);
 
 void BM_tri_pochhammer_closed(benchmark::State& state) {
-  const std::vector<double>& xs = moderate_x();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(tri_pochhammer(xs[i], 1000));
-    i = (i + 1) & (table_size - 1);
-  }
+  cycle(state, moderate_x(), [](double x) { return tri_pochhammer(x, 1000); });
 }
 BENCHMARK(BM_tri_pochhammer_closed);
 
@@ -168,22 +144,12 @@ const std::vector<double>& gamma_x() {
 }
 
 void BM_gammaln(benchmark::State& state) {
-  const std::vector<double>& xs = gamma_x();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(gammaln(xs[i]));
-    i = (i + 1) & (table_size - 1);
-  }
+  cycle(state, gamma_x(), [](double x) { return gammaln(x); });
 }
 BENCHMARK(BM_gammaln);
 
 void BM_std_lgamma(benchmark::State& state) {
-  const std::vector<double>& xs = gamma_x();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(std::lgamma(xs[i]));
-    i = (i + 1) & (table_size - 1);
-  }
+  cycle(state, gamma_x(), [](double x) { return std::lgamma(x); });
 }
 BENCHMARK(BM_std_lgamma);
 
