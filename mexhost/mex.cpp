@@ -5,12 +5,21 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "detail.h"
 
 namespace {
+
+void* calling_plugin = nullptr;
+
+// The handler each loaded plug-in registered with mexAtExit, by loader handle.
+std::map<void*, void (*)(void)>& exit_handlers() {
+  static auto* handlers = new std::map<void*, void (*)(void)>;  // never destroyed
+  return *handlers;
+}
 
 // "component:mnemonic", or more parts: each a letter followed by letters,
 // digits and underscores.
@@ -44,6 +53,22 @@ std::string format_message(const char* format, va_list args) {
 
 }  // namespace
 
+namespace mexhost::detail {
+
+void set_calling_plugin(void* handle) {
+  calling_plugin = handle;
+}
+
+void run_exit_handler(void* handle) {
+  auto it = exit_handlers().find(handle);
+  if (it == exit_handlers().end()) return;
+  void (*handler)(void) = it->second;
+  exit_handlers().erase(it);
+  if (handler != nullptr) handler();
+}
+
+}  // namespace mexhost::detail
+
 extern "C" void mexErrMsgTxt(const char* message) {
   mexhost::detail::raise(message);
 }
@@ -58,4 +83,10 @@ extern "C" void mexErrMsgIdAndTxt(const char* identifier, const char* format, ..
   std::string message = format_message(format, args);
   va_end(args);
   mexhost::detail::raise(identifier, message);
+}
+
+extern "C" int mexAtExit(void (*handler)(void)) {
+  if (calling_plugin == nullptr) return 1;
+  exit_handlers()[calling_plugin] = handler;
+  return 0;
 }
