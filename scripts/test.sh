@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# test.sh -- runs every test: installs what is missing, builds the four trees
-# (64-bit and 32-bit with our own MEX host, GNU Octave, and 64-bit under
-# AddressSanitizer and UndefinedBehaviorSanitizer), runs each tree's CTest
-# suite, compares the builds bit for bit, runs the fuzzers for a minute
-# each (scripts/fuzz.sh), and ends with one line
+# test.sh -- runs every test: installs what is missing, builds the six trees
+# (64-bit and 32-bit with our own MEX host, GNU Octave, 64-bit under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and our host and Octave
+# once more with the interleaved-complex interface), runs each tree's CTest
+# suite, compares the builds bit for bit, runs the fuzzers of both complex
+# interfaces for a minute each (scripts/fuzz.sh), and ends with one line
 # "N passed, N failed" over all of it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +19,7 @@ count() {  # count NAME STATUS: one more check passed or failed
 }
 
 mkdir -p build
-for preset in x64 x86 octave asan; do
+for preset in x64 x86 octave asan interleaved octave-interleaved; do
   echo "== $preset: configure and build"
   if ! { cmake --preset "$preset" > "build/$preset.log" 2>&1 &&
          cmake --build --preset "$preset" -j "$jobs" >> "build/$preset.log" 2>&1; }; then
