@@ -79,20 +79,29 @@ inline __m256d select(__m256d mask, __m256d a, __m256d b) {
   return _mm256_blendv_pd(a, b, mask);
 }
 
-// Runs `lane_kernel` on each whole group of four and the scalar function f
-// on the rest and on every lane the kernel leaves out: lane_kernel(x, &y)
-// returns the mask of the lanes whose results in y are f's.
+// Runs `lane_kernel` on each group of four that has a lane above `small`
+// (the arguments the kernel handles), and the scalar function f on the rest
+// of the elements: the lanes at or below `small`, negative or NaN, every
+// group without a lane for the kernel, and the last n % 4 elements.
+// lane_kernel(x) returns f's results for the lanes of x above small (and
+// anything in the others).
 template <double (*f)(double), class LaneKernel>
-inline void blocks(const double* in, double* out, std::size_t n, LaneKernel lane_kernel) {
+inline void blocks(const double* in, double* out, std::size_t n, double small,
+                   LaneKernel lane_kernel) {
+  const __m256d limit = _mm256_set1_pd(small);
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4) {
     __m256d x = _mm256_loadu_pd(in + i);
-    __m256d y;
-    int done = lanes(lane_kernel(x, &y));
+    int done = lanes(_mm256_cmp_pd(x, limit, _CMP_GT_OQ));  // false for NaN
+    if (done == 0) {
+      for (int k = 0; k < 4; ++k)
+        out[i + k] = f(in[i + k]);
+      continue;
+    }
     // Read every input before the first write: in and out may be one array.
     double xs[4];
     _mm256_storeu_pd(xs, x);
-    _mm256_storeu_pd(out + i, y);
+    _mm256_storeu_pd(out + i, lane_kernel(x));
     if (done != 0xf)
       for (int k = 0; k < 4; ++k)
         if ((done & (1 << k)) == 0) out[i + k] = f(xs[k]);
@@ -108,7 +117,7 @@ inline void blocks(const double* in, double* out, std::size_t n, LaneKernel lane
 // result - w (s3 - w (s4 - w (s5 - w (s6 - w s7)))) with w = r r.
 // log is the platform's scalar log, lane by lane.
 void digamma_avx2(const double* in, double* out, std::size_t n) {
-  blocks<::digamma>(in, out, n, [](__m256d x, __m256d* y) {
+  blocks<::digamma>(in, out, n, 1e-6, [](__m256d x) {
     const __m256d one = _mm256_set1_pd(1), c = _mm256_set1_pd(12);
     __m256d ok = _mm256_cmp_pd(x, _mm256_set1_pd(1e-6), _CMP_GT_OQ);
     __m256d result = _mm256_setzero_pd();
@@ -131,8 +140,7 @@ void digamma_avx2(const double* in, double* out, std::size_t n) {
     s = _mm256_mul_pd(w, _mm256_sub_pd(_mm256_set1_pd(0.003968253968253968), s));
     s = _mm256_mul_pd(w, _mm256_sub_pd(_mm256_set1_pd(0.008333333333333333), s));
     s = _mm256_mul_pd(w, _mm256_sub_pd(_mm256_set1_pd(0.08333333333333333), s));
-    *y = _mm256_sub_pd(result, s);
-    return ok;
+    return _mm256_sub_pd(result, s);
   });
 }
 
@@ -140,7 +148,7 @@ void digamma_avx2(const double* in, double* out, std::size_t n) {
 // w = 1/(x x), p = 1 + w (B2 + w (B4 + w (B6 + w (B8 + w B10)))),
 // result + (0.5 w + p / x).
 void trigamma_avx2(const double* in, double* out, std::size_t n) {
-  blocks<::trigamma>(in, out, n, [](__m256d x, __m256d* y) {
+  blocks<::trigamma>(in, out, n, 0.0001, [](__m256d x) {
     const __m256d one = _mm256_set1_pd(1), c = _mm256_set1_pd(8);
     __m256d ok = _mm256_cmp_pd(x, _mm256_set1_pd(0.0001), _CMP_GT_OQ);
     __m256d result = _mm256_setzero_pd();
@@ -159,8 +167,7 @@ void trigamma_avx2(const double* in, double* out, std::size_t n) {
     p = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(0.16666666666666666), p));
     p = _mm256_add_pd(one, p);
     __m256d series = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), w), _mm256_div_pd(p, x));
-    *y = _mm256_add_pd(result, series);
-    return ok;
+    return _mm256_add_pd(result, series);
   });
 }
 
@@ -169,7 +176,7 @@ void trigamma_avx2(const double* in, double* out, std::size_t n) {
 // result - (w / x + w q). The products 3 B2 ... 9 B8 are folded by the
 // compiler, as in the scalar code.
 void tetragamma_avx2(const double* in, double* out, std::size_t n) {
-  blocks<::tetragamma>(in, out, n, [](__m256d x, __m256d* y) {
+  blocks<::tetragamma>(in, out, n, 0.0001, [](__m256d x) {
     const __m256d one = _mm256_set1_pd(1), two = _mm256_set1_pd(2), c = _mm256_set1_pd(8);
     __m256d ok = _mm256_cmp_pd(x, _mm256_set1_pd(0.0001), _CMP_GT_OQ);
     __m256d result = _mm256_setzero_pd();
@@ -189,8 +196,7 @@ void tetragamma_avx2(const double* in, double* out, std::size_t n) {
     q = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(3 * 0.16666666666666666), q));
     q = _mm256_add_pd(one, q);
     __m256d series = _mm256_add_pd(_mm256_div_pd(w, x), _mm256_mul_pd(w, q));
-    *y = _mm256_sub_pd(result, series);
-    return ok;
+    return _mm256_sub_pd(result, series);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "loop.h"
 
+#include <cmath>
 #include <new>
 
 #include "mex.h"
@@ -9,7 +10,7 @@
 
 namespace parallel {
 
-const double min_work_per_thread_ns = 50000;
+const double wake_ns_per_thread = 8000;
 
 namespace {
 
@@ -43,10 +44,10 @@ double estimated_work_ns(const double* x, std::size_t count, ElementCost cost) {
 }
 
 int threads_for(double work_ns) {
+  double best = std::sqrt(work_ns / wake_ns_per_thread);
+  if (!(best >= 2)) return 1;
   int in_force = numtoolbox_get_threads();
-  double worth = work_ns / min_work_per_thread_ns;
-  if (worth < 2) return 1;
-  return worth < in_force ? static_cast<int>(worth) : in_force;
+  return best < in_force ? static_cast<int>(best) : in_force;
 }
 
 }  // namespace parallel

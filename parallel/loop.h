@@ -19,7 +19,7 @@
 namespace parallel {
 
 // What one element of a function costs on one thread, in nanoseconds, for a
-// positive and for a negative argument (measured by bench/element_loop_bench).
+// positive and for a negative argument (measured by bench/parallel_bench, kernel/...).
 struct ElementCost {
   double positive_ns;
   double negative_ns;
@@ -29,15 +29,17 @@ struct ElementCost {
 // sample of at most 64 of them. NaN counts as negative (the dearer guess).
 double estimated_work_ns(const double* x, std::size_t count, ElementCost cost);
 
-// The threads a task of `work_ns` nanoseconds on one thread is worth: each
-// must get at least min_work_per_thread_ns, or the wake-up costs more than
-// it saves; at most the count in force.
+// The threads a task of `work_ns` nanoseconds on one thread is worth, at
+// most the count in force. On k threads it takes about work_ns / k plus
+// k * wake_ns_per_thread to wake and join the workers, least for
+// k = sqrt(work_ns / wake_ns_per_thread); below 2 that is one thread, so
+// a task under 4 wake-ups' worth of work stays on the calling thread.
 int threads_for(double work_ns);
 
-// The least work worth a thread of its own (measured by
-// bench/element_loop_bench: waking and joining workers costs up to about
-// this much).
-extern const double min_work_per_thread_ns;
+// What each worker woken adds to a task (bench/parallel_bench, wake/K: about
+// 14 us for one worker, 115 us for fourteen, on the 15-processor machine of
+// docs/performance.md).
+extern const double wake_ns_per_thread;
 
 // The plug-in's pool, started on first use and registered with mexAtExit;
 // null when it cannot be made.
