@@ -71,14 +71,13 @@ void kernel(benchmark::State& state, ArrayForm f, bool positive) {
   static const std::vector<double> neg = bench_inputs::negative(n);
   const std::vector<double>& in = positive ? pos : neg;
   std::vector<double> out(n);
+  Clock::time_point start = Clock::now();
   for (auto _ : state) {
     f(in.data(), out.data(), n);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns"] = benchmark::Counter(
-      static_cast<double>(n) * 1e9,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns"] = 1e9 * seconds_since(start) / (static_cast<double>(n) * state.iterations());
 }
 
 // ---- waking the pool
