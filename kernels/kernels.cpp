@@ -33,11 +33,6 @@ void scalar_loop(const double* in, double* out, std::size_t n) {
     out[i] = f(in[i]);
 }
 
-bool scalar_forced() {
-  const char* choice = std::getenv("NUMTOOLBOX_KERNELS");
-  return choice != nullptr && std::strcmp(choice, "scalar") == 0;
-}
-
 }  // namespace
 
 void digamma_scalar(const double* in, double* out, std::size_t n) {
@@ -56,6 +51,15 @@ bool avx2_supported() {
   static const bool supported = __builtin_cpu_supports("avx2");
   return supported;
 }
+
+namespace {
+
+bool scalar_forced() {
+  const char* choice = std::getenv("NUMTOOLBOX_KERNELS");
+  return choice != nullptr && std::strcmp(choice, "scalar") == 0;
+}
+
+}  // namespace
 
 // Everything from here to the matching pop is compiled for AVX2 (which does
 // not include FMA); it runs only where avx2_supported().
