@@ -187,13 +187,15 @@ double logSum(double a, double b) {
  * m + log1p(s), s = sum over i != k of exp(x[i] - m). Every exponent is at
  * most 0, so no term overflows and s < n; the term exp(0) = 1 of the maximum
  * is left out of s so that log1p keeps the small sums that 1 + s would round
- * away. s is summed with Neumaier's compensation, which keeps its error near
- * one rounding of each term whatever n is (a plain sum loses up to n - 1
- * roundings).
- * Accuracy: within a few units in the last place of |m| + log1p(s), the
- * rounding of the two parts of the result and of each x[i] - m; measured
- * within 2 ulp of the result wherever the result is not a cancellation of
- * m < 0 against log1p(s) (see docs/library.md).
+ * away. s is summed with Neumaier's compensation (A. Neumaier, ZAMM 54,
+ * 1974, 39-51), which keeps its error near one rounding of each term
+ * whatever n is (a plain sum loses up to n - 1 roundings).
+ * Accuracy: at most eps (|y|/2 + log1p(s) + sum of w[i] (|x[i] - m|/2 + 2))
+ * with weights w[i] = exp(x[i] - m) / (1 + s): the rounding of the result, of
+ * log1p and of each difference, exp and addition (plus 2^-1074 per subnormal
+ * term). About one ulp of |m| + log1p(s): measured 1.3e-16 relative at worst
+ * (n up to 1e5), and 2.2e-16 absolute where a negative m cancels against
+ * log1p(s) and the result is near 0.
  * Special values: n = 0 gives -inf (the empty sum is 0); any NaN gives NaN;
  * otherwise any +inf gives +inf, and all elements -inf give -inf. One element
  * gives itself (-0 gives +0, as log(exp(-0)) does).

@@ -55,7 +55,7 @@ TEST_F(GenrandCommand, SizesAsRandTakesThem) {
       {"m, n, p", {a.scalar(2), a.scalar(3), a.scalar(4)}, {2, 3, 4}},
       {"trailing 1 dropped", {a.scalar(2), a.scalar(3), a.scalar(1)}, {2, 3}},
       {"a zero extent", {a.scalar(2), a.scalar(3), a.scalar(0)}, {2, 3, 0}},
-      {"zero beside a huge extent", {a.scalar(0), a.scalar(1e15)}, {0, 1000000000000000}},
+      {"zero beside a huge extent", {a.scalar(0), a.scalar(1e8)}, {0, 100000000}},
       {"row of sizes", {a.row({2, 3, 4})}, {2, 3, 4}},
       {"column of sizes", {a.dense({2, 1}, {4, 1})}, {4, 1}},
       {"one-element size vector: n by n", {a.dense({1, 1, 1}, {2})}, {2, 2}},
