@@ -14,7 +14,8 @@
 ##   octave-cli --no-history --no-window-system --quiet --norc \
 ##     bench/commands_octave_bench.m [MEX_DIR [RUNS]]
 ## MEX_DIR defaults to build/octave/mex, RUNS (timed runs of each, after one
-## untimed warm-up) to 7. Each line gives the median wall time of the command
+## untimed warm-up) to 7. The table's columns are separated by " | " (as
+## scripts/performance_report.py reads them). Each line gives the median wall time of the command
 ## and of the idiom, the ratio idiom / command (above 1: the command is
 ## faster, below 1: slower) and the largest difference between the two
 ## results, relative to the larger of 1 and the idiom's magnitude. A command
@@ -55,14 +56,14 @@ endfunction
 ## One line of the table. `command` is the call timed; its first word names
 ## the plug-in.
 function row (command, idiom, n, ours, peer, runs)
-  name = regexp (command, "[a-z_]+(?= \(|$)", "match"){1};
+  name = regexp (command, '[a-z_]+(?= \(|$)', "match"){1};
   if (exist (name) != 3)
-    printf ("%-34s %-44s %9d %12s\n", command, idiom, n, "not built");
+    printf ("%-28s | %-46s | %8d | not built\n", command, idiom, n);
     return;
   endif
   [t_ours, y_ours] = median_time (ours, runs);
   [t_peer, y_peer] = median_time (peer, runs);
-  printf ("%-34s %-44s %9d %12.5f %12.5f %8.2fx %12.2e\n", command, idiom, n, ...
+  printf ("%-28s | %-46s | %8d | %11.5f | %9.5f | %6.2fx | %8.2e\n", command, idiom, n, ...
           t_ours, t_peer, t_peer / t_ours, difference (y_ours, y_peer));
 endfunction
 
@@ -93,7 +94,7 @@ q = sort (floor (2e6 * rand (1, n)));
 
 printf ("commands against their idioms in Octave %s, %d elements, median of %d runs\n", ...
         OCTAVE_VERSION, n, runs);
-printf ("%-34s %-44s %9s %12s %12s %9s %12s\n", "command", "idiom", "elements", ...
+printf ("%-28s | %-46s | %8s | %11s | %9s | %7s | %8s\n", "command", "idiom", "elements", ...
         "command (s)", "idiom (s)", "ratio", "max diff");
 row ("digamma", "psi (x)", n, @() digamma (x), @() psi (x), runs);
 row ("trigamma", "psi (1, x)", n, @() trigamma (x), @() psi (1, x), runs);
