@@ -274,6 +274,16 @@ TEST(PochhammerCache, FirstCallStartsTheTableWhateverTheKey) {
   EXPECT_EQ(tri_pochhammer(0.0, 3), -inf);
 }
 
+// The same for x = -0, which equals the zeroed key: a table extended rather
+// than started would take its first term at (x + 0) - 1 + 1 = +0, and
+// di_pochhammer would give 1/+0 + ... = +infinity for the -infinity of 1/-0.
+// With +0 every sum is infinite of the right sign either way.
+TEST(PochhammerCache, FirstCallStartsTheTableForNegativeZero) {
+  EXPECT_EQ(pochhammer(-0.0, 3), -inf);
+  EXPECT_EQ(di_pochhammer(-0.0, 3), -inf);
+  EXPECT_EQ(tri_pochhammer(-0.0, 3), -inf);
+}
+
 // Reads, extensions and closed-form calls in a mixed order for one x, each
 // checked against the reference, and a repeat returns the identical double.
 TEST(PochhammerCache, ReadsAndExtensionsMatchReference) {
