@@ -24,6 +24,8 @@ import tempfile
 import mpmath
 from mpmath import mp, mpf
 
+import reference_formulas as formulas
+
 mp.dps = 40
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -142,10 +144,7 @@ def measure(util):
     run("logSum, -800 <= a, b <= 800", util.logSum, ls, pts)
 
     def lse(*xs):
-        m = max(xs)
-        rest = list(xs)
-        rest.remove(m)
-        return mpf(m) + mpmath.log1p(mpmath.fsum(mpmath.exp(mpf(x) - m) for x in rest))
+        return formulas.logsumexp(xs)
 
     def lse_ours(*xs):
         return util.logsumexp((ctypes.c_double * len(xs))(*xs), len(xs), 1)

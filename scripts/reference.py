@@ -34,6 +34,8 @@ import struct
 import mpmath
 from mpmath import mp, mpf
 
+import reference_formulas as formulas
+
 mp.dps = 50
 CHECK_DPS = 70  # the second, independent evaluation
 
@@ -187,6 +189,21 @@ def polygamma_rows():
         ("near the pole at -1, from above", -1 + 1e-8),
         ("near the pole at -3, from below", -3 - 1e-6),
         ("near the pole at -5, from above", -5 + 1e-4),
+        # Large negative arguments: the reflection term is periodic, so it is
+        # taken at the exact offset from the nearest whole number and keeps
+        # its digits however large |x| is.
+        ("large negative half-integer: tetragamma's cosine factor is exactly 0", -1000.5),
+        ("next double above a large negative half-integer", up(-1000.5)),
+        ("large negative half-integer", -100000.5),
+        ("next double below a large negative half-integer", down(-100000.5)),
+        ("large negative, a quarter from the poles", -12345678.25),
+        ("very large negative half-integer", -1e10 - 0.5),
+        ("next double above a very large negative half-integer", up(-1e10 - 0.5)),
+        ("very large negative, close to the pole at -1e10", up(-1e10)),
+        ("very large negative, 1e-3 from a half-integer", -123456789012.501),
+        ("half-integer near -1e15", -1e15 - 0.5),
+        ("near -1e15, an eighth from the pole (spacing 0.125)", -1e15 + 0.125),
+        ("largest negative double that is not whole, -(2^52 - 1/2)", -(2.0 ** 52 - 0.5)),
     ]
     explicit = {x for _, x in rows}
     for x in log_spaced(-3, 3, 36):
@@ -202,7 +219,7 @@ def polygamma_rows():
 
     out = []
     for reason, x in rows:
-        vals = [reference(lambda m=m: mpmath.psi(m, mpf(x))) for m in (0, 1, 2)]
+        vals = [reference(lambda m=m: formulas.polygamma(m, x)) for m in (0, 1, 2)]
         out.append([cstr(reason), lit(x)] + [lit(v) for v in vals])
     return out
 
@@ -275,21 +292,6 @@ def logsum_rows():
 # ---------------------------------------------------------------- logsumexp
 
 
-def logsumexp_exact(xs):
-    """log sum exp(x) as m + log1p(sum of exp(x - m) but the maximum's), so
-    that a sum of tiny terms beside the maximum keeps its digits."""
-    m = max(mpf(x) for x in xs)
-    rest = list(xs)
-    rest.remove(max(xs))
-    return m + mpmath.log1p(mpmath.fsum(mpmath.exp(mpf(x) - m) for x in rest))
-
-
-def logsumexp_direct(xs):
-    """log sum exp(x) with no shift, at enough digits for 1 + exp(-750)."""
-    with mp.workdps(mp.dps + 340):
-        return mpmath.log(mpmath.fsum(mpmath.exp(mpf(x)) for x in xs))
-
-
 def logsumexp_bound(xs, value):
     """The error bound of logsumexp's method, in absolute terms.
 
@@ -334,7 +336,7 @@ def logsumexp_rows():
     ]
     out = []
     for reason, xs in rows:
-        v = reference(lambda: logsumexp_exact(xs), lambda: logsumexp_direct(xs))
+        v = reference(lambda: formulas.logsumexp(xs), lambda: formulas.logsumexp_unshifted(xs))
         body = "{" + ", ".join(lit(x) for x in xs) + "}"
         out.append([cstr(reason), body, lit(v), lit(logsumexp_bound(xs, v))])
     return out
@@ -352,7 +354,7 @@ def logsumexp_run_rows():
     out = []
     for reason, n, first, step in rows:
         xs = [first + float(i) * step for i in range(n)]  # the double each element holds
-        v = reference(lambda: logsumexp_exact(xs), lambda: logsumexp_direct(xs))
+        v = reference(lambda: formulas.logsumexp(xs), lambda: formulas.logsumexp_unshifted(xs))
         out.append([cstr(reason), str(n), lit(first), lit(step), lit(v),
                     lit(logsumexp_bound(xs, v))])
     return out
