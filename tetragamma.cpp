@@ -6,52 +6,43 @@
 // with n's pattern. Only real parts are used: a complex n gives a real result.
 
 #include <cstddef>
-#include <cstring>
 
+#include "gateway.h"
 #include "mex.h"
 #include "util.h"
-
-namespace {
-
-// A real sparse array with the pattern of the sparse array `n`; its values
-// are left for the caller to fill.
-mxArray* real_sparse_like(const mxArray* n) {
-  std::size_t columns = mxGetN(n);
-  mwIndex* jc = mxGetJc(n);
-  std::size_t stored = static_cast<std::size_t>(jc[columns]);
-  mxArray* x = mxCreateSparse(mxGetM(n), columns, stored, mxREAL);
-  if (stored > 0) std::memcpy(mxGetIr(x), mxGetIr(n), stored * sizeof(mwIndex));
-  std::memcpy(mxGetJc(x), jc, (columns + 1) * sizeof(mwIndex));
-  return x;
-}
-
-}  // namespace
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,
                                                                    const mxArray* prhs[]) {
-  if (nrhs != 1 || nlhs > 1) mexErrMsgTxt("Usage: x = tetragamma(n)");
-  const mxArray* n = prhs[0];
+  gateway::Call call("tetragamma", nlhs, plhs, nrhs, prhs);
+  call.require_counts(1, 1, 1, "Usage: x = tetragamma(n)");
+  const mxArray* n = call.argument(1);
   // The values are read as doubles and a sparse copy is written as doubles,
   // so any other class would be read or written past its end.
-  if (!mxIsDouble(n)) mexErrMsgTxt("Input argument 1 must be of type double.");
+  if (!mxIsDouble(n)) call.refuse("notDouble", "Input argument 1 must be of type double.");
 
-  mwSize ndims = mxGetNumberOfDimensions(n);
-  const mwSize* dims = mxGetDimensions(n);
-  const double* values = mxGetPr(n);
-  std::size_t count = mxGetNumberOfElements(n);
-
+  const double* values;
+  std::size_t count;
+  double* result;
   if (mxIsSparse(n)) {
+    // Tested before anything is copied, so a refused n costs no copy.
+    if (!gateway::stores_every_element(n)) call.refuse("sparse", "Cannot handle sparse n.");
     // The result keeps n's pattern but never its imaginary part: the new
     // values are the tetragamma of the real parts alone.
-    plhs[0] = mxIsComplex(n) ? real_sparse_like(n) : mxDuplicateArray(n);
-    std::size_t stored = static_cast<std::size_t>(mxGetJc(n)[mxGetN(n)]);
-    if (mxGetNumberOfElements(n) != stored) mexErrMsgTxt("Cannot handle sparse n.");
+    mxArray* x = mxIsComplex(n) ? gateway::create_real_sparse(n) : mxDuplicateArray(n);
+    call.set_result(1, x);
+    values = gateway::real_data(n);
+    count = mxGetNumberOfElements(n);
+    result = gateway::result_data(x);
   } else {
-    plhs[0] = mxCreateNumericArray(ndims, dims, mxDOUBLE_CLASS, mxREAL);
+    // The values before the dimensions: reading those of a complex n
+    // converts it, which Octave 7.3 would do at the cost of a lost block had
+    // its dimensions been asked first.
+    values = gateway::real_data(n);
+    gateway::Shape shape = {mxGetNumberOfDimensions(n), mxGetDimensions(n),
+                            mxGetNumberOfElements(n), false};
+    count = shape.count;
+    result = gateway::create_result(call, shape);
   }
-
-  double* result = mxGetPr(plhs[0]);
-  for (std::size_t i = 0; i < count; ++i)
-    result[i] = tetragamma(values[i]);
+  gateway::for_each_element(count, values, result, tetragamma);
 }
