@@ -152,6 +152,11 @@ COMMANDS = {
     },
 }
 
+# The one-argument commands on real doubles take tetragamma's seeds: the same
+# shapes and classes, met by the shared rules.
+for name in ("digamma", "trigamma"):
+    COMMANDS[name] = dict(COMMANDS["tetragamma"])
+
 # ---- util_fuzz.cpp: a sequence of operations ----
 # Operation byte: the low four bits pick the function (0 polygamma, 1 gammaln,
 # 2 gammaln2, 3 logSum, 4 ismember_sorted, 6/9/12/15 pochhammer, 7/10/13

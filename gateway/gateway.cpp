@@ -53,6 +53,10 @@ double* result_data(mxArray* result) {
   return mxGetPr(result);
 }
 
+double* result_imaginary_data(mxArray* result) {
+  return mxGetPi(result);
+}
+
 std::size_t stored_count(const mxArray* sparse) {
   return static_cast<std::size_t>(mxGetJc(sparse)[mxGetN(sparse)]);
 }

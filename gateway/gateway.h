@@ -72,6 +72,8 @@ const double* real_data(const mxArray* a);
 const double* imaginary_data(const mxArray* a);
 // The writable real doubles of a result the gateway created.
 double* result_data(mxArray* result);
+// The writable imaginary doubles of a complex result the gateway created.
+double* result_imaginary_data(mxArray* result);
 
 // The stored-entry count of a sparse array: its last column start.
 std::size_t stored_count(const mxArray* sparse);

@@ -4,7 +4,7 @@
 Each input file holds lines "function x value", x and value being the 64
 bits of a double as 16 hexadecimal digits (Octave's num2hex), as
 printed by tests/unit/dump_polygamma (our host) or
-tests/octave/dump_tetragamma.m (Octave).
+tests/octave/dump_commands.m (Octave).
 
   compare_builds.py same A B    every line of B equals its line in A exactly
                                 (two builds for one architecture)

@@ -48,7 +48,7 @@ dumps=$(mktemp -d)
 if build/x64/tests/dump_polygamma > "$dumps/x64" && build/x86/tests/dump_polygamma > "$dumps/x86"; then
   python3 scripts/compare_builds.py cross "$dumps/x64" "$dumps/x86"
   count "64-bit against 32-bit" $?
-  octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_tetragamma.m \
+  octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_commands.m \
     build/octave/mex "$dumps/x64" "$dumps/octave" &&
     python3 scripts/compare_builds.py same "$dumps/x64" "$dumps/octave"
   count "our 64-bit host against Octave" $?

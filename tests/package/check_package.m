@@ -12,7 +12,9 @@ function check (ok, what)
   printf ("ok: %s\n", what);
 endfunction
 
-commands = {"tetragamma", "genstate", "fillsparse"};
+## Every command of the command table.
+addpath (fullfile (fileparts (mfilename ("fullpath")), "..", "octave"));
+commands = command_table ();
 pkg load numtoolbox
 installed = pkg ("list", "numtoolbox");
 check (numel (installed) == 1 && installed{1}.loaded, "numtoolbox is installed and loaded");
