@@ -1,5 +1,6 @@
-// detail.h -- what libmx shares with libmex and the host entry, and nothing
-// else sees: the bookkeeping of one call and the error that ends it.
+// detail.h -- what libmx and libmex share with the host entry, and nothing
+// else sees: the bookkeeping of one call, the error that ends it, and the
+// plug-ins' exit handlers.
 #ifndef MEXHOST_DETAIL_H
 #define MEXHOST_DETAIL_H
 
@@ -26,6 +27,13 @@ MEXHOST_API void begin_call();
 // caller (each must have been made during the call); everything else the
 // call obtained is reclaimed. Without `keep`, everything is.
 MEXHOST_API void end_call(mxArray** slots, int nslots, bool keep);
+
+// libmex: the loader handle of the plug-in whose call is in progress (null
+// between calls), which mexAtExit attaches its handler to.
+MEXHOST_API void set_calling_plugin(void* handle);
+// libmex: runs and forgets the handler the plug-in `handle` registered with
+// mexAtExit, if any.
+MEXHOST_API void run_exit_handler(void* handle);
 
 MEXHOST_API std::size_t live_count();
 MEXHOST_API mxArray* create_function_handle();

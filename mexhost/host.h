@@ -28,6 +28,8 @@ struct Plugin {
 // Loads the plug-in file at `path` and finds its mexFunction; throws
 // std::runtime_error with the loader's message when either fails.
 Plugin load_plugin(const std::string& path);
+// Runs the handler the plug-in registered with mexAtExit, if any, then
+// unloads it.
 void unload_plugin(Plugin& plugin);
 
 struct Outcome {

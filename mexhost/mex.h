@@ -68,6 +68,13 @@ __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[
  * everything the call obtained, result slots included. Never returns. */
 __attribute__((noreturn)) void mexErrMsgTxt(const char* message);
 
+/* Registers `handler` to run when the host unloads the plug-in making the
+ * call (a later registration replaces an earlier one). The handler runs on
+ * the host's thread, outside any call, just before the plug-in is unloaded.
+ * Returns 0; outside a call there is no plug-in to attach it to, and it
+ * returns 1 and registers nothing. */
+int mexAtExit(void (*handler)(void));
+
 /* ---- libmx: arrays ---- */
 
 /* Queries. */
@@ -104,6 +111,10 @@ mwIndex* mxGetJc(const mxArray* a);
 /* Creation. A dimension list shorter than 2 is padded with 1s. */
 mxArray* mxCreateNumericArray(mwSize ndim, const mwSize* dims, mxClassID classid,
                               mxComplexity complexity);
+/* As mxCreateNumericArray, but the elements are left unset, for a result whose
+ * every element the caller writes: no time spent zero-filling it. */
+mxArray* mxCreateUninitNumericArray(mwSize ndim, const mwSize* dims, mxClassID classid,
+                                    mxComplexity complexity);
 mxArray* mxCreateNumericMatrix(mwSize m, mwSize n, mxClassID classid, mxComplexity complexity);
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity);
 mxArray* mxCreateDoubleScalar(double value);

@@ -54,11 +54,12 @@ Registry& registry() {
   throw std::bad_alloc();
 }
 
-// A malloc block of exactly `bytes`, zero-filled; NULL for no bytes.
-void* buffer(std::size_t count, std::size_t size) {
+// A malloc block of exactly count * size bytes, zero-filled unless `zeroed`
+// is false; NULL for no bytes.
+void* buffer(std::size_t count, std::size_t size, bool zeroed = true) {
   if (count == 0 || size == 0) return nullptr;
   if (count > std::numeric_limits<std::size_t>::max() / size) out_of_memory();
-  void* p = std::calloc(count, size);
+  void* p = zeroed ? std::calloc(count, size) : std::malloc(count * size);
   if (p == nullptr) out_of_memory();
   return p;
 }
@@ -141,15 +142,16 @@ void adopt(mxArray* value) {
   if (value != nullptr) registry().call_arrays.erase(value);
 }
 
-mxArray* create_dense(mwSize ndim, const mwSize* dims, mxClassID cls, bool complex) {
+mxArray* create_dense(mwSize ndim, const mwSize* dims, mxClassID cls, bool complex,
+                      bool zeroed = true) {
   mxArray* a = new_array(cls, ndim, dims);
   try {
     std::size_t size = element_size(cls);
     if (cls == mxCELL_CLASS) {
       a->elements.assign(a->numel, nullptr);
     } else {
-      a->re = buffer(a->numel, size);
-      if (complex) a->im = buffer(a->numel, size);
+      a->re = buffer(a->numel, size, zeroed);
+      if (complex) a->im = buffer(a->numel, size, zeroed);
       a->complex = complex;
     }
   } catch (...) {
@@ -342,6 +344,13 @@ mxArray* mxCreateNumericArray(mwSize ndim, const mwSize* dims, mxClassID classid
   bool numeric = classid >= mxDOUBLE_CLASS && classid <= mxUINT64_CLASS;
   if (!numeric) raise("mxCreateNumericArray: the class is not numeric.");
   return create_dense(ndim, dims, classid, complexity == mxCOMPLEX);
+}
+
+mxArray* mxCreateUninitNumericArray(mwSize ndim, const mwSize* dims, mxClassID classid,
+                                    mxComplexity complexity) {
+  bool numeric = classid >= mxDOUBLE_CLASS && classid <= mxUINT64_CLASS;
+  if (!numeric) raise("mxCreateUninitNumericArray: the class is not numeric.");
+  return create_dense(ndim, dims, classid, complexity == mxCOMPLEX, false);
 }
 
 mxArray* mxCreateNumericMatrix(mwSize m, mwSize n, mxClassID classid, mxComplexity complexity) {
