@@ -258,6 +258,9 @@ struct Command {
   int (*verdict)(int nlhs, const Args& args);
   void (*check_result)(const Args& args, const mxArray* result);
   std::string (*message)(int nlhs, const Args& args) = nullptr;
+  // True for a valid call that would take too long for a fuzzer's input
+  // (mvgammaln sums d log-gammas per element); such inputs are skipped.
+  bool (*too_costly)(const Args& args) = nullptr;
 };
 
 using Seed = std::array<int32_t, 3>;
@@ -457,6 +460,22 @@ void check_elementwise(const Args& args, const mxArray* y,
   }
 }
 
+// The element of argument a that element i of a result of shape `dims` comes
+// from under broadcasting.
+double broadcast_element(const mxArray* a, std::size_t i, const std::vector<std::size_t>& dims) {
+  std::vector<std::size_t> ad = dims_of(a);
+  ad.resize(dims.size(), 1);
+  std::size_t index = 0;
+  std::size_t stride = 1;
+  for (std::size_t d = 0; d < dims.size(); ++d) {
+    std::size_t sub = i % dims[d];
+    i /= dims[d];
+    if (ad[d] != 1) index += sub * stride;
+    stride *= ad[d];
+  }
+  return mxGetPr(a)[index];
+}
+
 template <double (*f)(double)>
 double unary_element(const Args& args, std::size_t i, const std::vector<std::size_t>&) {
   return f(mxGetPr(args[0])[i]);
@@ -472,12 +491,104 @@ std::string unary_message(int nlhs, const Args& args) {
   return shared_rules(nlhs, args, 1, usage);
 }
 
+template <double (*f)(double, double)>
+double binary_element(const Args& args, std::size_t i, const std::vector<std::size_t>& dims) {
+  return f(broadcast_element(args[0], i, dims), broadcast_element(args[1], i, dims));
+}
+
+template <double (*f)(double, double)>
+void binary_result(const Args& args, const mxArray* y) {
+  check_elementwise(args, y, binary_element<f>);
+}
+
+// The elements of argument 2 that the shared rules leave to a value test:
+// true when one of them fails `ok`.
+bool any_second_fails(const Args& args, bool (*ok)(double)) {
+  const mxArray* b = args[1];
+  for (std::size_t i = 0; i < mxGetNumberOfElements(b); ++i)
+    if (!ok(mxGetPr(b)[i])) return true;
+  return false;
+}
+
+std::string logsum_message(int nlhs, const Args& args) {
+  return shared_rules(nlhs, args, 2, "Usage: y = logsum(a, b)");
+}
+
+bool countable_dimension(double d) {
+  return !(d > 2147483647.0);
+}
+
+std::string mvgammaln_message(int nlhs, const Args& args) {
+  std::string m = shared_rules(nlhs, args, 2, "Usage: y = mvgammaln(x, d)");
+  if (m.empty() && any_second_fails(args, countable_dimension))
+    m = "Input argument 2 must not exceed 2147483647.";
+  return m;
+}
+
+bool whole_count(double n) {
+  return n >= 0 && n <= 2147483647.0 && n == std::floor(n);
+}
+
+// More than a million log-gamma terms over the whole call.
+bool mvgammaln_too_costly(const Args& args) {
+  if (args.size() != 2 || !mxIsDouble(args[1]) || mxIsComplex(args[1])) return false;
+  double terms = 0;
+  std::size_t count = mxIsSparse(args[1]) ? stored_count(args[1]) : mxGetNumberOfElements(args[1]);
+  for (std::size_t i = 0; i < count; ++i)
+    if (mxGetPr(args[1])[i] > 0) terms += mxGetPr(args[1])[i];
+  std::size_t other = mxGetNumberOfElements(args[0]);
+  return terms * static_cast<double>(other > 0 ? other : 1) > 1e6;
+}
+
+std::string lnpochhammer_message(int nlhs, const Args& args) {
+  const char* usage = "Usage: [p, dp, d2p] = lnpochhammer(x, n)";
+  if (nlhs > 3) return usage;
+  std::string m = shared_rules(nlhs > 1 ? 1 : nlhs, args, 2, usage);
+  if (m.empty() && any_second_fails(args, whole_count))
+    m = "Input argument 2 must hold whole numbers from 0 to 2147483647.";
+  return m;
+}
+
+// lnpochhammer's results: each one asked for is its cached form over the
+// broadcast. This process's tables see the same calls in the same order as
+// the plug-in's (every accepted call, each result over the elements in
+// storage order), so even the carried factors agree bit for bit.
+double log_rising(double x, double n) {
+  return pochhammer(x, static_cast<int32_t>(n));
+}
+double di_log_rising(double x, double n) {
+  return di_pochhammer(x, static_cast<int32_t>(n));
+}
+double tri_log_rising(double x, double n) {
+  return tri_pochhammer(x, static_cast<int32_t>(n));
+}
+
+// Every result slot of the call being checked (lnpochhammer fills up to 3).
+const std::vector<mxArray*>* call_results = nullptr;
+
+void lnpochhammer_result(const Args& args, const mxArray*) {
+  static double (*const elements[3])(const Args&, std::size_t, const std::vector<std::size_t>&) = {
+      binary_element<log_rising>, binary_element<di_log_rising>, binary_element<tri_log_rising>};
+  for (std::size_t k = 0; k < call_results->size(); ++k) {
+    require(k < 3 && (*call_results)[k] != nullptr, "a result asked for is missing");
+    check_elementwise(args, (*call_results)[k], elements[k]);
+  }
+}
+
 constexpr char digamma_usage[] = "Usage: y = digamma(x)";
 constexpr char trigamma_usage[] = "Usage: y = trigamma(x)";
 
 const Command commands[] = {
     {"digamma", {}, shared_verdict, unary_result<digamma>, unary_message<digamma_usage>},
     {"trigamma", {}, shared_verdict, unary_result<trigamma>, unary_message<trigamma_usage>},
+    {"logsum", {}, shared_verdict, binary_result<logSum>, logsum_message},
+    {"mvgammaln",
+     {},
+     shared_verdict,
+     binary_result<gammaln2>,
+     mvgammaln_message,
+     mvgammaln_too_costly},
+    {"lnpochhammer", {}, shared_verdict, lnpochhammer_result, lnpochhammer_message},
     {"tetragamma",
      {"Usage: x = tetragamma(n)", "Input argument 1 must be of type double.",
       "Cannot handle sparse n."},
@@ -565,6 +676,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     args.push_back(owned.back());
     before.push_back(snapshot(owned.back()));
   }
+  if (command->too_costly != nullptr && command->too_costly(args)) {
+    for (mxArray* a : owned)
+      mxDestroyArray(a);
+    return 0;
+  }
   const Seed seed_before = seed_in_force();
   int verdict = command->verdict(nlhs, args);
   std::string expected_message;
@@ -582,6 +698,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (verdict < 0) {
     require(outcome.ok, "a valid call was refused with \"" + outcome.message + "\"");
     require(outcome.results[0] != nullptr, "no result in the first slot");
+    call_results = &outcome.results;
     command->check_result(args, outcome.results[0]);
   } else {
     const std::string& expected = expected_message;

@@ -27,7 +27,8 @@
 %!  got = cell (size (lists));
 %!  for k = 1:numel (lists)
 %!    got{k} = outcome (cmd, nout, lists{k});
-%!    if (! isempty (got{k}) && ! any (cellfun (@(m) matches_message (got{k}, m), known)))
+%!    if (! isempty (got{k}) && ! any (strcmp (got{k}, known))
+%!        && ! any (cellfun (@(m) matches_message (got{k}, m), known)))
 %!      error ("%s with argument list %d and %d results: unexpected message \"%s\"", ...
 %!             cmd, k, nout, got{k});
 %!    endif

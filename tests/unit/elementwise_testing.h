@@ -210,6 +210,187 @@ inline void expect_unary_command(const std::string& command, double (*f)(double)
   }
 }
 
+// ---- Two-argument commands.
+
+// A generator of argument values: element i of an argument of `count`.
+using Values = std::function<std::vector<double>(std::size_t count)>;
+// The library value of result `output` (from 0) at the elements a, b.
+using Library = std::function<double(int output, double a, double b)>;
+
+// Element i of a result of shape `result` comes from this element of an
+// argument of shape `arg` under broadcasting (extent 1 repeats).
+inline std::size_t source_index(std::size_t i, const Dims& result, Dims arg) {
+  arg.resize(result.size(), 1);
+  std::size_t index = 0;
+  std::size_t stride = 1;
+  for (std::size_t d = 0; d < result.size(); ++d) {
+    std::size_t sub = i % result[d];
+    i /= result[d];
+    if (arg[d] != 1) index += sub * stride;
+    stride *= arg[d];
+  }
+  return index;
+}
+
+// Every result of `call` (nout of them) is the library function over the
+// broadcast of a and b, in shape `dims`, bit for bit.
+inline void expect_broadcast_values(const Call& call, int nout, const Dims& dims,
+                                    const std::vector<double>& a, const Dims& a_dims,
+                                    const std::vector<double>& b, const Dims& b_dims,
+                                    const Library& f) {
+  for (int k = 0; k < nout; ++k) {
+    SCOPED_TRACE("result " + std::to_string(k + 1));
+    const mxArray* y = call.outcome.results.at(k);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(dimensions(y), dims);
+    EXPECT_TRUE(mxIsDouble(y));
+    EXPECT_FALSE(mxIsComplex(y));
+    std::vector<double> got = real_values(y);
+    ASSERT_EQ(got.size(), count_of(dims));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      double x = a[source_index(i, dims, a_dims)];
+      double z = b[source_index(i, dims, b_dims)];
+      EXPECT_TRUE(same_bits(got[i], f(k, x, z)))
+          << "element " << i << " of (" << x << ", " << z << ")";
+    }
+  }
+}
+
+// A two-argument command y = NAME(a, b) with up to `nout` results against
+// the library: the broadcasting table, special values, sparse arguments and
+// the first slot filled with no result requested. The library function is
+// called in the order the command calls it (each result over the elements
+// in storage order), so cached forms see the same sequence.
+inline void expect_binary_command(const std::string& command, int nout, const Values& a_values,
+                                  const Values& b_values, const Library& f) {
+  struct Case {
+    const char* reason;
+    Dims a, b, result;
+  };
+  const Case cases[] = {
+      {"same shape", {2, 3}, {2, 3}, {2, 3}},
+      {"scalar and matrix", {1, 1}, {2, 3}, {2, 3}},
+      {"matrix and scalar", {2, 3}, {1, 1}, {2, 3}},
+      {"row and column make a matrix", {1, 3}, {4, 1}, {4, 3}},
+      {"column against matrix", {2, 1}, {2, 3}, {2, 3}},
+      {"2x1x3 and 1x4 make 2x4x3", {2, 1, 3}, {1, 4}, {2, 4, 3}},
+      {"N-d against a vector along the third dimension", {2, 3, 4}, {1, 1, 4}, {2, 3, 4}},
+      {"four dimensions, each broadcast one way or the other",
+       {1, 2, 1, 3},
+       {2, 1, 2, 1},
+       {2, 2, 2, 3}},
+      {"trailing singletons of the broadcast dropped", {2, 3, 1, 1}, {2, 3}, {2, 3}},
+      {"empty with a row: extent 0 against 1 gives 0", {0, 3}, {1, 3}, {0, 3}},
+      {"empty 1x0 with a scalar", {1, 0}, {1, 1}, {1, 0}},
+      {"empty against empty column", {0, 3}, {0, 1}, {0, 3}},
+      {"empty N-d", {2, 0, 3}, {2, 1}, {2, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Arrays arrays;
+    std::vector<double> a = a_values(count_of(c.a));
+    std::vector<double> b = b_values(count_of(c.b));
+    Call call(command, nout, {arrays.dense(c.a, a), arrays.dense(c.b, b)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    EXPECT_FALSE(mxIsSparse(call.result()));
+    expect_broadcast_values(call, nout, c.result, a, c.a, b, c.b, f);
+  }
+  struct SparseCase {
+    const char* reason;
+    Dims a, b, result;
+    bool a_sparse, b_sparse;
+  };
+  const SparseCase sparse_cases[] = {
+      {"both sparse, same shape", {2, 2}, {2, 2}, {2, 2}, true, true},
+      {"both sparse, column and row: sparse, every element stored",
+       {2, 1},
+       {1, 3},
+       {2, 3},
+       true,
+       true},
+      {"sparse and dense give dense", {2, 2}, {2, 2}, {2, 2}, true, false},
+      {"dense and sparse scalar give dense", {2, 3}, {1, 1}, {2, 3}, false, true},
+  };
+  for (const SparseCase& c : sparse_cases) {
+    SCOPED_TRACE(c.reason);
+    Arrays arrays;
+    std::vector<double> a = a_values(count_of(c.a));
+    std::vector<double> b = b_values(count_of(c.b));
+    auto make = [&](const Dims& dims, const std::vector<double>& v, bool sparse) {
+      if (!sparse) return static_cast<const mxArray*>(arrays.dense(dims, v));
+      std::vector<Arrays::Entry> entries;
+      for (std::size_t i = 0; i < v.size(); ++i)
+        entries.push_back({i % dims[0], i / dims[0], v[i]});
+      return static_cast<const mxArray*>(arrays.sparse(dims[0], dims[1], entries));
+    };
+    Call call(command, nout, {make(c.a, a, c.a_sparse), make(c.b, b, c.b_sparse)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    bool sparse = c.a_sparse && c.b_sparse;
+    for (int k = 0; k < nout; ++k) {
+      const mxArray* y = call.outcome.results.at(k);
+      ASSERT_EQ(mxIsSparse(y), sparse);
+      if (!sparse) continue;
+      const std::size_t rows = c.result[0];
+      for (std::size_t col = 0; col <= c.result[1]; ++col)
+        EXPECT_EQ(mxGetJc(y)[col], col * rows);
+      for (std::size_t i = 0; i < count_of(c.result); ++i)
+        EXPECT_EQ(mxGetIr(y)[i], i % rows);
+    }
+    expect_broadcast_values(call, nout, c.result, a, c.a, b, c.b, f);
+  }
+  {
+    SCOPED_TRACE("no result requested: the first slot is still filled");
+    Arrays arrays;
+    std::vector<double> a = a_values(1);
+    std::vector<double> b = b_values(1);
+    Call call(command, 0, {arrays.scalar(a[0]), arrays.scalar(b[0])});
+    ASSERT_TRUE(call.ok()) << call.message();
+    expect_broadcast_values(call, 1, {1, 1}, a, {1, 1}, b, {1, 1}, f);
+  }
+}
+
+// Sizes that do not broadcast: refused with both sizes, after the tests of
+// each argument and before anything is made.
+inline void expect_size_refusals(const std::string& command, const Values& a_values,
+                                 const Values& b_values) {
+  struct Case {
+    const char* reason;
+    Dims a, b;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"2x3 and 4x1", {2, 3}, {4, 1}, "Arguments must have compatible sizes (2x3 and 4x1)."},
+      {"transposed", {2, 3}, {3, 2}, "Arguments must have compatible sizes (2x3 and 3x2)."},
+      {"0 against 2 is no broadcast",
+       {0, 3},
+       {2, 3},
+       "Arguments must have compatible sizes (0x3 and 2x3)."},
+      {"third dimension",
+       {2, 3, 4},
+       {2, 3, 5},
+       "Arguments must have compatible sizes (2x3x4 and 2x3x5)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Arrays arrays;
+    const mxArray* a = arrays.dense(c.a, a_values(count_of(c.a)));
+    const mxArray* b = arrays.dense(c.b, b_values(count_of(c.b)));
+    std::size_t live = mexhost::live_blocks();
+    Call call(command, 1, {a, b});
+    EXPECT_FALSE(call.ok());
+    EXPECT_EQ(call.message(), c.message);
+    EXPECT_EQ(call.result(), nullptr);
+    EXPECT_EQ(mexhost::live_blocks(), live);
+  }
+  {
+    SCOPED_TRACE("a wrong class in argument 2 comes before the sizes");
+    Arrays arrays;
+    Call call(command, 1,
+              {arrays.dense({2, 3}, a_values(6)), arrays.numeric(mxSINGLE_CLASS, {4, 1})});
+    EXPECT_EQ(call.message(), "Input argument 2 must be of type double.");
+  }
+}
+
 }  // namespace elementwise_testing
 
 #endif  // TESTS_ELEMENTWISE_TESTING_H
