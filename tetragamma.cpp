@@ -21,27 +21,28 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   // so any other class would be read or written past its end.
   if (!mxIsDouble(n)) call.refuse("notDouble", "Input argument 1 must be of type double.");
 
-  const double* values;
-  std::size_t count;
+  // Octave 7.3 caches an argument's dimension list when it is asked for one
+  // (mxGetN and mxGetNumberOfDimensions ask) and loses the list, never freed,
+  // when the argument is then duplicated or converted (mxGetPr of a complex
+  // array). So n is asked for no dimension before its values are read (the
+  // conversion) and, when real and sparse, duplicated; the dense path asks
+  // only after reading them.
+  bool sparse = mxIsSparse(n);
+  // Refused on the stored count before anything is read or copied, so that a
+  // huge sparse n holding few entries is refused at once.
+  if (sparse && !gateway::stores_every_element(n)) call.refuse("sparse", "Cannot handle sparse n.");
+
+  const double* values = gateway::real_data(n);
+  std::size_t count = mxGetNumberOfElements(n);
   double* result;
-  if (mxIsSparse(n)) {
-    // Tested before anything is copied, so a refused n costs no copy.
-    if (!gateway::stores_every_element(n)) call.refuse("sparse", "Cannot handle sparse n.");
+  if (sparse) {
     // The result keeps n's pattern but never its imaginary part: the new
     // values are the tetragamma of the real parts alone.
     mxArray* x = mxIsComplex(n) ? gateway::create_real_sparse(n) : mxDuplicateArray(n);
     call.set_result(1, x);
-    values = gateway::real_data(n);
-    count = mxGetNumberOfElements(n);
     result = gateway::result_data(x);
   } else {
-    // The values before the dimensions: reading those of a complex n
-    // converts it, which Octave 7.3 would do at the cost of a lost block had
-    // its dimensions been asked first.
-    values = gateway::real_data(n);
-    gateway::Shape shape = {mxGetNumberOfDimensions(n), mxGetDimensions(n),
-                            mxGetNumberOfElements(n), false};
-    count = shape.count;
+    gateway::Shape shape = {mxGetNumberOfDimensions(n), mxGetDimensions(n), count, false};
     result = gateway::create_result(call, shape);
   }
   gateway::for_each_element(count, values, result, tetragamma);

@@ -58,7 +58,12 @@ double* result_imaginary_data(mxArray* result) {
 }
 
 std::size_t stored_count(const mxArray* sparse) {
-  return static_cast<std::size_t>(mxGetJc(sparse)[mxGetN(sparse)]);
+  // The column count as the element count over the row count asks for no
+  // dimension list (mxGetN would); an array without rows stores nothing.
+  std::size_t rows = mxGetM(sparse);
+  if (rows == 0) return 0;
+  std::size_t columns = mxGetNumberOfElements(sparse) / rows;
+  return static_cast<std::size_t>(mxGetJc(sparse)[columns]);
 }
 
 bool stores_every_element(const mxArray* sparse) {
@@ -91,6 +96,9 @@ Operand numeric_argument(const Call& call, int k) {
   if (mxIsSparse(a)) {
     if (!stores_every_element(a))
       refuse_argument(call, k, "sparse", "be dense or sparse with every element stored.");
+    // Its dimensions after its values, and never its dimension list (see
+    // gateway.h): a real argument is neither converted nor duplicated, but
+    // the helpers keep one order for every argument.
     x.values = real_data(a);
     mwSize* dims = new_dims(2);
     dims[0] = static_cast<mwSize>(mxGetM(a));

@@ -18,10 +18,11 @@
 // host discards what the call obtained. Helpers allocate only from the host
 // (mxMalloc), so a refusal, which does not return, leaks nothing either.
 //
-// Octave 7.3 loses a block when an argument is asked for its dimensions and
-// then duplicated or converted (mxGetPr of a complex array converts it), so
-// the helpers read an argument's values before its dimensions, and a sparse
-// argument's dimensions only through mxGetM and mxGetN.
+// Octave 7.3 loses a block when an argument is asked for its dimensions
+// (mxGetN and mxGetNumberOfDimensions ask for its dimension list) and then
+// duplicated or converted (mxGetPr of a complex array converts it), so the
+// helpers read an argument's values before its dimensions, and test a sparse
+// argument's stored count without asking for its dimension list.
 #ifndef GATEWAY_GATEWAY_H
 #define GATEWAY_GATEWAY_H
 
