@@ -61,6 +61,18 @@ function table = argument_rows ()
     "lnpochhammer", "broadcast",        @() {[0.5 2; 3 4], [5 201]},                  false
     "lnpochhammer", "n, refused",       @() {[0.5 2], [1 2.5]},                       true
     "lnpochhammer", "complex, refused", @() {[0.5 2], [1 2] + 1i},                    true
+    "logsumexp",  "dense",              @() {[1 2; 3 4]},                             false
+    "logsumexp",  "dense and dim",      @() {[1 2; 3 4], 2},                          false
+    "logsumexp",  "complex, refused",   @() {[1 2; 3 4] + 1i},                        true
+    "logsumexp",  "sparse, refused",    @() {sparse([1 2; 3 4])},                     true
+    "logsumexp",  "dim, refused",       @() {[1 2; 3 4], 0.5},                        true
+    "ismember_sorted", "dense",         @() {[1 2 3], [2 3 4]},                       false
+    "ismember_sorted", "unsorted, refused", @() {[1 2 3], [3 2]},                     true
+    "ismember_sorted", "complex, refused",  @() {[1 2 3], [2 3] + 1i},                true
+    "ismember_sorted", "sparse, refused",   @() {sparse([1 2 3]), [2 3]},             true
+    "genrand",    "sizes",              @() {2, 3},                                   false
+    "genrand",    "sparse sizes",       @() {sparse([2 3])},                          false
+    "genrand",    "size, refused",      @() {2, -1},                                  true
   };
 endfunction
 
