@@ -187,6 +187,12 @@ COMMANDS["lnpochhammer"] = two_argument_seeds([0, 1, 5, 200, 201, 1000])
 COMMANDS["lnpochhammer"]["n-fraction"] = call(3, SCALAR_1, dense_double((1, 2), [1, 2.5]))
 COMMANDS["lnpochhammer"]["n-largest"] = call(2, SCALAR_1, dense_double((), [2147483647.0]))
 
+# The commands the fuzzer checks for robustness alone take the seeds of the
+# one- and two-argument commands.
+COMMANDS["logsumexp"] = dict(COMMANDS["tetragamma"])
+COMMANDS["ismember_sorted"] = two_argument_seeds([0, 1, 2, 3, 4, 5])
+COMMANDS["genrand"] = dict(COMMANDS["genstate"])
+
 # ---- util_fuzz.cpp: a sequence of operations ----
 # Operation byte: the low four bits pick the function (0 polygamma, 1 gammaln,
 # 2 gammaln2, 3 logSum, 4 ismember_sorted, 6/9/12/15 pochhammer, 7/10/13
