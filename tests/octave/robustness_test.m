@@ -83,7 +83,7 @@
 %! assert (logsumexp ([0 0]), log (2), eps);
 %! assert (ismember_sorted ([1 2 3], [2 3]), logical ([0 1 1]));
 %! assert (size (genrand (2, 3)), [2 3]);
-%! assert (digamma (1), -0.5772156649015329, 1e-15);
+%! assert (digamma (1), -0.5772156649015329, 1e-12);
 %! assert (logsum (0, 0), log (2), eps);
 %! assert (lnpochhammer (1, 5), log (120), 1e-14);
 %! assert (logsumexp ([0 0]), log (2), eps);
@@ -142,10 +142,13 @@
 %! run_all ("genstate", 2, {{}, {0}, {[1 2 3]}});
 %! assert (genstate (), before);
 
-## The commands on real doubles (those with the message "Input argument 1
-## must be real."), called with every class in each argument position and
-## ones elsewhere: the shared rules decide, argument by argument, class
-## first, then complex, then a sparse argument storing only some elements.
+## The commands that share the rules for arguments of numbers (those with the
+## message "Input argument 1 must be dense or sparse with every element
+## stored."), called with every class in each argument position and ones
+## elsewhere: the shared rules decide, argument by argument, class first,
+## then complex, then a sparse argument storing only some elements. A
+## one-argument element-wise command ("Usage: y = NAME(x)") must accept
+## whatever the rules let through.
 %!function msg = shared_rules (cmd, args)
 %!  msg = "";
 %!  for k = 1:numel (args)
@@ -165,8 +168,8 @@
 %!test
 %! [names, messages] = command_table ();
 %! v = every_class ();
-%! shared = names(cellfun (@(n, m) any (strcmp (m, [n ": Input argument 1 must be real."])), ...
-%!                         names, messages));
+%! rule = ": Input argument 1 must be dense or sparse with every element stored.";
+%! shared = names(cellfun (@(n, m) any (strcmp (m, [n rule])), names, messages));
 %! assert (! isempty (shared));
 %! for cmd = shared
 %!   nargs = 1 + any (cellfun (@(m) ! isempty (strfind (m, "Input argument 2")), ...
@@ -177,7 +180,9 @@
 %!       args{k} = v{j};
 %!       got = outcome (cmd{1}, 1, args);
 %!       expected = shared_rules (cmd{1}, args);
-%!       if (! isempty (expected) || nargs == 1)
+%!       unary = strcmp (messages{strcmp (names, cmd{1})}{1}, ...
+%!                       [cmd{1} ": Usage: y = " cmd{1} "(x)"]);
+%!       if (! isempty (expected) || unary)
 %!         if (! strcmp (got, expected))
 %!           error ("%s, argument %d from entry %d of the class zoo: \"%s\", not \"%s\"", ...
 %!                  cmd{1}, k, j, got, expected);

@@ -42,7 +42,7 @@ check (any (strcmp (lookfor ("digamma"), "tetragamma")), "lookfor digamma finds 
 out = evalc ("pkg test numtoolbox");
 disp (out);
 for c = commands
-  m = regexp (out, [c{1} '\.m \.* pass +(\d+)/(\d+)'], "tokens", "once");
+  m = regexp (out, [c{1} '\.m.*? pass +(\d+)/(\d+)'], "tokens", "once");
   check (numel (m) == 2 && str2double (m{1}) > 0 && strcmp (m{1}, m{2}),
          ["pkg test runs and passes the tests of " c{1}]);
 endfor
