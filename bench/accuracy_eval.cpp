@@ -7,10 +7,10 @@
 //
 // Each input line holds the arguments of one point: one number, or two for
 // the functions of two arguments (gammaln2 x d, logSum a b, the Pochhammer
-// family x n with a whole n). Numbers are anything strtod reads; hexadecimal
-// floats ("0x1.8p+1") carry a double exactly. The first output line names the
-// columns ("# ours boost ..."), then each point gives one line with a value
-// per column, as a hexadecimal float (printf's %a), so no digit is lost.
+// family x n with a whole n, polygamma k x with a whole k). Numbers are anything strtod reads;
+// hexadecimal floats ("0x1.8p+1") carry a double exactly. The first output line names the columns
+// ("# ours boost ..."), then each point gives one line with a value per column, as a hexadecimal
+// float (printf's %a), so no digit is lost.
 //
 // Columns, where the peer is built in:
 //   ours          the library's function;
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "peers.h"
+#include "psi.h"
 #include "util.h"
 
 namespace {
@@ -97,6 +98,24 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
     c.push_back({"gsl", [](double x, double) {
                    gsl_sf_result r;
                    return gsl_value(gsl_sf_psi_n_e(2, x, &r), r);
+                 }});
+#endif
+  } else if (function == "polygamma") {
+    // k x: the accurate polygamma of any order.
+    arity = 2;
+    c.push_back({"ours", [](double k, double x) { return polygamma(static_cast<int32_t>(k), x); }});
+#ifdef HAVE_BOOST_MATH
+    c.push_back({"boost", [](double k, double x) {
+                   return boost::math::polygamma(static_cast<int>(k), x, quiet());
+                 }});
+    c.push_back({"boost_double", [](double k, double x) {
+                   return boost::math::polygamma(static_cast<int>(k), x, quiet_double());
+                 }});
+#endif
+#ifdef HAVE_GSL
+    c.push_back({"gsl", [](double k, double x) {
+                   gsl_sf_result r;
+                   return gsl_value(gsl_sf_psi_n_e(static_cast<int>(k), x, &r), r);
                  }});
 #endif
   } else if (function == "gammaln") {
