@@ -60,6 +60,28 @@ double two_sum_error(double a, double b, double s) {
   return (a - (s - bb)) + (b - bb);
 }
 
+// c[0] + c[1] w + ... + c[n-1] w^(n-1), as two interleaved Horner chains in
+// w^2 (even and odd coefficients), which halves the chain of dependent
+// operations against one Horner chain.
+double series_in(const double* c, int n, double w) {
+  double w2 = w * w;
+  int top_even = (n - 1) - ((n - 1) % 2);
+  int top_odd = (n - 1) - (n % 2);
+  double even = c[top_even];
+  for (int i = top_even - 2; i >= 0; i -= 2)
+    even = even * w2 + c[i];
+  double odd = c[top_odd];
+  for (int i = top_odd - 2; i >= 1; i -= 2)
+    odd = odd * w2 + c[i];
+  return even + w * odd;
+}
+
+// A whole m >= 1 with x + m >= asymptotic_start, for 0 < x < asymptotic_start
+// (by conversion to int: the math library's ceil is a call on baseline x86).
+double steps_to_asymptotic(double x) {
+  return static_cast<double>(static_cast<int>(asymptotic_start - x) + 1);
+}
+
 // (-1)^k.
 double alternating(int32_t k) {
   return (k % 2 == 0) ? 1.0 : -1.0;
@@ -97,9 +119,7 @@ double digamma_unit(double x) {
 double digamma_asymptotic_series(double x) {
   double r = 1 / x;
   double w = r * r;
-  double p = digamma_asymptotic[digamma_asymptotic_terms - 1];
-  for (int j = digamma_asymptotic_terms - 2; j >= 0; --j)
-    p = p * w + digamma_asymptotic[j];
+  double p = series_in(digamma_asymptotic, digamma_asymptotic_terms, w);
   return std::log(x) - (0.5 * r + w * p);
 }
 
@@ -115,12 +135,17 @@ double digamma_positive(double x) {
   if (x <= 2) return digamma_unit(x);
   // psi(x) = psi(r) + sum_{j<m} 1/(r + j) with r = x - m in [1, 2): every
   // r + j = x - (m - j) is exact, and the terms are positive.
-  double m = std::floor(x) - 1;
+  double m = static_cast<double>(static_cast<int>(x) - 1);  // floor(x) - 1, x < 10
   double r = x - m;
-  double sum = 0;
-  for (double j = m - 1; j >= 0; j = j - 1)
-    sum = sum + 1 / (r + j);
-  return digamma_unit(r) + sum;
+  // The sum as one fraction p/q (see trigamma_positive), at most 8 factors.
+  double p = 0;
+  double q = 1;
+  for (int j = static_cast<int>(m) - 1; j >= 0; --j) {
+    double v = r + j;
+    p = p * v + q;
+    q = q * v;
+  }
+  return digamma_unit(r) + p / q;
 }
 
 // ---------------------------------------------------------------------------
@@ -133,24 +158,28 @@ double trigamma_positive(double x) {
   double e = 0;
   if (x < asymptotic_start) {
     // psi'(x) = psi'(x + m) + sum_{j<m} 1/(x + j)^2, smallest terms first.
-    double m = std::ceil(asymptotic_start - x);
+    double m = steps_to_asymptotic(x);
     y = x + m;
     e = two_sum_error(x, m, y);
-    for (double j = m - 1; j >= 1; j = j - 1) {
+    // The terms past j = 0 as one fraction p/q (a division costs as much as
+    // several products): p/q + 1/v^2 = (p v^2 + q)/(q v^2), all positive.
+    // The rounding of x + j moves a term by at most one unit in its last
+    // place, and those terms hold a small share of the sum.
+    double p = 0;
+    double q = 1;
+    for (int j = static_cast<int>(m) - 1; j >= 1; --j) {
       double v = x + j;
-      double ev = two_sum_error(x, j, v);
-      double q = 1 / (v * v);
-      sum = sum + (q - 2 * ev * (q / v));
+      double v2 = v * v;
+      p = p * v2 + q;
+      q = q * v2;
     }
-    sum = sum + 1 / (x * x);
+    sum = p / q + 1 / (x * x);
   }
   // psi'(y) ~ 1/y + 1/(2y^2) + sum B_2j / y^(2j+1), then psi'(y + e) =
   // psi'(y) + e psi''(y) with psi''(y) ~ -1/y^2.
   double r = 1 / y;
   double w = r * r;
-  double p = trigamma_asymptotic[trigamma_asymptotic_terms - 1];
-  for (int j = trigamma_asymptotic_terms - 2; j >= 0; --j)
-    p = p * w + trigamma_asymptotic[j];
+  double p = series_in(trigamma_asymptotic, trigamma_asymptotic_terms, w);
   double tail = r + w * ((0.5 - e) + r * p);
   return sum + tail;
 }
@@ -161,24 +190,26 @@ double tetragamma_positive(double x) {
   double e = 0;
   if (x < asymptotic_start) {
     // psi''(x) = psi''(x + m) - 2 sum_{j<m} 1/(x + j)^3, smallest terms first.
-    double m = std::ceil(asymptotic_start - x);
+    double m = steps_to_asymptotic(x);
     y = x + m;
     e = two_sum_error(x, m, y);
-    for (double j = m - 1; j >= 1; j = j - 1) {
+    double p = 0;  // as in trigamma_positive
+    double q = 1;
+    for (int j = static_cast<int>(m) - 1; j >= 1; --j) {
       double v = x + j;
-      double ev = two_sum_error(x, j, v);
-      double q = 1 / ((v * v) * v);
-      sum = sum + (q - 3 * ev * (q / v));
+      double v3 = (v * v) * v;
+      p = p * v3 + q;
+      q = q * v3;
     }
-    sum = sum + 1 / ((x * x) * x);
+    sum = p / q + 1 / ((x * x) * x);
   }
   // psi''(y) ~ -[1/y^2 + 1/y^3 + sum (2j + 1) B_2j / y^(2j+2)], then
-  // psi''(y + e) = psi''(y) + e psi'''(y) with psi'''(y) ~ 2/y^3.
-  double r = 1 / y;
-  double w = r * r;
-  double p = tetragamma_asymptotic[tetragamma_asymptotic_terms - 1];
-  for (int j = tetragamma_asymptotic_terms - 2; j >= 0; --j)
-    p = p * w + tetragamma_asymptotic[j];
+  // psi''(y + e) = psi''(y) + e psi'''(y) with psi'''(y) ~ 2/y^3. The
+  // leading 1/y^2 is one division (two roundings); 1/y = y / y^2 only
+  // scales the terms after it.
+  double w = 1 / (y * y);
+  double r = y * w;
+  double p = series_in(tetragamma_asymptotic, tetragamma_asymptotic_terms, w);
   double tail = w * (1 + r * ((1 - 2 * e) + r * p));
   return -(2 * sum + tail);
 }
@@ -258,8 +289,9 @@ double log_zeta(int32_t k, double x) {
   return std::log(sum) - n * std::log(x);
 }
 
-// psi^(k)(x) for k >= 3 and x > 0.
-double polygamma_positive(int32_t k, double x) {
+// psi^(k)(x) for k >= 3 and x > 0. Kept out of line, as the other general
+// paths below: inlined, their frames would burden the fast paths' callers.
+[[gnu::noinline]] double polygamma_positive(int32_t k, double x) {
   double sign = -alternating(k);  // (-1)^(k+1)
   if (x == inf_value) return sign * 0.0;
   if (k <= largest_tabled_order) {
@@ -404,7 +436,7 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
   return (sum < 0) ? -sign * magnitude : sign * magnitude;
 }
 
-double negative(int32_t k, double x) {
+[[gnu::noinline]] double negative(int32_t k, double x) {
   double r = x - std::round(x);  // exact; cot(pi x) = cot(pi r)
   if (k > largest_reflected_order) return polygamma_negative_large_order(k, x, r);
   double inner = alternating(k) * reflected_positive(k, x);
