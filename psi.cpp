@@ -436,7 +436,30 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
   return (sum < 0) ? -sign * magnitude : sign * magnitude;
 }
 
+// psi(x) next to its zero z_n in (-n, -n + 1), where the two terms of the
+// reflection cancel: the Taylor series about z_n, in d = x - z_n (x - hi is
+// exact, Sterbenz). Sets `done` when x is close enough to a tabled zero.
+double digamma_near_negative_zero(double x, bool& done) {
+  done = false;
+  if (x <= -digamma_negative_zero_count) return 0;
+  int n = static_cast<int>(-x) + 1;  // ceil(-x), x not whole
+  const NegativeZero& z = digamma_negative_zeros[n - 1];
+  double d = (x - z.hi) - z.lo;
+  if (std::fabs(d) > z.half_width) return 0;
+  done = true;
+  const double* a = digamma_zero_taylor + z.offset;
+  double p = a[z.terms - 1];
+  for (int j = z.terms - 2; j >= 0; --j)
+    p = p * d + a[j];
+  return p * d;
+}
+
 [[gnu::noinline]] double negative(int32_t k, double x) {
+  if (k == 0) {
+    bool done = false;
+    double value = digamma_near_negative_zero(x, done);
+    if (done) return value;
+  }
   double r = x - std::round(x);  // exact; cot(pi x) = cot(pi r)
   if (k > largest_reflected_order) return polygamma_negative_large_order(k, x, r);
   double inner = alternating(k) * reflected_positive(k, x);

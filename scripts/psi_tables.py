@@ -23,7 +23,16 @@ significant digits, which read back as that double):
   digamma_pieces    on four intervals of width 1/4 covering [1, 2], the
                     polynomial in t = x - centre that approximates
                     psi(x) / (x - x0) (near-minimax: Chebyshev interpolation,
-                    mpmath.chebyfit), with its relative error bound.
+                    mpmath.chebyfit), with its relative error bound;
+  digamma_negative_zeros
+                    for the zeros z_n of psi in (-n, -n + 1), n = 1 ... 55: z_n
+                    as hi + lo, the half-width D_n of the interval around z_n
+                    where the reflection psi(1 - x) - pi cot(pi x) cancels to
+                    less than a third of its terms (|psi(x)| < |psi(1 - x)|/3,
+                    taken as |psi'(z_n)| |x - z_n|), and the Taylor
+                    coefficients psi^(j)(z_n)/j!, j = 1 ... J_n, with J_n the
+                    fewest that leave out less than 2^-56 of psi at |x - z_n| =
+                    D_n. Beyond n = 55 the interval lies within 1e-3 |z_n|.
 
 It also checks the threshold rule of the series for any order k (see
 general_threshold below). Rerun from anywhere with
@@ -48,6 +57,7 @@ GENERAL_SLOPE = 0.31
 # The near-pole split and the pieces of psi on [1, 2].
 PIECES = [(1.125, 0.125), (1.375, 0.125), (1.625, 0.125), (1.875, 0.125)]
 PIECE_TERMS = 14
+NEGATIVE_ZEROS = 55
 SPLIT = 0.3  # below this distance to a pole, psi.cpp takes the pole and a power series
 
 
@@ -164,6 +174,43 @@ def main():
             raise SystemExit("piece at %g: error %s too large" % (c, mp.nstr(rel, 3)))
         out.append("    // centre %r, half-width %r, relative error below %s" % (c, h, mp.nstr(rel, 2)))
         out.append("    {" + ", ".join(d(v) for v in reversed(poly)) + "},")
+    out.append("};")
+    zeros = []
+    for n in range(1, NEGATIVE_ZEROS + 1):
+        z = findroot(lambda t: psi(0, t), (mpf(-n) + mpf("1e-9"), mpf(-n + 1) - mpf("1e-9")),
+                     solver="anderson")
+        dpsi = psi(1, z)
+        half_width = abs(psi(0, 1 - z)) / (3 * abs(dpsi))
+        coefficients = [dpsi]
+        j = 1
+        while True:
+            j += 1
+            a = psi(j, z) / factorial(j)
+            coefficients.append(a)
+            if abs(a) * half_width ** (j - 1) < mpf(2) ** -56 * abs(dpsi):
+                break
+        zeros.append((z, half_width, coefficients[:-1]))
+    out.append("// zeros of psi on the negative axis: z_n = hi + lo, the half-width of the")
+    out.append("// Taylor interval, and psi^(j)(z_n)/j! for j = 1 ... terms, stored from")
+    out.append("// digamma_zero_taylor[offset]")
+    out.append("struct NegativeZero {")
+    out.append("  double hi, lo, half_width;")
+    out.append("  int offset, terms;")
+    out.append("};")
+    out.append("const int digamma_negative_zero_count = %d;" % NEGATIVE_ZEROS)
+    out.append("const NegativeZero digamma_negative_zeros[%d] = {" % NEGATIVE_ZEROS)
+    offset = 0
+    flat = []
+    for n, (z, half_width, coefficients) in enumerate(zeros, 1):
+        hi = float(z)
+        lo = float(z - mpf(hi))
+        out.append("    {%r, %r, %r, %d, %d},  // n = %d" %
+                   (hi, lo, float(half_width), offset, len(coefficients), n))
+        offset += len(coefficients)
+        flat.extend(coefficients)
+    out.append("};")
+    out.append("const double digamma_zero_taylor[%d] = {" % len(flat))
+    out.extend("    %s," % d(v) for v in flat)
     out.append("};")
     out.append("// clang-format on")
 
