@@ -25,6 +25,17 @@ mxArray* real_sparse_like(const mxArray* n) {
   return x;
 }
 
+// The number of entries stored in the sparse array `n`: the last column
+// start. The column count is the element count over the row count, which
+// asks n for no dimension list (see mexFunction); an array without rows has
+// no entry whatever its column count.
+std::size_t stored_count(const mxArray* n) {
+  std::size_t rows = mxGetM(n);
+  if (rows == 0) return 0;
+  std::size_t columns = mxGetNumberOfElements(n) / rows;
+  return static_cast<std::size_t>(mxGetJc(n)[columns]);
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
@@ -36,19 +47,28 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   // so any other class would be read or written past its end.
   if (!mxIsDouble(n)) mexErrMsgTxt("Input argument 1 must be of type double.");
 
-  mwSize ndims = mxGetNumberOfDimensions(n);
-  const mwSize* dims = mxGetDimensions(n);
+  // Octave 7.3 caches an argument's dimension list when it is asked for one
+  // (mxGetN and mxGetNumberOfDimensions ask) and loses the list, never freed,
+  // when the argument is then duplicated or converted (mxGetPr of a complex
+  // array). So n is asked for no dimension before its values are read (the
+  // conversion) and, when real and sparse, duplicated; the dense path asks
+  // only after reading them.
+  bool sparse = mxIsSparse(n);
+  if (sparse) {
+    // Refused on the stored count before anything is read or copied, so that
+    // a huge sparse n holding few entries is refused at once.
+    if (mxGetNumberOfElements(n) != stored_count(n)) mexErrMsgTxt("Cannot handle sparse n.");
+  }
+
   const double* values = mxGetPr(n);
   std::size_t count = mxGetNumberOfElements(n);
-
-  if (mxIsSparse(n)) {
+  if (sparse) {
     // The result keeps n's pattern but never its imaginary part: the new
     // values are the tetragamma of the real parts alone.
     plhs[0] = mxIsComplex(n) ? real_sparse_like(n) : mxDuplicateArray(n);
-    std::size_t stored = static_cast<std::size_t>(mxGetJc(n)[mxGetN(n)]);
-    if (mxGetNumberOfElements(n) != stored) mexErrMsgTxt("Cannot handle sparse n.");
   } else {
-    plhs[0] = mxCreateNumericArray(ndims, dims, mxDOUBLE_CLASS, mxREAL);
+    plhs[0] = mxCreateNumericArray(mxGetNumberOfDimensions(n), mxGetDimensions(n), mxDOUBLE_CLASS,
+                                   mxREAL);
   }
 
   double* result = mxGetPr(plhs[0]);

@@ -15,6 +15,7 @@ namespace {
 
 const double nan_value = std::numeric_limits<double>::quiet_NaN();
 const double inf_value = std::numeric_limits<double>::infinity();
+const double pi = 3.141592653589793;  // the double nearest pi
 
 // A pole of every polygamma function: zero (either sign) or a negative whole
 // number. Every double of magnitude 2^52 or more is whole, so huge negative
@@ -62,8 +63,12 @@ double digamma(double x) {
 
   if (std::isnan(x) || x == -inf_value) return nan_value;
   if (is_pole(x)) return -inf_value;
-  // psi(x) = psi(1 - x) - pi cot(pi x)
-  if (x < 0) return digamma(1 - x) + 3.141592653589793 / std::tan(-3.141592653589793 * x);
+  // psi(x) = psi(1 - x) - pi cot(pi x); cot has period 1 in x, so it is taken
+  // at the exact offset r = x - round(x) in [-1/2, 1/2].
+  if (x < 0) {
+    double r = x - std::round(x);
+    return digamma(1 - x) + pi / std::tan(-pi * r);
+  }
   // psi(x) = -1/x - gamma + zeta(2) x + O(x^2)
   if (x <= s) return (digamma1 - 1 / x) + trigamma1 * x;
 
@@ -93,8 +98,9 @@ double digamma(double x) {
 double trigamma(double x) {
   if (std::isnan(x) || x == -inf_value) return nan_value;
   if (is_pole(x)) return -inf_value;
-  if (x < 0) {  // psi'(x) = pi^2 / sin^2(pi x) - psi'(1 - x)
-    double q = 3.141592653589793 / std::sin(-3.141592653589793 * x);
+  if (x < 0) {  // psi'(x) = pi^2 / sin^2(pi x) - psi'(1 - x); sin^2 has period 1
+    double r = x - std::round(x);
+    double q = pi / std::sin(-pi * r);
     return q * q - trigamma(1 - x);
   }
   // psi'(x) = 1/x^2 + zeta(2) - 2 zeta(3) x + O(x^2)
@@ -133,9 +139,11 @@ double tetragamma(double x) {
   if (std::isnan(x) || x == -inf_value) return nan_value;
   if (is_pole(x)) return -inf_value;
   if (x < 0) {  // psi''(x) = psi''(1 - x) - 2 pi^3 cos(pi x) / sin^3(pi x)
-    double pix = 3.141592653589793 * x;
-    double q = 3.141592653589793 / std::sin(pix);
-    return tetragamma(1 - x) - 2 * (q * (q * q)) * std::cos(pix);
+    // cos/sin^3 has period 1; cos(pi r) = sin(pi (1/2 - |r|)) from an exact
+    // argument, so it is exactly 0 at the half-integers.
+    double r = x - std::round(x);
+    double q = pi / std::sin(pi * r);
+    return tetragamma(1 - x) - 2 * (q * (q * q)) * std::sin(pi * (0.5 - std::fabs(r)));
   }
   // psi''(x) = -2/x^3 - 2 zeta(3) + 6 zeta(4) x + O(x^2)
   if (x <= 0.0001) return (-2 / ((x * x) * x) + (-2.4041138063191885)) + 6.493939402266829 * x;
@@ -243,8 +251,9 @@ double gammaln2(double x, double d) {
 // Pochhammer family
 //
 // The log rising factorial log (x)_n = sum_{k<n} log(x + k) and its first and
-// second derivatives in x. The cached forms keep, each in a table of its own,
-// the partial sums for the last x that reached the table: counts 1 to 200
+// second derivatives in x. The cached forms keep, each in a table of its own
+// and one per thread (thread_local), the partial sums for the last x that
+// reached the table: counts 1 to 200
 // are served from it, extending it term by term when a count is new, and a
 // new x starts it again from entry 0. The slow_ forms keep nothing and sum
 // up to 20 terms. Longer products take a closed form in gammaln, digamma or
@@ -333,7 +342,7 @@ double plain_sum(double x, int32_t n) {
  * the product is positive, and -inf for x = 0; NaN for x NaN or n < 0.
  */
 double pochhammer(double x, int32_t n) {
-  static PartialSums table;
+  thread_local PartialSums table;
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
@@ -389,7 +398,7 @@ double slow_pochhammer(double x, int32_t n) {
  * x NaN or n < 0.
  */
 double di_pochhammer(double x, int32_t n) {
-  static PartialSums table;
+  thread_local PartialSums table;
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
@@ -424,7 +433,7 @@ double slow_di_pochhammer(double x, int32_t n) {
  * x NaN or n < 0.
  */
 double tri_pochhammer(double x, int32_t n) {
-  static PartialSums table;
+  thread_local PartialSums table;
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;

@@ -26,7 +26,10 @@ Plugin load_plugin(const std::string& path) {
 }
 
 void unload_plugin(Plugin& plugin) {
-  if (plugin.handle != nullptr) dlclose(plugin.handle);
+  if (plugin.handle != nullptr) {
+    detail::run_exit_handler(plugin.handle);
+    dlclose(plugin.handle);
+  }
   plugin = Plugin{};
 }
 
@@ -34,6 +37,11 @@ Outcome call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& 
   Outcome outcome;
   // The first slot exists even when no result is requested.
   std::vector<mxArray*> slots(static_cast<std::size_t>(std::max(nlhs, 1)), nullptr);
+  // mexAtExit during the call attaches its handler to this plug-in.
+  struct CallingPlugin {
+    explicit CallingPlugin(void* handle) { detail::set_calling_plugin(handle); }
+    ~CallingPlugin() { detail::set_calling_plugin(nullptr); }
+  } calling(plugin.handle);
   detail::begin_call();
   try {
     plugin.entry(nlhs, slots.data(), static_cast<int>(args.size()),
@@ -41,6 +49,7 @@ Outcome call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& 
   } catch (const detail::HostError& error) {
     detail::end_call(slots.data(), static_cast<int>(slots.size()), false);
     outcome.message = error.message;
+    outcome.identifier = error.identifier;
     outcome.results.assign(slots.size(), nullptr);
     return outcome;
   } catch (...) {
@@ -55,6 +64,22 @@ Outcome call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& 
 
 std::size_t live_blocks() {
   return detail::live_count();
+}
+
+DoubleParts double_parts(const mxArray* a) {
+  DoubleParts parts;
+  double* data = static_cast<double*>(mxGetData(a));
+  if (data == nullptr || !mxIsComplex(a)) {
+    parts.re = data;
+  } else if (MX_HAS_INTERLEAVED_COMPLEX) {
+    parts.re = data;
+    parts.im = data + 1;
+    parts.stride = 2;
+  } else {
+    parts.re = data;
+    parts.im = static_cast<double*>(mxGetImagData(a));
+  }
+  return parts;
 }
 
 mxArray* create_function_handle() {

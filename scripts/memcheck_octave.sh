@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # memcheck_octave.sh OCTAVE_CLI MEXDIR RUN_TESTS FILE... -- runs the Octave
-# test files once under valgrind's memcheck, definite leaks included, and
-# fails when a test fails or when memcheck_ours.py finds an error that lies in
-# our code (the plug-ins and libvariate.so in MEXDIR); Octave's own errors do
-# not count. The report is kept as memcheck_octave.xml in the working folder.
+# test files once under valgrind's memcheck, definite and indirect leaks
+# included, and fails when a test fails or when memcheck_ours.py finds an
+# error that is ours: one that lies in our code (the plug-ins and libvariate.so
+# in MEXDIR), or a lost block allocated with one of them on its stack; Octave's
+# own errors do not count. The report is kept as memcheck_octave.xml in the
+# working folder.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 octave=$1
@@ -17,8 +19,8 @@ fi
 xml=$PWD/memcheck_octave.xml
 # --keep-debuginfo: Octave unloads the plug-ins before the leak report at
 # exit, and their frames would otherwise show as unknown.
-valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
-  --errors-for-leak-kinds=definite --keep-debuginfo=yes --num-callers=40 \
+valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
+  --errors-for-leak-kinds=definite,indirect --keep-debuginfo=yes --num-callers=40 \
   --xml=yes --xml-file="$xml" \
   "$octave" --no-history --no-window-system --quiet --norc "$runner" "$mexdir" "$@"
 tests=$?

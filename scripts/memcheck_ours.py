@@ -3,14 +3,20 @@
 an Octave session and fails when an error is ours.
 
 An error (an invalid read or write, a use of an uninitialised value, a bad
-free, a definitely lost block, ...) is ours when the innermost frame of its
-stack that is not plumbing -- valgrind's own wrappers, the C library, the C++
-runtime, the math library, the loader -- lies in an object under DIR, where
-the plug-ins and libvariate.so are. For a leak the stack is the allocation's,
-so a block that a plug-in allocates itself and drops is ours, while one that
-Octave allocates on a plug-in's behalf (and Octave's own start-up leaks) is
-Octave's. Octave's errors are counted, and those with a plug-in further up
-their stack are listed, but they do not fail the check.
+free, ...) is ours when the innermost frame of its stack that is not
+plumbing -- valgrind's own wrappers, the C library, the C++ runtime, the math
+library, the loader -- lies in an object under DIR, where the plug-ins and
+libvariate.so are.
+
+A definitely or indirectly lost block is ours when any frame of its
+allocation stack lies under DIR, whoever allocated it: a host call made by a
+plug-in may allocate on the plug-in's behalf and lose the block because of
+the order of the plug-in's calls (Octave 7.3 loses the dimension list that
+mxGetNumberOfDimensions caches when the array is then duplicated or
+converted). Octave's own leaks, with no plug-in on their stack, do not count.
+
+Octave's other errors are counted, and those with a plug-in further up their
+stack are listed, but they do not fail the check.
 """
 
 import os
@@ -18,6 +24,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
+LOST = ("Leak_DefinitelyLost", "Leak_IndirectlyLost")
 PLUMBING = re.compile(r"(vgpreload_|ld-linux|libc\.so|libstdc\+\+\.so|libm\.so|libgcc_s\.so)")
 
 
@@ -53,7 +60,11 @@ def main():
     for error in ET.parse(report).getroot().iter("error"):
         stack = frames(error)
         first = next((f for f in stack if not PLUMBING.search(f.findtext("obj") or "")), None)
-        if first is not None and is_ours(first):
+        if error.findtext("kind") in LOST:
+            mine = any(is_ours(f) for f in stack)
+        else:
+            mine = first is not None and is_ours(first)
+        if mine:
             ours.append(error)
         else:
             theirs += 1

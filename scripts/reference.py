@@ -31,6 +31,8 @@ import struct
 import mpmath
 from mpmath import mp, mpf
 
+import reference_formulas as formulas
+
 mp.dps = 50
 CHECK_DPS = 70  # the second, independent evaluation
 
@@ -184,6 +186,21 @@ def polygamma_rows():
         ("near the pole at -1, from above", -1 + 1e-8),
         ("near the pole at -3, from below", -3 - 1e-6),
         ("near the pole at -5, from above", -5 + 1e-4),
+        # Large negative arguments: the reflection term is periodic, so it is
+        # taken at the exact offset from the nearest whole number and keeps
+        # its digits however large |x| is.
+        ("large negative half-integer: tetragamma's cosine factor is exactly 0", -1000.5),
+        ("next double above a large negative half-integer", up(-1000.5)),
+        ("large negative half-integer", -100000.5),
+        ("next double below a large negative half-integer", down(-100000.5)),
+        ("large negative, a quarter from the poles", -12345678.25),
+        ("very large negative half-integer", -1e10 - 0.5),
+        ("next double above a very large negative half-integer", up(-1e10 - 0.5)),
+        ("very large negative, close to the pole at -1e10", up(-1e10)),
+        ("very large negative, 1e-3 from a half-integer", -123456789012.501),
+        ("half-integer near -1e15", -1e15 - 0.5),
+        ("near -1e15, an eighth from the pole (spacing 0.125)", -1e15 + 0.125),
+        ("largest negative double that is not whole, -(2^52 - 1/2)", -(2.0 ** 52 - 0.5)),
     ]
     explicit = {x for _, x in rows}
     for x in log_spaced(-3, 3, 36):
@@ -199,7 +216,7 @@ def polygamma_rows():
 
     out = []
     for reason, x in rows:
-        vals = [reference(lambda m=m: mpmath.psi(m, mpf(x))) for m in (0, 1, 2)]
+        vals = [reference(lambda m=m: formulas.polygamma(m, x)) for m in (0, 1, 2)]
         out.append([cstr(reason), lit(x)] + [lit(v) for v in vals])
     return out
 

@@ -26,4 +26,5 @@ for c in "${commands[@]}"; do
   bash "$root/scripts/check_exports.sh" "$out/$c.mex"
   tests+=("$root/tests/octave/${c}_test.m")
 done
+bash "$root/scripts/check_runpath.sh" "$out"
 octave_run "$root/tests/octave/run_tests.m" "$out" "${tests[@]}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR [OCTAVE_CLI] -- `cmake --install` of an Octave
 # tree into a scratch prefix lays out PREFIX/numtoolbox ready for addpath:
-# every plug-in with its help file, libvariate.so next to genstate; the
-# Octave tests then pass against that folder, and help reads from it.
+# every plug-in with its help file, libvariate.so next to genstate, run
+# paths of $ORIGIN alone; the Octave tests then pass against that folder, and
+# help reads from it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -23,6 +24,7 @@ for c in tetragamma genstate fillsparse; do
   tests+=("$root/tests/octave/${c}_test.m")
 done
 [[ -f "$dir/libvariate.so" ]] || { echo "FAILED: no libvariate.so in $dir"; exit 1; }
+bash "$root/scripts/check_runpath.sh" "$dir"
 octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
 octave_run --eval "addpath ('$dir'); assert (! isempty (strfind (evalc ('help tetragamma'), 'TETRAGAMMA  Tetragamma function')))"
 octave_run "$root/tests/octave/run_tests.m" "$dir" "${tests[@]}"

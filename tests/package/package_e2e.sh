@@ -27,8 +27,7 @@ octave_run --eval "pkg install -local '$tarball'"
 # genstate finds libvariate.so next to itself, and nowhere else.
 genstate=$(find "$HOME" -name genstate.mex)
 [[ -f "$(dirname "$genstate")/libvariate.so" ]] || { echo "FAILED: no libvariate.so next to $genstate"; exit 1; }
-runpath=$(readelf -d "$genstate" | sed -nE 's/.*\((RUNPATH|RPATH)\).*\[(.*)\]/\2/p')
-[[ "$runpath" == '$ORIGIN' ]] || { echo "FAILED: genstate.mex run path is '$runpath', not \$ORIGIN"; exit 1; }
+bash "$root/scripts/check_runpath.sh" "$(dirname "$genstate")"
 for plugin in "$(dirname "$genstate")"/*.mex; do
   bash "$root/scripts/check_exports.sh" "$plugin"
 done

@@ -10,8 +10,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "util.h"
 
@@ -274,6 +277,16 @@ TEST(PochhammerCache, FirstCallStartsTheTableWhateverTheKey) {
   EXPECT_EQ(tri_pochhammer(0.0, 3), -inf);
 }
 
+// The same for x = -0, which equals the zeroed key: a table extended rather
+// than started would take its first term at (x + 0) - 1 + 1 = +0, and
+// di_pochhammer would give 1/+0 + ... = +infinity for the -infinity of 1/-0.
+// With +0 every sum is infinite of the right sign either way.
+TEST(PochhammerCache, FirstCallStartsTheTableForNegativeZero) {
+  EXPECT_EQ(pochhammer(-0.0, 3), -inf);
+  EXPECT_EQ(di_pochhammer(-0.0, 3), -inf);
+  EXPECT_EQ(tri_pochhammer(-0.0, 3), -inf);
+}
+
 // Reads, extensions and closed-form calls in a mixed order for one x, each
 // checked against the reference, and a repeat returns the identical double.
 TEST(PochhammerCache, ReadsAndExtensionsMatchReference) {
@@ -358,6 +371,36 @@ TEST(PochhammerCache, EachFunctionHasItsOwnTable) {
       filled->f(2, 200);
       expect_fresh_at_two(t, std::string(" after ") + filled->name + "(2, 200)");
     }
+}
+
+// Threads calling the cached forms at once, each with keys and counts of its
+// own in an order that makes every call reset or extend its table: each call
+// gives the bits a lone thread got for the same (x, n). One table shared by
+// the threads would hand one thread another's entries.
+TEST(PochhammerCache, EachThreadHasItsOwnTable) {
+  const int threads = 8, rounds = 4000;
+  auto key = [](int t, int r) { return 0.5 + t + 0.125 * (r % 3); };
+  auto count = [](int t, int r) { return 1 + (7 * r + 13 * t) % 200; };
+  for (const Form* form : cached_forms) {
+    SCOPED_TRACE(form->name);
+    std::vector<std::vector<double>> alone(threads, std::vector<double>(rounds));
+    for (int t = 0; t < threads; ++t)
+      for (int r = 0; r < rounds; ++r)
+        alone[t][r] = form->f(key(t, r), count(t, r));
+    std::vector<int> mismatches(threads, 0);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+      pool.emplace_back([&, t] {
+        for (int r = 0; r < rounds; ++r) {
+          double v = form->f(key(t, r), count(t, r));
+          if (std::memcmp(&v, &alone[t][r], sizeof v) != 0) ++mismatches[t];
+        }
+      });
+    for (std::thread& th : pool)
+      th.join();
+    for (int t = 0; t < threads; ++t)
+      EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+  }
 }
 
 }  // namespace

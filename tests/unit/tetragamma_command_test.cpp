@@ -111,15 +111,45 @@ TEST_F(TetragammaCommand, SparseWithRoomBeyondItsEntriesIsCopiedWhole) {
 }
 
 TEST_F(TetragammaCommand, ComplexSparseGivesRealSparseOfTheRealParts) {
-  Arrays args;
-  const mxArray* n = args.sparse(1, 2, {{0, 0, 0.5, 4}, {0, 1, -0.5, -4}}, true);
-  Call call("tetragamma", 1, {n});
-  ASSERT_TRUE(call.ok()) << call.message();
-  EXPECT_TRUE(mxIsSparse(call.result()));
-  EXPECT_FALSE(mxIsComplex(call.result()));
-  EXPECT_EQ(mxGetIr(call.result())[1], 0u);
-  EXPECT_EQ(mxGetJc(call.result())[2], 2u);
-  expect_elementwise(call.result(), {0.5, -0.5});
+  struct Case {
+    const char* reason;
+    mwSize m, n;
+    std::vector<Arrays::Entry> entries;
+  };
+  // The pattern is copied row index by row index: with every entry in row 1
+  // a short copy would leave zeros that look right, so one case has entries
+  // in every row, the last stored entry in the last row.
+  const Case cases[] = {
+      {"one row", 1, 2, {{0, 0, 0.5, 4}, {0, 1, -0.5, -4}}},
+      {"three rows: every row index differs from its neighbour",
+       3,
+       2,
+       {{0, 0, 0.5, 1},
+        {1, 0, 1.5, -1},
+        {2, 0, 2.5, 2},
+        {0, 1, -0.5, 3},
+        {1, 1, 7, 0},
+        {2, 1, 9, -9}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Arrays args;
+    const mxArray* n = args.sparse(c.m, c.n, c.entries, true);
+    Call call("tetragamma", 1, {n});
+    ASSERT_TRUE(call.ok()) << call.message();
+    const mxArray* x = call.result();
+    EXPECT_TRUE(mxIsSparse(x));
+    EXPECT_FALSE(mxIsComplex(x));
+    EXPECT_EQ(dimensions(x), (std::vector<mwSize>{c.m, c.n}));
+    for (mwIndex j = 0; j <= c.n; ++j)
+      EXPECT_EQ(mxGetJc(x)[j], mxGetJc(n)[j]) << "column start " << j;
+    std::vector<double> real_parts;
+    for (std::size_t k = 0; k < c.entries.size(); ++k) {
+      EXPECT_EQ(mxGetIr(x)[k], c.entries[k].row) << "row index " << k;
+      real_parts.push_back(c.entries[k].re);
+    }
+    expect_elementwise(x, real_parts);
+  }
 }
 
 TEST_F(TetragammaCommand, EmptySparseReturnsAnUnchangedCopy) {
@@ -197,7 +227,7 @@ TEST_F(TetragammaCommand, RefusedCallsGiveTheirMessageAndNoResult) {
     EXPECT_EQ(call.message(), c.message);
     for (const mxArray* r : call.outcome.results)
       EXPECT_EQ(r, nullptr);
-    EXPECT_EQ(mexhost::live_blocks(), live);  // the copy made before the sparse test is gone
+    EXPECT_EQ(mexhost::live_blocks(), live);
   }
 }
 

@@ -1,0 +1,89 @@
+## resident_loop.m MEXDIR [CALLS] -- calls each command CALLS times (200000
+## by default) on each kind of argument, refused calls included (through
+## try), and fails when the resident size of the process (VmRSS) grows by more
+## than LIMIT_KB over a row's loop. A leak of a few bytes per call, which
+## Octave hides from its own bookkeeping and valgrind may count as Octave's,
+## shows here as megabytes.
+##
+## One row per command and kind of argument: {command, kind, builder,
+## refused}. The builder returns the argument list; `refused` says whether
+## the call must end in the command's error, so that a row cannot silently
+## test the other path. A new command or argument kind is one more row.
+1;
+
+function kb = resident_kb ()
+  status = fileread ("/proc/self/status");
+  kb = str2double (regexp (status, 'VmRSS:\s*(\d+)', "tokens", "once"){1});
+endfunction
+
+## Calls `cmd` on `args` `calls` times; returns true when every call ended as
+## `refused` says.
+function ok = call_many (cmd, args, refused, calls)
+  ok = true;
+  for k = 1:calls
+    try
+      feval (cmd, args{:});
+      ok = ok && ! refused;
+    catch
+      ok = ok && refused;
+    end_try_catch
+  endfor
+endfunction
+
+function table = argument_rows ()
+  table = {
+    "tetragamma", "dense",              @() {[0.5 2; 3 4]},                           false
+    "tetragamma", "complex",            @() {[1+1i 2]},                               false
+    "tetragamma", "sparse",             @() {sparse([1 2; 3 4])},                     false
+    "tetragamma", "complex sparse",     @() {sparse([1 2; 3 4]) * (1+1i)},            false
+    "tetragamma", "sparse, refused",    @() {sparse([1 0; 3 4])},                     true
+    "tetragamma", "single, refused",    @() {single([1+1i 2])},                       true
+    "genstate",   "none",               @() {},                                       false
+    "genstate",   "dense",              @() {[1 2 3]},                                false
+    "genstate",   "complex",            @() {[1 2 3] + 1i},                           false
+    "genstate",   "sparse, refused",    @() {sparse([1 2 3])},                        true
+    "genstate",   "dense, refused",     @() {[1 2]},                                  true
+    "fillsparse", "sparse and dense",   @() {sparse([1 0; 3 4]), [5 6 7]},            false
+    "fillsparse", "complex",            @() {sparse([1 0; 3 4]) * (1+1i), [5 6 7] - 2i}, false
+    "fillsparse", "refused",            @() {sparse([1 0; 3 4]), [5 6]},              true
+    "fillsparse", "dense, refused",     @() {[1 0; 3 4] + 1i, [5 6 7]},               true
+  };
+endfunction
+
+args = argv ();
+if (numel (args) < 1)
+  fprintf (2, "usage: octave-cli resident_loop.m MEXDIR [CALLS]\n");
+  exit (2);
+endif
+addpath (args{1});
+calls = 200000;
+if (numel (args) >= 2)
+  calls = str2double (args{2});
+endif
+## A limit of 4 MB is 20 bytes a call at the default count, a quarter of the
+## 80 bytes a call Octave 7.3 lost for a dimension list; the loops of sound
+## commands measured within 0.5 MB.
+limit_kb = 4096;
+
+table = argument_rows ();
+failed = 0;
+for r = 1:rows (table)
+  [cmd, kind, builder, refused] = table{r, :};
+  list = builder ();
+  ## The first calls settle the allocator and the plug-in's load.
+  ok = call_many (cmd, list, refused, 1000);
+  before = resident_kb ();
+  tic ();
+  ok = call_many (cmd, list, refused, calls) && ok;
+  seconds = toc ();
+  grown = resident_kb () - before;
+  bad = ! ok || grown > limit_kb;
+  failed += bad;
+  verdict = {"ok", "FAILED"}{bad + 1};
+  printf ("%-10s %-22s %+8d kB in %5.1f s  %s\n", cmd, kind, grown, seconds, verdict);
+  if (! ok)
+    printf ("    a call did not end as the row says (refused: %d)\n", refused);
+  endif
+endfor
+printf ("%d rows, %d failed\n", rows (table), failed);
+exit (failed > 0);
