@@ -273,7 +273,7 @@ double zeta_scaled(int32_t k, double x, int& scale) {
 // log zeta(n, x) for the orders beyond the factorial table, with terms taken
 // relative to the first, x^-n.
 double log_zeta(int32_t k, double x) {
-  int32_t n = k + 1;
+  double n = static_cast<double>(k) + 1;  // k + 1 overflows int32_t at the largest k
   double threshold = general_threshold(k);
   double sum = 0;
   double j = 0;
@@ -417,7 +417,7 @@ double reflected_positive(int32_t k, double x) {
 // (-1)^(k+1) k! sum_j (x + j)^-n over the poles near x, taken relative to the
 // nearest (distance d = |r|); the rest is negligible against it.
 double polygamma_negative_large_order(int32_t k, double x, double r) {
-  int32_t n = k + 1;
+  double n = static_cast<double>(k) + 1;  // as in log_zeta
   double d = std::fabs(r);
   double reach = d * std::pow(2.0, 64.0 / n) + 1;  // beyond, (d/|x+j|)^n < 2^-64
   double nearest = x - r;                          // the nearest pole, a whole number
@@ -426,7 +426,7 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
     double v = x - p;  // x + j for the pole p = -j; exact near x
     if (p > 0) continue;
     double t = std::pow(d / std::fabs(v), n);
-    sum = sum + ((v < 0 && n % 2 == 1) ? -t : t);
+    sum = sum + ((v < 0 && k % 2 == 0) ? -t : t);  // (x + j)^-n, n = k + 1 odd
   }
   // ... and the poles are only at p <= 0: beyond 0 the terms are those of
   // zeta(n, x + j) for x + j > 0, negligible here too (d <= 1/2 < x + j).
