@@ -255,7 +255,7 @@ double zeta_scaled(int32_t k, double x, int& scale) {
     double v = x + j;
     double ev = two_sum_error(x, j, v);
     double t = std::pow(std::ldexp(v, -e), -n);
-    t = t - n * ev * (t / v);
+    t = t - t * (n * (ev / v));  // ev/v first: t/v overflows for a subnormal x
     sum = sum + t;
     // The terms that follow sum to less than t (1 + v/k): past this, none
     // can change the sum.
@@ -266,7 +266,7 @@ double zeta_scaled(int32_t k, double x, int& scale) {
   // y^-k / k (1 + tail) in units of 2^scale, corrected for y + ey.
   double lead = std::pow(std::ldexp(y, -e), -n) * (y / k);
   double tail = lead * (1 + zeta_tail_relative(k, y));
-  tail = tail - k * ey * (tail / y);
+  tail = tail - tail * (k * (ey / y));
   return sum + tail;
 }
 
