@@ -355,11 +355,13 @@ double cot_remainder(int32_t k, double r) {
   double coefficient = (p == 0) ? factorials[k] : factorials[k + 1];  // (2i-1)!/p!
   double power = (p == 0) ? 1.0 : r;
   double sum = 0;
+  // Past the largest term (p > k) the terms fall by r^2 < 0.09 or faster;
+  // "not above" also ends a sum whose terms underflow to 0 (a subnormal r).
   for (;; ++i, p += 2) {
     double zeta = (i <= 40) ? zeta_even[i - 1] : 1.0;
     double term = -2 * zeta * coefficient * power;
     sum = sum + term;
-    if (p > k && std::fabs(term) < negligible * std::fabs(sum)) break;
+    if (p > k && !(std::fabs(term) > negligible * std::fabs(sum))) break;
     coefficient = coefficient * ((2.0 * i) * (2.0 * i + 1)) / ((p + 1.0) * (p + 2.0));
     power = power * u;
   }

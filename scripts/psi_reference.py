@@ -1,8 +1,9 @@
 """High-precision reference rows for the accurate polygamma(k, x) (psi.cpp).
 
 Writes tests/reference/psi.inc, rows {"reason", k, x, value, scale}: value is
-psi^(k)(x) at the double x, computed by mpmath at 50 digits, cross-checked at
-70, rounded to the nearest double (scripts/reference.py's helpers). scale is
+psi^(k)(x) at the double x (scripts/reference_formulas.py) at 50 digits,
+cross-checked at 70, rounded to the nearest double (scripts/reference.py's
+helpers). scale is
 the magnitude an error is measured against: |value|, except within 1e-3
 relative distance of a zero of psi^(k), where the error is judged against the
 magnitude of the terms that cancel there, max(|psi^(k)(1 - x)|,
@@ -22,34 +23,10 @@ from mpmath import mp, mpf
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from reference import cstr, lit, nearest_double, reference  # noqa: E402
+from reference_formulas import polygamma as true_psi  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "reference",
                    "psi.inc")
-
-
-def cot_derivative(k, c):
-    """d^k/dt^k cot t as the polynomial P_k in c = cot t (P_0 = c,
-    P_(k+1) = -(1 + c^2) P_k'), with exact integer coefficients."""
-    a = {1: 1}
-    for _ in range(k):
-        b = {}
-        for i, v in a.items():
-            if i:
-                b[i - 1] = b.get(i - 1, 0) - i * v
-                b[i + 1] = b.get(i + 1, 0) - i * v
-        a = b
-    return sum(v * c ** i for i, v in a.items())
-
-
-def true_psi(k, x):
-    """psi^(k)(x) at the working precision. For x < 0 by the reflection
-    (-1)^k psi^(k)(1 - x) - pi^(k+1) P_k(cot(pi x)) (A&S 6.4.7), cot(pi x) from
-    cospi and sinpi, which reduce x exactly: mpmath's own psi of order k >= 3
-    sums a Hurwitz zeta term by term up to |x| there."""
-    x = mpf(x)
-    if x > 0:
-        return mp.psi(k, x)
-    return (-1) ** k * mp.psi(k, 1 - x) - mp.pi ** (k + 1) * cot_derivative(k, mp.cospi(x) / mp.sinpi(x))
 
 
 def psi_k(k, x):

@@ -85,6 +85,7 @@ const SpecialCase special_cases[] = {
     {"subnormal x, order 8: no 0 * inf in the correction of x + j", 8, 4.1447759908397182e-317,
      -inf},
     {"subnormal x, order 3", 3, 1e-310, inf},
+    {"subnormal negative x, order 4: the remainder series ends", 4, -2.9495741494417285e-312, inf},
     {"order 200 overflows at 1/2, sign (-1)^(k+1)", 200, 0.5, -inf},
     {"order 171 overflows next to a pole", 171, -3 + 1e-3, inf},
     {"order 3 underflows: 2/x^3", 3, 1e200, 0.0},
