@@ -15,17 +15,17 @@
 %        its new value is 0. NaN and -Inf give NaN; 0, -0 and the negative
 %        whole numbers (the poles) give -Inf; +Inf gives 0.
 %
-%   Accuracy, largest / median relative error in units of eps = 2^-52,
-%   at 3000 points per domain against 50-digit values (scripts/accuracy.py):
-%     (0, 1e-4]                            1.5 / 0.28
-%     (1e-4, 1)                            2.5e2 / 0.63
-%     [1, 8)                               1.3e5 / 2.0e4
-%     [8, 50)                              1.8e5 / 0.6
-%     [50, 1e6)                            1.6 / 0.35
-%     [1e6, 1e15]                          1.6 / 0.28
-%     (-50, 0), 0.05 or more from a pole   1.1e4 / 0.98
-%     (-50, 0), within 0.05 of a pole      3.9 / 0.77
-%     (-1e15, -50]                         3.7 / 0.77
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     (0, 1e-4]                           1.5 / 0.28
+%     (1e-4, 1)                           2.5e2 / 0.63
+%     [1, 8)                              1.3e5 / 2.0e4
+%     [8, 50)                             1.8e5 / 0.6
+%     [50, 1e6)                           1.6 / 0.35
+%     [1e6, 1e15]                         1.6 / 0.28
+%     (-50, 0), 0.05 or more from a pole  1.1e4 / 0.98
+%     (-50, 0), within 0.05 of a pole     3.9 / 0.77
+%     (-1e15, -50]                        3.7 / 0.77
 %
 %   The error comes from the asymptotic series, cut at x >= 8 after a fixed
 %   number of terms: the recurrence carries every smaller x up to there, so

@@ -122,6 +122,26 @@ def polygamma_zero_near(k, x):
     return mp.findroot(f, (a, b), solver="anderson")
 
 
+# ---------------------------------------------------------------- logsumexp
+
+
+def logsumexp(xs):
+    """log sum exp(x) over the doubles xs, as m + log1p(the sum of exp(x - m)
+    over all but one largest element m), so that a sum of tiny terms beside
+    the maximum keeps its digits."""
+    m = max(xs)
+    rest = list(xs)
+    rest.remove(m)
+    return mpf(m) + mpmath.log1p(mpmath.fsum(mpmath.exp(mpf(x) - m) for x in rest))
+
+
+def logsumexp_unshifted(xs):
+    """The same with no shift, at 340 more digits than the caller's, enough
+    for 1 + exp(-750) to keep the exponential: the independent check."""
+    with mp.workdps(mp.dps + 340):
+        return mpmath.log(mpmath.fsum(mpmath.exp(mpf(x)) for x in xs))
+
+
 # ---------------------------------------------------------------- log-gamma
 
 
