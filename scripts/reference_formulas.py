@@ -104,22 +104,36 @@ def polygamma_terms(k, x):
     return abs(mp.psi(k, x + 1)) + mpmath.factorial(k) / x ** (k + 1)
 
 
+def polygamma_zero_between_poles(k, lo):
+    """The zero of psi^(k) in (lo, lo + 1), lo a whole number below 0, or None
+    when psi^(k) keeps its sign there (so for every odd k); by bisection to
+    about 1e-15 relative, enough to place a point against it."""
+    lo = mpf(lo)
+    a, b = lo + mpf(10) ** -20, lo + 1 - mpf(10) ** -20  # the reflection term's sign
+    fa = mpmath.sign(polygamma(k, a))
+    if fa == mpmath.sign(polygamma(k, b)):
+        return None
+    while b - a > abs(lo) * mpf(10) ** -15 + mpf(10) ** -30:
+        m = (a + b) / 2
+        if mpmath.sign(polygamma(k, m)) == fa:
+            a = m
+        else:
+            b = m
+    return (a + b) / 2
+
+
 def polygamma_zero_near(k, x):
-    """The zero of psi^(k) nearest x on x's branch, or None: digamma's zero
-    1.4616... for x > 0 (psi^(k) has no positive zero for k > 0), and for x < 0
-    the zero between the two poles around x, if psi^(k) changes sign there."""
+    """The zero of psi^(k) nearest x, or None if x has none on its side of 0:
+    digamma's zero 1.4616... for x > 0 (psi^(k) has no positive zero for
+    k > 0); for x < 0 the nearest of the zeros between the poles around x and
+    in the two neighbouring intervals."""
     x = mpf(x)
     if x > 0:
         return mp.findroot(lambda t: mp.psi(0, t), mpf("1.4616")) if k == 0 else None
     lo = mpmath.floor(x)
-    hi = lo + 1
-    f = lambda t: polygamma(k, t)
-    # Just inside the poles the reflection term dominates; its sign there
-    # fixes whether psi^(k) crosses zero in between.
-    a, b = lo + mpf(10) ** -20, hi - mpf(10) ** -20
-    if mpmath.sign(f(a)) == mpmath.sign(f(b)):
-        return None
-    return mp.findroot(f, (a, b), solver="anderson")
+    zeros = [polygamma_zero_between_poles(k, lo + d) for d in (-1, 0, 1) if lo + d < 0]
+    zeros = [z for z in zeros if z is not None]
+    return min(zeros, key=lambda z: abs(z - x)) if zeros else None
 
 
 # ---------------------------------------------------------------- logsumexp
