@@ -208,12 +208,16 @@ def cancellation_scale(k, rel=1e-3):
     relative distance of a zero (formulas.polygamma_zero_near), the magnitude
     of the terms that cancel there (formulas.polygamma_terms), elsewhere the
     true value. Returns scale(point, truth)."""
+    def near_zero(x):
+        if x < -(2 / rel + 1):  # every zero within the next poles is near enough
+            lo = math.floor(x)
+            return any(formulas.polygamma_changes_sign(k, lo + d) for d in (-1, 0, 1))
+        z = formulas.polygamma_zero_near(k, x)
+        return z is not None and abs(mpf(x) - z) <= rel * abs(z)
+
     def scale(point, truth):
         x = point[0]
-        z = formulas.polygamma_zero_near(k, x)
-        if z is not None and abs(mpf(x) - z) <= rel * abs(z):
-            return formulas.polygamma_terms(k, x)
-        return abs(truth)
+        return formulas.polygamma_terms(k, x) if near_zero(x) else abs(truth)
     return scale
 
 

@@ -15,6 +15,7 @@ from scripts/accuracy.py (FUNCTIONS) and, for unit-test tables, from
 scripts/reference.py. scripts/accuracy.py's header says the rest.
 """
 
+import functools
 import math
 import struct
 
@@ -104,15 +105,25 @@ def polygamma_terms(k, x):
     return abs(mp.psi(k, x + 1)) + mpmath.factorial(k) / x ** (k + 1)
 
 
+def polygamma_changes_sign(k, lo):
+    """Whether psi^(k) has a zero in (lo, lo + 1), lo a whole number below 0:
+    whether it takes opposite signs just inside the two poles, where the
+    reflection term dominates."""
+    lo = mpf(lo)
+    a, b = lo + mpf(10) ** -20, lo + 1 - mpf(10) ** -20
+    return mpmath.sign(polygamma(k, a)) != mpmath.sign(polygamma(k, b))
+
+
+@functools.lru_cache(maxsize=None)
 def polygamma_zero_between_poles(k, lo):
     """The zero of psi^(k) in (lo, lo + 1), lo a whole number below 0, or None
     when psi^(k) keeps its sign there (so for every odd k); by bisection to
     about 1e-15 relative, enough to place a point against it."""
-    lo = mpf(lo)
-    a, b = lo + mpf(10) ** -20, lo + 1 - mpf(10) ** -20  # the reflection term's sign
-    fa = mpmath.sign(polygamma(k, a))
-    if fa == mpmath.sign(polygamma(k, b)):
+    if not polygamma_changes_sign(k, lo):
         return None
+    lo = mpf(lo)
+    a, b = lo + mpf(10) ** -20, lo + 1 - mpf(10) ** -20
+    fa = mpmath.sign(polygamma(k, a))
     while b - a > abs(lo) * mpf(10) ** -15 + mpf(10) ** -30:
         m = (a + b) / 2
         if mpmath.sign(polygamma(k, m)) == fa:
@@ -122,6 +133,11 @@ def polygamma_zero_between_poles(k, lo):
     return (a + b) / 2
 
 
+@functools.lru_cache(maxsize=None)
+def digamma_positive_zero():
+    return mp.findroot(lambda t: mp.psi(0, t), mpf("1.4616"))
+
+
 def polygamma_zero_near(k, x):
     """The zero of psi^(k) nearest x, or None if x has none on its side of 0:
     digamma's zero 1.4616... for x > 0 (psi^(k) has no positive zero for
@@ -129,8 +145,8 @@ def polygamma_zero_near(k, x):
     in the two neighbouring intervals."""
     x = mpf(x)
     if x > 0:
-        return mp.findroot(lambda t: mp.psi(0, t), mpf("1.4616")) if k == 0 else None
-    lo = mpmath.floor(x)
+        return digamma_positive_zero() if k == 0 else None
+    lo = int(mpmath.floor(x))
     zeros = [polygamma_zero_between_poles(k, lo + d) for d in (-1, 0, 1) if lo + d < 0]
     zeros = [z for z in zeros if z is not None]
     return min(zeros, key=lambda z: abs(z - x)) if zeros else None
