@@ -1,3 +1,11 @@
+"""variate_reference.py -- prints the first five draws of variate's generator
+for a few seeds, from an independent transcription of SplitMix64 and
+xoshiro256** checked here against their published outputs; the rows of
+tests/unit/variate_test.cpp's MatchesPublishedGenerator. Each seed element
+enters as its 32-bit two's complement pattern (& 0xFFFFFFFF), never
+sign-extended.
+"""
+
 MASK = (1 << 64) - 1
 GAMMA = 0x9E3779B97F4A7C15
 
@@ -44,6 +52,6 @@ assert z == 0xE220A8397B1DCDAF
 s = [1, 2, 3, 4]
 assert [xoshiro256starstar(s) for _ in range(4)] == [11520, 0, 1509978240, 1215971899390074240]
 
-for seed in [(1, 2, 3), (-2147483648, -1, 2147483647)]:
+for seed in [(1, 2, 3), (-2147483648, -1, 2147483647), (5, 6, -7)]:
     s = state_from_seed(*seed)
     print(seed, ", ".join(uniform(s).hex() for _ in range(5)))

@@ -1,5 +1,6 @@
 // Our host's own calls that no command's test covers alone: the exit handler
-// a plug-in registers, and arrays created without their zero-fill.
+// a plug-in registers, arrays created without their zero-fill, and what a
+// call that allocates and then refuses leaves behind.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,22 @@ TEST(UninitNumericArray, ShapedLikeTheZeroFilledOne) {
     mxDestroyArray(z);
   }
   EXPECT_EQ(mexhost::live_blocks(), live_before);
+}
+
+// Every command refuses before it allocates, so only this probe shows that
+// the host discards the blocks and arrays of a call that ends in
+// mexErrMsgTxt: a host keeping them would leak on every refused call.
+TEST(RefusedCall, LeavesNoBlockOrArrayBehind) {
+  mexhost::Plugin probe = mexhost::load_plugin(REFUSAL_PROBE);
+  std::size_t live_before = mexhost::live_blocks();
+  for (int k = 0; k < 3; ++k) {
+    mexhost::Outcome outcome = mexhost::call(probe, 1, {});
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, "refused after allocating");
+    EXPECT_EQ(outcome.results[0], nullptr) << "the filled result slot is discarded too";
+    EXPECT_EQ(mexhost::live_blocks(), live_before) << "after refused call " << k + 1;
+  }
+  mexhost::unload_plugin(probe);
 }
 
 }  // namespace
