@@ -243,8 +243,9 @@ double gammaln2(double x, double d) {
 // Pochhammer family
 //
 // The log rising factorial log (x)_n = sum_{k<n} log(x + k) and its first and
-// second derivatives in x. The cached forms keep, each in a table of its own,
-// the partial sums for the last x that reached the table: counts 1 to 200
+// second derivatives in x. The cached forms keep, each in a table of its own
+// and one per thread (thread_local), the partial sums for the last x that
+// reached the table: counts 1 to 200
 // are served from it, extending it term by term when a count is new, and a
 // new x starts it again from entry 0. The slow_ forms keep nothing and sum
 // up to 20 terms. Longer products take a closed form in gammaln, digamma or
@@ -333,7 +334,7 @@ double plain_sum(double x, int32_t n) {
  * the product is positive, and -inf for x = 0; NaN for x NaN or n < 0.
  */
 double pochhammer(double x, int32_t n) {
-  static PartialSums table;
+  thread_local PartialSums table;
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
@@ -389,7 +390,7 @@ double slow_pochhammer(double x, int32_t n) {
  * x NaN or n < 0.
  */
 double di_pochhammer(double x, int32_t n) {
-  static PartialSums table;
+  thread_local PartialSums table;
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
@@ -424,7 +425,7 @@ double slow_di_pochhammer(double x, int32_t n) {
  * x NaN or n < 0.
  */
 double tri_pochhammer(double x, int32_t n) {
-  static PartialSums table;
+  thread_local PartialSums table;
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;

@@ -7,6 +7,12 @@
  * value it returns (NaN or an infinity), never through an error. Counts are
  * signed 32-bit integers and must not be negative; a negative count gives
  * NaN and leaves every table as it was. Usable from C and C++.
+ *
+ * Threads: every function but ismember_sorted may be called from several
+ * threads at once. The cached Pochhammer forms keep one table per thread,
+ * and their values never depend on what a table held, so a thread gets the
+ * same results as any other. ismember_sorted allocates through the host
+ * (mxCalloc), which only the host's calling thread may use.
  */
 #ifndef UTIL_H
 #define UTIL_H
@@ -29,7 +35,7 @@ double logSum(double a, double b);   /* log(exp(a) + exp(b)) without overflow */
 
 /* The log rising factorial log (x)_n = log x(x+1)...(x+n-1) and its first and
  * second derivatives in x. The plain names keep a table of partial sums for
- * the last x they saw (one table each, counts up to 200); the slow_ twins
+ * the last x they saw (one table each per thread, counts up to 200); the slow_ twins
  * keep nothing. Both sum term by term up to their cutover (200, 20) and take
  * a closed form in gammaln, digamma or trigamma beyond it. */
 double pochhammer(double x, int32_t n);

@@ -75,9 +75,37 @@ std::vector<mwSize> shape(fuzz::Input& in, unsigned max_ndim, unsigned max_dim) 
   return dims;
 }
 
-void fill_doubles(fuzz::Input& in, double* p, std::size_t n) {
+// n doubles at p, p + stride, ... (a stride of 2 steps over the other part of
+// interleaved complex data).
+void fill_doubles(fuzz::Input& in, double* p, std::size_t n, std::size_t stride) {
   for (std::size_t i = 0; i < n; ++i)
-    p[i] = in.real();
+    p[i * stride] = in.real();
+}
+
+// The real and imaginary parts of a double array's first n values.
+void fill_parts(fuzz::Input& in, const mxArray* a, std::size_t n) {
+  mexhost::DoubleParts p = mexhost::double_parts(a);
+  fill_doubles(in, p.re, n, p.stride);
+  if (p.im != nullptr) fill_doubles(in, p.im, n, p.stride);
+}
+
+// Value k of a double array's data: its real or its imaginary part.
+double real_part(const mxArray* a, std::size_t k) {
+  mexhost::DoubleParts p = mexhost::double_parts(a);
+  return p.re[k * p.stride];
+}
+double imag_part(const mxArray* a, std::size_t k) {
+  mexhost::DoubleParts p = mexhost::double_parts(a);
+  return p.im[k * p.stride];
+}
+
+// Another class's data: in the interleaved layout one block holds both parts
+// (mxGetElementSize counts both), in the separate layout a second block the
+// imaginary parts.
+void fill_bytes(fuzz::Input& in, const mxArray* a, std::size_t n) {
+  in.bytes(mxGetData(a), n * mxGetElementSize(a));
+  if (mxIsComplex(a) && !MX_HAS_INTERLEAVED_COMPLEX)
+    in.bytes(mxGetImagData(a), n * mxGetElementSize(a));
 }
 
 mxArray* dense(fuzz::Input& in, mxClassID cls) {
@@ -98,13 +126,10 @@ mxArray* dense(fuzz::Input& in, mxClassID cls) {
   bool complex = in.flag();
   a = mxCreateNumericArray(dims.size(), dims.data(), cls, complex ? mxCOMPLEX : mxREAL);
   std::size_t n = mxGetNumberOfElements(a);
-  if (cls == mxDOUBLE_CLASS) {
-    fill_doubles(in, mxGetPr(a), n);
-    if (complex) fill_doubles(in, mxGetPi(a), n);
-  } else {
-    in.bytes(mxGetData(a), n * mxGetElementSize(a));
-    if (complex) in.bytes(mxGetImagData(a), n * mxGetElementSize(a));
-  }
+  if (cls == mxDOUBLE_CLASS)
+    fill_parts(in, a, n);
+  else
+    fill_bytes(in, a, n);
   return a;
 }
 
@@ -135,8 +160,7 @@ mxArray* sparse(fuzz::Input& in) {
   }
   jc[n] = k;
   if (kind <= 1) {
-    fill_doubles(in, mxGetPr(a), stored);
-    if (kind == 1) fill_doubles(in, mxGetPi(a), stored);
+    fill_parts(in, a, stored);
   } else if (kind == 2) {
     mxLogical* p = static_cast<mxLogical*>(mxGetData(a));
     for (std::size_t i = 0; i < stored; ++i)
@@ -231,7 +255,7 @@ void snapshot(const mxArray* a, std::string& out) {
     std::size_t size = mxGetElementSize(a);
     std::size_t count = mxIsSparse(a) ? mxGetNzmax(a) : numel;
     put(mxGetData(a), count * size);
-    if (mxIsComplex(a)) put(mxGetImagData(a), count * size);
+    if (mxIsComplex(a) && !MX_HAS_INTERLEAVED_COMPLEX) put(mxGetImagData(a), count * size);
     if (mxIsSparse(a)) {
       put(mxGetIr(a), count * sizeof(mwIndex));
       put(mxGetJc(a), (mxGetN(a) + 1) * sizeof(mwIndex));
@@ -293,7 +317,7 @@ void tetragamma_result(const Args& args, const mxArray* x) {
             "the sparse result does not have n's pattern");
   }
   for (std::size_t i = 0; i < count; ++i) {
-    double expected = tetragamma(mxGetPr(n)[i]);
+    double expected = tetragamma(real_part(n, i));
     require(same_bytes(&mxGetPr(x)[i], &expected, sizeof expected),
             "element " + std::to_string(i) + " is not the library's tetragamma");
   }
@@ -308,7 +332,7 @@ int genstate_verdict(int nlhs, const Args& args) {
   if (mxIsSparse(a)) return 1;
   if (!mxIsDouble(a)) return 2;
   std::size_t n = mxGetNumberOfElements(a);
-  if (n == 1 && mxGetPr(a)[0] == 0.0) return -1;
+  if (n == 1 && real_part(a, 0) == 0.0) return -1;
   if (n == 3) return -1;
   return 3;
 }
@@ -330,10 +354,11 @@ void genstate_result(const Args& args, const mxArray* r) {
   for (int i = 0; i < 3; ++i)
     require(mxGetPr(r)[i] == seed[i], "the result is not the seed in force");
   if (args.empty()) return;
-  const double* x = mxGetPr(args[0]);
+  const mxArray* x = args[0];
   Seed expected = {1, 2, 3};  // variate's default seed
-  if (mxGetNumberOfElements(args[0]) == 3)
-    expected = {seed_element(x[0]), seed_element(x[1]), seed_element(x[2])};
+  if (mxGetNumberOfElements(x) == 3)
+    expected = {seed_element(real_part(x, 0)), seed_element(real_part(x, 1)),
+                seed_element(real_part(x, 2))};
   require(seed == expected, "the seed in force is not the one given, or not the default");
 }
 
@@ -363,11 +388,14 @@ void fillsparse_result(const Args& args, const mxArray* r) {
   require(same_bytes(mxGetJc(r), mxGetJc(s), (mxGetN(s) + 1) * sizeof(mwIndex)) &&
               same_bytes(mxGetIr(r), mxGetIr(s), nnz * sizeof(mwIndex)),
           "the result does not have s's pattern");
-  require(same_bytes(mxGetPr(r), mxGetPr(v), nnz * sizeof(double)),
-          "the stored values are not v's");
-  if (mxIsComplex(v))
-    require(same_bytes(mxGetPi(r), mxGetPi(v), nnz * sizeof(double)),
-            "the imaginary parts are not v's");
+  for (std::size_t k = 0; k < nnz; ++k) {
+    double got = real_part(r, k), want = real_part(v, k);
+    require(same_bytes(&got, &want, sizeof got), "the stored values are not v's");
+    if (!mxIsComplex(v)) continue;
+    got = imag_part(r, k);
+    want = imag_part(v, k);
+    require(same_bytes(&got, &want, sizeof got), "the imaginary parts are not v's");
+  }
 }
 
 const Command commands[] = {

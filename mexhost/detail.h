@@ -13,13 +13,16 @@ namespace mexhost::detail {
 
 #define MEXHOST_API __attribute__((visibility("default")))
 
-// Thrown by mexErrMsgTxt (and by a failed allocation inside a call) and
-// caught by the host entry, which ends the call with it.
+// Thrown by mexErrMsgTxt and mexErrMsgIdAndTxt (and by a failed allocation
+// or a refused access inside a call) and caught by the host entry, which ends
+// the call with it. The identifier is empty when none was given.
 struct MEXHOST_API HostError {
   std::string message;
+  std::string identifier;
 };
 
 [[noreturn]] MEXHOST_API void raise(const char* message);
+[[noreturn]] MEXHOST_API void raise(const char* identifier, const std::string& message);
 
 // Starts a call: from now on arrays and blocks belong to the call.
 MEXHOST_API void begin_call();

@@ -49,6 +49,7 @@ Outcome call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& 
   } catch (const detail::HostError& error) {
     detail::end_call(slots.data(), static_cast<int>(slots.size()), false);
     outcome.message = error.message;
+    outcome.identifier = error.identifier;
     outcome.results.assign(slots.size(), nullptr);
     return outcome;
   } catch (...) {
@@ -63,6 +64,22 @@ Outcome call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& 
 
 std::size_t live_blocks() {
   return detail::live_count();
+}
+
+DoubleParts double_parts(const mxArray* a) {
+  DoubleParts parts;
+  double* data = static_cast<double*>(mxGetData(a));
+  if (data == nullptr || !mxIsComplex(a)) {
+    parts.re = data;
+  } else if (MX_HAS_INTERLEAVED_COMPLEX) {
+    parts.re = data;
+    parts.im = data + 1;
+    parts.stride = 2;
+  } else {
+    parts.re = data;
+    parts.im = static_cast<double*>(mxGetImagData(a));
+  }
+  return parts;
 }
 
 mxArray* create_function_handle() {

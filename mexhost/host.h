@@ -3,10 +3,10 @@
 // A call runs the way the toolbox's real host runs it. Every array and block
 // that the plug-in obtains during the call belongs to the call: when it ends,
 // all of them are reclaimed except the arrays left in result slots, which pass
-// to the caller. When the plug-in calls mexErrMsgTxt the call ends at once,
-// everything it obtained is discarded (result slots included) and the caller
-// gets the message. Arrays made outside a call (a test's arguments) live
-// until mxDestroyArray.
+// to the caller. When the plug-in calls mexErrMsgTxt or mexErrMsgIdAndTxt the
+// call ends at once, everything it obtained is discarded (result slots
+// included) and the caller gets the message and the identifier. Arrays made outside a call (a
+// test's arguments) live until mxDestroyArray.
 #ifndef MEXHOST_HOST_H
 #define MEXHOST_HOST_H
 
@@ -33,8 +33,10 @@ Plugin load_plugin(const std::string& path);
 void unload_plugin(Plugin& plugin);
 
 struct Outcome {
-  bool ok = false;      // false when the call ended in mexErrMsgTxt
-  std::string message;  // the message passed to mexErrMsgTxt, as given
+  bool ok = false;         // false when the call ended in a host error
+  std::string message;     // the error's message, as given (formatted by
+                           // mexErrMsgIdAndTxt)
+  std::string identifier;  // the error's identifier; empty from mexErrMsgTxt
   // One entry per result slot (at least one, as the first slot may be filled
   // when no result was requested). Non-null entries belong to the caller.
   std::vector<mxArray*> results;
@@ -45,6 +47,19 @@ Outcome call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& 
 
 // Arrays and mxMalloc/mxCalloc blocks alive right now, nested arrays included.
 std::size_t live_blocks();
+
+// The double data of a double array (dense: every element; sparse: its room
+// for entries) in whichever layout this host keeps complex data: the real
+// part of element k is re[k * stride] and, for a complex array, its
+// imaginary part im[k * stride]. im is null for a real array, both are null
+// for an array without data. For tests and fuzzers that build arguments and
+// read results alike in both layouts; a plug-in uses mex.h alone.
+struct DoubleParts {
+  double* re = nullptr;
+  double* im = nullptr;
+  std::size_t stride = 1;
+};
+DoubleParts double_parts(const mxArray* a);
 
 // A function handle, for tests that pass one as an argument.
 mxArray* create_function_handle();

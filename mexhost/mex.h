@@ -7,8 +7,24 @@
  * nothing here may be relied on beyond what both headers offer: in particular
  * mwSize and mwIndex are size_t here but a signed 64-bit integer in Octave.
  *
- * The array calls live in libmx, the plug-in calls (mexErrMsgTxt) in libmex.
- * Loading a plug-in and running one call is the job of mexhost/host.h.
+ * Complex data comes in one of two layouts, fixed when the host is built:
+ *   separate     (MX_HAS_INTERLEAVED_COMPLEX 0, the default): a complex
+ *                array keeps its real parts and its imaginary parts in two
+ *                blocks, reached through mxGetPr/mxGetPi (or mxGetData and
+ *                mxGetImagData for any class);
+ *   interleaved  (MX_HAS_INTERLEAVED_COMPLEX 1, the host built with the CMake
+ *                option TOOLBOX_INTERLEAVED_COMPLEX): one block of (real,
+ *                imaginary) pairs, reached through the typed accessors
+ *                (mxGetComplexDoubles and their kin) or mxGetData. mxGetPr,
+ *                mxGetPi and mxGetImagData on a complex array then end the
+ *                call with a host error, as the real interleaved hosts treat
+ *                them; on a real array they work as before (mxGetPi and
+ *                mxGetImagData giving NULL).
+ * A plug-in tests MX_HAS_INTERLEAVED_COMPLEX to pick its accessors.
+ *
+ * The array calls live in libmx, the plug-in calls (mexErrMsgTxt,
+ * mexErrMsgIdAndTxt) in libmex. Loading a plug-in and running one call is the
+ * job of mexhost/host.h.
  */
 #ifndef MEXHOST_MEX_H
 #define MEXHOST_MEX_H
@@ -18,6 +34,10 @@
 
 #ifndef __cplusplus
 #include <stdbool.h>
+#endif
+
+#ifndef MX_HAS_INTERLEAVED_COMPLEX
+#define MX_HAS_INTERLEAVED_COMPLEX 0
 #endif
 
 #ifdef __cplusplus
@@ -58,6 +78,17 @@ typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 typedef bool mxLogical;  /* one byte per element */
 typedef uint16_t mxChar; /* UTF-16 code units */
 
+/* Element types of the typed accessors; a complex element is a (real,
+ * imaginary) pair, as the interleaved layout stores it. */
+typedef double mxDouble;
+typedef float mxSingle;
+typedef struct {
+  mxDouble real, imag;
+} mxComplexDouble;
+typedef struct {
+  mxSingle real, imag;
+} mxComplexSingle;
+
 /* The entry point every plug-in defines; it must be exported. */
 __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
                                                         const mxArray* prhs[]);
@@ -67,6 +98,15 @@ __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[
 /* Ends the current call at once with this message; the host discards
  * everything the call obtained, result slots included. Never returns. */
 __attribute__((noreturn)) void mexErrMsgTxt(const char* message);
+
+/* The same with an identifier, "component:mnemonic" (two or more parts of
+ * letters, digits and underscores, each starting with a letter), which the
+ * host hands on with the message so that a caller can tell one failure from
+ * another. The message is `format` with printf's conversions applied to the
+ * further arguments; pass "%s" and the text to send a text unchanged. A
+ * malformed identifier ends the call with a host error naming it instead. */
+__attribute__((noreturn, format(printf, 2, 3))) void mexErrMsgIdAndTxt(const char* identifier,
+                                                                       const char* format, ...);
 
 /* Registers `handler` to run when the host unloads the plug-in making the
  * call (a later registration replaces an earlier one). The handler runs on
@@ -95,16 +135,26 @@ size_t mxGetN(const mxArray* a); /* product of every dimension after the first *
 size_t mxGetNumberOfElements(const mxArray* a);
 mwSize mxGetNumberOfDimensions(const mxArray* a);
 const mwSize* mxGetDimensions(const mxArray* a);
-size_t mxGetElementSize(const mxArray* a);
+size_t mxGetElementSize(const mxArray* a); /* interleaved: a complex element is both parts */
 mwSize mxGetNzmax(const mxArray* a);
 
 /* Data. Dense: every element in column-major order; sparse: the stored
  * entries. NULL for an array without elements, or of a class without
- * numeric data (cell, struct, function handle). */
+ * numeric data (cell, struct, function handle). In the interleaved layout
+ * mxGetData of a complex array gives its (real, imaginary) pairs, and
+ * mxGetPr, mxGetPi and mxGetImagData refuse a complex array (see above). */
 double* mxGetPr(const mxArray* a);
 double* mxGetPi(const mxArray* a);
 void* mxGetData(const mxArray* a);
 void* mxGetImagData(const mxArray* a);
+#if MX_HAS_INTERLEAVED_COMPLEX
+/* Typed data: NULL unless the array has this class and complexity (and has
+ * elements), so a caller cannot read one kind of data as another. */
+mxDouble* mxGetDoubles(const mxArray* a);
+mxComplexDouble* mxGetComplexDoubles(const mxArray* a);
+mxSingle* mxGetSingles(const mxArray* a);
+mxComplexSingle* mxGetComplexSingles(const mxArray* a);
+#endif
 mwIndex* mxGetIr(const mxArray* a);
 mwIndex* mxGetJc(const mxArray* a);
 

@@ -4,6 +4,10 @@
 // Every buffer is its own malloc block of exactly the size it holds, so that
 // AddressSanitizer sees a plug-in that reads or writes past an array. An array
 // without elements has no data buffer at all (its data pointers are NULL).
+//
+// Complex data is kept in the layout mex.h describes: two buffers (re, im)
+// in the separate layout, one buffer of (real, imaginary) pairs in re in the
+// interleaved one.
 
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +27,8 @@ struct mxArray_tag {
   std::vector<mwSize> dims;  // at least two entries
   std::size_t numel = 0;
   void* re = nullptr;              // dense: numel elements; sparse: nzmax values
-  void* im = nullptr;              // complex only
+                                   // (interleaved complex: as many pairs)
+  void* im = nullptr;              // separate complex only
   mwSize nzmax = 0;                // sparse only
   mwIndex* ir = nullptr;           // sparse: nzmax row indices
   mwIndex* jc = nullptr;           // sparse: columns + 1 column starts
@@ -34,6 +39,23 @@ struct mxArray_tag {
 namespace {
 
 using mexhost::detail::raise;
+
+constexpr bool interleaved = MX_HAS_INTERLEAVED_COMPLEX != 0;
+
+// Values per element in the data buffer of an array of this complexity.
+std::size_t parts_in_buffer(bool complex) {
+  return interleaved && complex ? 2 : 1;
+}
+
+// The interleaved layout has no separate real or imaginary block to give: a
+// call that asks for one of a complex array ends with a host error.
+void refuse_separate_access(const mxArray_tag* a, const char* call) {
+  if (interleaved && a->complex)
+    raise("mexhost:interleavedComplex",
+          std::string(call) +
+              ": a complex array has no separate real or imaginary block in the "
+              "interleaved-complex interface; use mxGetComplexDoubles or mxGetData.");
+}
 
 // Everything alive, and what of it belongs to the call in progress.
 struct Registry {
@@ -150,8 +172,8 @@ mxArray* create_dense(mwSize ndim, const mwSize* dims, mxClassID cls, bool compl
     if (cls == mxCELL_CLASS) {
       a->elements.assign(a->numel, nullptr);
     } else {
-      a->re = buffer(a->numel, size, zeroed);
-      if (complex) a->im = buffer(a->numel, size, zeroed);
+      a->re = buffer(a->numel, size * parts_in_buffer(complex), zeroed);
+      if (complex && !interleaved) a->im = buffer(a->numel, size, zeroed);
       a->complex = complex;
     }
   } catch (...) {
@@ -172,7 +194,11 @@ void* copy_buffer(const void* src, std::size_t count, std::size_t size) {
 namespace mexhost::detail {
 
 void raise(const char* message) {
-  throw HostError{message != nullptr ? message : ""};
+  throw HostError{message != nullptr ? message : "", ""};
+}
+
+void raise(const char* identifier, const std::string& message) {
+  throw HostError{message, identifier != nullptr ? identifier : ""};
 }
 
 void begin_call() {
@@ -310,7 +336,7 @@ const mwSize* mxGetDimensions(const mxArray* a) {
   return a->dims.data();
 }
 size_t mxGetElementSize(const mxArray* a) {
-  return element_size(a->cls);
+  return element_size(a->cls) * parts_in_buffer(a->complex);
 }
 mwSize mxGetNzmax(const mxArray* a) {
   return a->sparse ? a->nzmax : a->numel;
@@ -319,17 +345,35 @@ mwSize mxGetNzmax(const mxArray* a) {
 // ---- Data ----
 
 double* mxGetPr(const mxArray* a) {
+  refuse_separate_access(a, "mxGetPr");
   return static_cast<double*>(a->re);
 }
 double* mxGetPi(const mxArray* a) {
+  refuse_separate_access(a, "mxGetPi");
   return static_cast<double*>(a->im);
 }
 void* mxGetData(const mxArray* a) {
   return a->re;
 }
 void* mxGetImagData(const mxArray* a) {
+  refuse_separate_access(a, "mxGetImagData");
   return a->im;
 }
+
+#if MX_HAS_INTERLEAVED_COMPLEX
+mxDouble* mxGetDoubles(const mxArray* a) {
+  return a->cls == mxDOUBLE_CLASS && !a->complex ? static_cast<mxDouble*>(a->re) : nullptr;
+}
+mxComplexDouble* mxGetComplexDoubles(const mxArray* a) {
+  return a->cls == mxDOUBLE_CLASS && a->complex ? static_cast<mxComplexDouble*>(a->re) : nullptr;
+}
+mxSingle* mxGetSingles(const mxArray* a) {
+  return a->cls == mxSINGLE_CLASS && !a->complex ? static_cast<mxSingle*>(a->re) : nullptr;
+}
+mxComplexSingle* mxGetComplexSingles(const mxArray* a) {
+  return a->cls == mxSINGLE_CLASS && a->complex ? static_cast<mxComplexSingle*>(a->re) : nullptr;
+}
+#endif
 mwIndex* mxGetIr(const mxArray* a) {
   return a->ir;
 }
@@ -399,8 +443,8 @@ static mxArray* create_sparse(mwSize m, mwSize n, mwSize nzmax, mxClassID cls, b
     a->complex = complex;
     a->nzmax = nzmax;
     std::size_t size = element_size(cls);
-    a->re = buffer(nzmax, size);
-    if (complex) a->im = buffer(nzmax, size);
+    a->re = buffer(nzmax, size * parts_in_buffer(complex));
+    if (complex && !interleaved) a->im = buffer(nzmax, size);
     a->ir = static_cast<mwIndex*>(buffer(nzmax, sizeof(mwIndex)));
     if (n == std::numeric_limits<mwSize>::max()) out_of_memory();
     a->jc = static_cast<mwIndex*>(buffer(n + 1, sizeof(mwIndex)));
@@ -450,14 +494,16 @@ mxArray* mxDuplicateArray(const mxArray* a) {
     c->nzmax = a->nzmax;
     c->fields = a->fields;
     std::size_t size = element_size(a->cls);
+    std::size_t parts = parts_in_buffer(a->complex);
+    std::size_t separate_im = a->complex && !interleaved ? 1 : 0;
     if (a->sparse) {
-      c->re = copy_buffer(a->re, a->nzmax, size);
-      c->im = copy_buffer(a->im, a->complex ? a->nzmax : 0, size);
+      c->re = copy_buffer(a->re, a->nzmax, size * parts);
+      c->im = copy_buffer(a->im, a->nzmax * separate_im, size);
       c->ir = static_cast<mwIndex*>(copy_buffer(a->ir, a->nzmax, sizeof(mwIndex)));
       c->jc = static_cast<mwIndex*>(copy_buffer(a->jc, mxGetN(a) + 1, sizeof(mwIndex)));
     } else if (has_numeric_data(a->cls)) {
-      c->re = copy_buffer(a->re, a->numel, size);
-      c->im = copy_buffer(a->im, a->complex ? a->numel : 0, size);
+      c->re = copy_buffer(a->re, a->numel, size * parts);
+      c->im = copy_buffer(a->im, a->numel * separate_im, size);
     }
     c->elements.assign(a->elements.size(), nullptr);
     for (std::size_t k = 0; k < a->elements.size(); ++k)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # check_runpath.sh DIR... -- fails unless every plug-in (*.mex, *.mexa64,
-# *.mexglx) and libvariate.so in each DIR has a run path (RUNPATH or RPATH)
+# *.mexglx) and shared library of the toolbox (lib*.so: libvariate.so,
+# libnumtoolbox_threads.so) in each DIR has a run path (RUNPATH or RPATH)
 # made of $ORIGIN or paths under it alone. An absolute entry points outside
 # the toolbox, and an empty entry (a leading, trailing or doubled colon)
 # means the current folder: a libvariate.so planted wherever the host was
@@ -10,7 +11,7 @@ set -uo pipefail
 bad=0
 for dir in "$@"; do
   found=0
-  for file in "$dir"/*.mex "$dir"/*.mexa64 "$dir"/*.mexglx "$dir"/libvariate.so; do
+  for file in "$dir"/*.mex "$dir"/*.mexa64 "$dir"/*.mexglx "$dir"/lib*.so; do
     [[ -f "$file" ]] || continue
     found=1
     paths=$(readelf -d "$file" | sed -nE 's/.*\((RUNPATH|RPATH)\).*\[(.*)\]/\2/p')

@@ -14,6 +14,8 @@ namespace {
 using mex_testing::Arrays;
 using mex_testing::Call;
 using mex_testing::dimensions;
+using mex_testing::imag_values;
+using mex_testing::real_values;
 using mex_testing::same_bits;
 using Entry = Arrays::Entry;
 
@@ -28,11 +30,6 @@ std::vector<mwIndex> row_indices(const mxArray* a) {
   const mwIndex* ir = mxGetIr(a);
   std::size_t stored = mxGetJc(a)[mxGetN(a)];
   return stored == 0 ? std::vector<mwIndex>{} : std::vector<mwIndex>(ir, ir + stored);
-}
-
-// The first `count` doubles at `p`, which may be null when count is 0.
-std::vector<double> doubles(const double* p, std::size_t count) {
-  return count == 0 ? std::vector<double>{} : std::vector<double>(p, p + count);
 }
 
 void expect_same_bits(const std::vector<double>& got, const std::vector<double>& want) {
@@ -53,21 +50,23 @@ void expect_filled(const mxArray* r, const mxArray* s, const mxArray* v) {
   EXPECT_EQ(mxGetNzmax(r), stored);
   EXPECT_EQ(column_starts(r), column_starts(s));
   EXPECT_EQ(row_indices(r), row_indices(s));
-  expect_same_bits(doubles(mxGetPr(r), stored), doubles(mxGetPr(v), stored));
+  expect_same_bits(real_values(r), real_values(v));
   ASSERT_EQ(mxIsComplex(r), mxIsComplex(v));
-  if (mxIsComplex(v))
-    expect_same_bits(doubles(mxGetPi(r), stored), doubles(mxGetPi(v), stored));
-  else
-    EXPECT_EQ(mxGetPi(r), nullptr);
+  expect_same_bits(imag_values(r), imag_values(v));
 }
 
 // What of s the command may look at, to show it is left as it was.
 struct Snapshot {
   std::vector<mwIndex> jc, ir;
-  std::vector<double> re;
+  std::vector<double> re, im;
   explicit Snapshot(const mxArray* s)
-      : jc(column_starts(s)), ir(row_indices(s)), re(doubles(mxGetPr(s), mxGetNzmax(s))) {}
-  bool operator==(const Snapshot& o) const { return jc == o.jc && ir == o.ir && re == o.re; }
+      : jc(column_starts(s)),
+        ir(row_indices(s)),
+        re(mex_testing::parts_of(s, false, mxGetNzmax(s))),
+        im(mex_testing::parts_of(s, true, mxGetNzmax(s))) {}
+  bool operator==(const Snapshot& o) const {
+    return jc == o.jc && ir == o.ir && re == o.re && im == o.im;
+  }
 };
 
 class FillsparseCommand : public ::testing::Test {

@@ -46,8 +46,11 @@ struct Arrays {
                  const std::vector<double>& im = {}) {
     mxArray* a = keep(mxCreateNumericArray(dims.size(), dims.data(), mxDOUBLE_CLASS,
                                            im.empty() ? mxREAL : mxCOMPLEX));
-    if (!re.empty()) std::memcpy(mxGetPr(a), re.data(), re.size() * sizeof(double));
-    if (!im.empty()) std::memcpy(mxGetPi(a), im.data(), im.size() * sizeof(double));
+    mexhost::DoubleParts p = mexhost::double_parts(a);
+    for (std::size_t k = 0; k < re.size(); ++k)
+      p.re[k * p.stride] = re[k];
+    for (std::size_t k = 0; k < im.size(); ++k)
+      p.im[k * p.stride] = im[k];
     return a;
   }
   mxArray* row(const std::vector<double>& re) { return dense({1, re.size()}, re); }
@@ -64,10 +67,11 @@ struct Arrays {
     mwSize nzmax = std::max<mwSize>(room, entries.size());
     mxArray* a = keep(mxCreateSparse(m, n, nzmax, complex ? mxCOMPLEX : mxREAL));
     mwIndex* jc = mxGetJc(a);
+    mexhost::DoubleParts p = mexhost::double_parts(a);
     for (std::size_t k = 0; k < entries.size(); ++k) {
       mxGetIr(a)[k] = entries[k].row;
-      mxGetPr(a)[k] = entries[k].re;
-      if (complex) mxGetPi(a)[k] = entries[k].im;
+      p.re[k * p.stride] = entries[k].re;
+      if (complex) p.im[k * p.stride] = entries[k].im;
       for (mwIndex c = entries[k].column + 1; c <= n; ++c)
         jc[c] = k + 1;
     }
@@ -101,13 +105,32 @@ struct Call {
   Call& operator=(const Call&) = delete;
   bool ok() const { return outcome.ok; }
   const std::string& message() const { return outcome.message; }
+  const std::string& identifier() const { return outcome.identifier; }
   const mxArray* result() const { return outcome.results.at(0); }
 };
 
+// The real, or the imaginary, parts of the first n elements of a double
+// array's data, whichever layout the host keeps; empty for the imaginary
+// parts of a real array.
+inline std::vector<double> parts_of(const mxArray* a, bool imaginary, std::size_t n) {
+  mexhost::DoubleParts p = mexhost::double_parts(a);
+  const double* first = imaginary ? p.im : p.re;
+  std::vector<double> values;
+  if (first != nullptr)
+    for (std::size_t k = 0; k < n; ++k)
+      values.push_back(first[k * p.stride]);
+  return values;
+}
+// The same of its elements (dense) or its stored entries (sparse), in
+// storage order.
+inline std::size_t value_count(const mxArray* a) {
+  return mxIsSparse(a) ? mxGetJc(a)[mxGetN(a)] : mxGetNumberOfElements(a);
+}
 inline std::vector<double> real_values(const mxArray* a) {
-  std::size_t n = mxIsSparse(a) ? mxGetJc(a)[mxGetN(a)] : mxGetNumberOfElements(a);
-  const double* p = mxGetPr(a);
-  return p == nullptr ? std::vector<double>{} : std::vector<double>(p, p + n);
+  return parts_of(a, false, value_count(a));
+}
+inline std::vector<double> imag_values(const mxArray* a) {
+  return parts_of(a, true, value_count(a));
 }
 
 inline std::vector<mwSize> dimensions(const mxArray* a) {

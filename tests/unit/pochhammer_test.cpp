@@ -10,8 +10,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "util.h"
 
@@ -368,6 +371,36 @@ TEST(PochhammerCache, EachFunctionHasItsOwnTable) {
       filled->f(2, 200);
       expect_fresh_at_two(t, std::string(" after ") + filled->name + "(2, 200)");
     }
+}
+
+// Threads calling the cached forms at once, each with keys and counts of its
+// own in an order that makes every call reset or extend its table: each call
+// gives the bits a lone thread got for the same (x, n). One table shared by
+// the threads would hand one thread another's entries.
+TEST(PochhammerCache, EachThreadHasItsOwnTable) {
+  const int threads = 8, rounds = 4000;
+  auto key = [](int t, int r) { return 0.5 + t + 0.125 * (r % 3); };
+  auto count = [](int t, int r) { return 1 + (7 * r + 13 * t) % 200; };
+  for (const Form* form : cached_forms) {
+    SCOPED_TRACE(form->name);
+    std::vector<std::vector<double>> alone(threads, std::vector<double>(rounds));
+    for (int t = 0; t < threads; ++t)
+      for (int r = 0; r < rounds; ++r)
+        alone[t][r] = form->f(key(t, r), count(t, r));
+    std::vector<int> mismatches(threads, 0);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+      pool.emplace_back([&, t] {
+        for (int r = 0; r < rounds; ++r) {
+          double v = form->f(key(t, r), count(t, r));
+          if (std::memcmp(&v, &alone[t][r], sizeof v) != 0) ++mismatches[t];
+        }
+      });
+    for (std::thread& th : pool)
+      th.join();
+    for (int t = 0; t < threads; ++t)
+      EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+%NUMTOOLBOX_THREADS  Number of threads the numtoolbox commands use.
+%   COUNT = NUMTOOLBOX_THREADS returns the number of threads that the
+%   elementwise commands (tetragamma and the others that work element by
+%   element) share a large array out to.
+%   COUNT = NUMTOOLBOX_THREADS(N) sets it to N for the rest of the session,
+%   for every command at once, and returns N.
+%
+%   Without a setting the count is the value of the environment variable
+%   NUMTOOLBOX_NUM_THREADS when Octave or MATLAB started, if it is a whole
+%   number from 1 to 256 written in digits; otherwise the number of logical
+%   processors of the machine. An array too small to gain from more threads
+%   is done on one whatever the count. The results are the same, bit for
+%   bit, whatever the count. genrand always draws on one thread, so that
+%   its draws stay one sequence.
+%
+%   Argument
+%     N  a real double scalar holding a whole number from 1 to 256.
+%
+%   Messages (Octave puts "numtoolbox_threads: " first)
+%     Usage: count = numtoolbox_threads or numtoolbox_threads(count)
+%        more than one argument or more than one result requested.
+%     Input argument 1 must be of type double.
+%        N is single, an integer, logical, char, a cell, a struct or a
+%        function handle.
+%     The number of threads must be a whole number from 1 to 256.
+%        N is not a real scalar, not whole, below 1 or above 256; the count
+%        in force stays as it was.
+%
+%   Example
+%     numtoolbox_threads          % e.g. 15 on a machine of 15 processors
+%     numtoolbox_threads(4);      % four threads from now on
+%     y = tetragamma(rand(1, 1e7) + 0.5);
+%
+%   See also TETRAGAMMA.

@@ -1,0 +1,43 @@
+// kernels.h -- the polygamma functions over whole arrays, with vector
+// kernels where the machine has them.
+//
+// Each call fills out[i] = f(in[i]) for i in [0, n), every result the same
+// bits as the library's scalar f (util.h): the kernels for positive
+// arguments use AVX2 lanes but the same IEEE operations in the same order per
+// element, with no fused multiply-add, and hand every other argument (the
+// small-argument formula, zero, negative, NaN) to the scalar function.
+// The vector kernels run when the processor has AVX2 (asked once, with
+// __builtin_cpu_supports) on a 64-bit build, unless the environment variable
+// NUMTOOLBOX_KERNELS is "scalar" when first asked; otherwise the scalar
+// functions run in a plain loop. in and out may be the same array but must
+// not otherwise overlap. Safe to call from several threads at once.
+#ifndef KERNELS_KERNELS_H
+#define KERNELS_KERNELS_H
+
+#include <cstddef>
+
+namespace kernels {
+
+void digamma(const double* in, double* out, std::size_t n);
+void trigamma(const double* in, double* out, std::size_t n);
+void tetragamma(const double* in, double* out, std::size_t n);
+
+// Whether the calls above take the vector kernels.
+bool vector_active();
+
+// For tests and benchmarks: each path by name, whatever the selection. The
+// avx2 ones exist on 64-bit builds and run only where avx2_supported().
+bool avx2_supported();
+void digamma_scalar(const double* in, double* out, std::size_t n);
+void trigamma_scalar(const double* in, double* out, std::size_t n);
+void tetragamma_scalar(const double* in, double* out, std::size_t n);
+#if defined(__x86_64__)
+#define KERNELS_HAVE_AVX2 1
+void digamma_avx2(const double* in, double* out, std::size_t n);
+void trigamma_avx2(const double* in, double* out, std::size_t n);
+void tetragamma_avx2(const double* in, double* out, std::size_t n);
+#endif
+
+}  // namespace kernels
+
+#endif  // KERNELS_KERNELS_H

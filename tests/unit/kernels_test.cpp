@@ -1,0 +1,202 @@
+// The array forms of the polygamma functions against the scalar library, bit
+// for bit: every path (the AVX2 kernels where the processor has them, and
+// the scalar loop) on the special values, both sides of every branch
+// boundary, every recurrence length, and random bit patterns of both signs.
+//
+// CTest runs this binary twice: as it is, and with NUMTOOLBOX_KERNELS=scalar,
+// which must turn the vector kernels off.
+
+#include "kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "util.h"
+
+namespace {
+
+using ArrayForm = void (*)(const double*, double*, std::size_t);
+
+struct Function {
+  const char* name;
+  double (*scalar)(double);
+  double small;      // at or below: the expansion at zero
+  double threshold;  // the recurrence runs up to here
+  ArrayForm selected, scalar_loop;
+#if KERNELS_HAVE_AVX2
+  ArrayForm avx2;
+#endif
+};
+
+const Function functions[] = {
+#if KERNELS_HAVE_AVX2
+    {"digamma", digamma, 1e-6, 12, kernels::digamma, kernels::digamma_scalar,
+     kernels::digamma_avx2},
+    {"trigamma", trigamma, 1e-4, 8, kernels::trigamma, kernels::trigamma_scalar,
+     kernels::trigamma_avx2},
+    {"tetragamma", tetragamma, 1e-4, 8, kernels::tetragamma, kernels::tetragamma_scalar,
+     kernels::tetragamma_avx2},
+#else
+    {"digamma", digamma, 1e-6, 12, kernels::digamma, kernels::digamma_scalar},
+    {"trigamma", trigamma, 1e-4, 8, kernels::trigamma, kernels::trigamma_scalar},
+    {"tetragamma", tetragamma, 1e-4, 8, kernels::tetragamma, kernels::tetragamma_scalar},
+#endif
+};
+
+// Every path of `f` the processor can run, by name.
+std::vector<std::pair<std::string, ArrayForm>> paths(const Function& f) {
+  std::vector<std::pair<std::string, ArrayForm>> p = {{"selected", f.selected},
+                                                      {"scalar loop", f.scalar_loop}};
+#if KERNELS_HAVE_AVX2
+  if (kernels::avx2_supported()) p.emplace_back("avx2", f.avx2);
+#endif
+  return p;
+}
+
+std::uint64_t bits(double x) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+double from_bits(std::uint64_t b) {
+  double x;
+  std::memcpy(&x, &b, sizeof x);
+  return x;
+}
+
+// SplitMix64: a fixed stream of 64-bit patterns.
+struct Patterns {
+  std::uint64_t state;
+  std::uint64_t next() {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+  }
+};
+
+// Each path of f over `x` (all at once, so that lanes of different kinds
+// share a group of four) gives the scalar function's bits at every element.
+void expect_identity(const Function& f, const std::vector<double>& x) {
+  for (const auto& path : paths(f)) {
+    SCOPED_TRACE(path.first);
+    std::vector<double> y(x.size());
+    path.second(x.data(), y.data(), x.size());
+    int reported = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      double expected = f.scalar(x[i]);
+      if (bits(y[i]) != bits(expected) && reported++ < 10)
+        ADD_FAILURE() << f.name << "(" << x[i] << " = 0x" << std::hex << bits(x[i]) << "): 0x"
+                      << bits(y[i]) << ", scalar 0x" << bits(expected);
+    }
+  }
+}
+
+// x together with its neighbours: up to `steps` doubles on either side.
+void add_neighbours(std::vector<double>& v, double x, int steps) {
+  v.push_back(x);
+  double up = x, down = x;
+  for (int k = 0; k < steps; ++k) {
+    up = std::nextafter(up, std::numeric_limits<double>::infinity());
+    down = std::nextafter(down, -std::numeric_limits<double>::infinity());
+    v.push_back(up);
+    v.push_back(down);
+  }
+}
+
+TEST(Kernels, SpecialValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double max = std::numeric_limits<double>::max();
+  const double min = std::numeric_limits<double>::min();
+  const double denorm = std::numeric_limits<double>::denorm_min();
+  std::vector<double> x = {std::nan(""), -std::nan(""), inf,  -inf,  0.0,    -0.0,
+                           denorm,       -denorm,       min,  -min,  max,    -max,
+                           1.0,          -1.0,          2.0,  -2.0,  0.5,    -0.5,
+                           1e300,        1e-300,        9e15, -9e15, 0x1p52, -0x1p52 + 0.5};
+  for (const Function& f : functions) {
+    SCOPED_TRACE(f.name);
+    expect_identity(f, x);
+  }
+}
+
+TEST(Kernels, BothSidesOfEveryBranchBoundary) {
+  for (const Function& f : functions) {
+    SCOPED_TRACE(f.name);
+    std::vector<double> x;
+    add_neighbours(x, f.small, 8);   // expansion at zero / recurrence
+    add_neighbours(x, -f.small, 8);  // and its mirror, through the reflection
+    // Every recurrence length from the threshold down to none: the whole
+    // numbers from 1 to the threshold and beyond, with their neighbours,
+    // and points in between.
+    for (int k = 0; k <= static_cast<int>(f.threshold) + 2; ++k) {
+      if (k > 0) add_neighbours(x, k, 4);
+      for (double frac : {1e-3, 0.25, 0.5, 0.999})
+        x.push_back(k + frac);
+    }
+    // The same through the reflection, whose inner argument 1 - x crosses
+    // the same boundaries.
+    std::size_t positives = x.size();
+    for (std::size_t i = 0; i < positives; ++i)
+      x.push_back(-x[i]);
+    expect_identity(f, x);
+  }
+}
+
+TEST(Kernels, RandomBitPatternsAndRandomArguments) {
+  for (const Function& f : functions) {
+    SCOPED_TRACE(f.name);
+    Patterns p{42};
+    std::vector<double> x;
+    // Any bit pattern: every exponent, both signs, NaNs of any payload.
+    for (int i = 0; i < 200000; ++i)
+      x.push_back(from_bits(p.next()));
+    // Arguments where the recurrence and series do their work, both signs:
+    // uniform in (-30, 30), and spread over the exponents up to 2^10.
+    for (int i = 0; i < 200000; ++i)
+      x.push_back(60 * (static_cast<double>(p.next() >> 11) * 0x1p-53) - 30);
+    for (int i = 0; i < 200000; ++i) {
+      double m = 1 + static_cast<double>(p.next() >> 11) * 0x1p-53;
+      x.push_back(std::ldexp(m, static_cast<int>(p.next() % 40) - 30));
+    }
+    expect_identity(f, x);
+  }
+}
+
+TEST(Kernels, EveryLengthAndInPlace) {
+  // Lengths around the group of four, with lanes that the kernel leaves to
+  // the scalar function at every position of a group; then the same array
+  // written over itself.
+  const double mixed[] = {3.5, -2.5, 1e-5, 20.0, std::nan(""), 0.0, 7.999, 1e-4, 12.0};
+  for (const Function& f : functions) {
+    SCOPED_TRACE(f.name);
+    for (std::size_t n = 0; n <= 9; ++n) {
+      std::vector<double> x(mixed, mixed + n);
+      expect_identity(f, x);
+      for (const auto& path : paths(f)) {
+        std::vector<double> y = x;
+        path.second(y.data(), y.data(), n);
+        for (std::size_t i = 0; i < n; ++i)
+          EXPECT_EQ(bits(y[i]), bits(f.scalar(x[i]))) << path.first << " in place, n " << n;
+      }
+    }
+  }
+}
+
+TEST(Kernels, SelectionFollowsTheProcessorAndTheEnvironment) {
+  const char* choice = std::getenv("NUMTOOLBOX_KERNELS");
+  bool forced = choice != nullptr && std::string(choice) == "scalar";
+  EXPECT_EQ(kernels::vector_active(), kernels::avx2_supported() && !forced);
+#if !KERNELS_HAVE_AVX2
+  EXPECT_FALSE(kernels::vector_active()) << "no vector kernels in this build";
+#endif
+}
+
+}  // namespace
