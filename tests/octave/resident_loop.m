@@ -47,6 +47,9 @@ function table = argument_rows ()
     "fillsparse", "complex",            @() {sparse([1 0; 3 4]) * (1+1i), [5 6 7] - 2i}, false
     "fillsparse", "refused",            @() {sparse([1 0; 3 4]), [5 6]},              true
     "fillsparse", "dense, refused",     @() {[1 0; 3 4] + 1i, [5 6 7]},               true
+    "numtoolbox_threads", "none",       @() {},                                       false
+    "numtoolbox_threads", "the count in force", @() {numtoolbox_threads()},           false
+    "numtoolbox_threads", "refused",    @() {0},                                      true
   };
 endfunction
 
@@ -80,7 +83,7 @@ for r = 1:rows (table)
   bad = ! ok || grown > limit_kb;
   failed += bad;
   verdict = {"ok", "FAILED"}{bad + 1};
-  printf ("%-10s %-22s %+8d kB in %5.1f s  %s\n", cmd, kind, grown, seconds, verdict);
+  printf ("%-18s %-22s %+8d kB in %5.1f s  %s\n", cmd, kind, grown, seconds, verdict);
   if (! ok)
     printf ("    a call did not end as the row says (refused: %d)\n", refused);
   endif
