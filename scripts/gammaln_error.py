@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """gammaln_error.py [HELPER] -- measures the error of the library's gammaln
-against mpmath's log-gamma at 50 digits, per range of x, on the arguments of
+against the true log-gamma (scripts/reference_formulas.py, mpmath at 50
+digits), per range of x, on the arguments of
 the reference table (tests/reference/gammaln.inc) and a dense sample of each
 range; prints per range the largest absolute error and the largest error in
 units of the result's last place (ulps), with the x where each occurs. The
@@ -20,8 +21,9 @@ import sys
 
 import mpmath
 
+import reference_formulas as formulas
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-mpmath.mp.dps = 50
 
 # (label, low, high, sampling); the ranges of the test's tolerance table.
 RANGES = [
@@ -74,7 +76,7 @@ def main():
         worst_abs = (0.0, None)
         worst_ulps = (0.0, None)
         for x, g in zip(points, got):
-            exact = mpmath.loggamma(mpmath.mpf(x))
+            exact = formulas.gammaln(x)
             error = abs(mpmath.mpf(g) - exact)
             ulps = float(error) / ulp(float(exact))
             if float(error) > worst_abs[0]:
