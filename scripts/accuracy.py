@@ -36,9 +36,11 @@ To add a function:
      "ours" and the peers that offer it (the arity: 1, or 2 for two numbers
      per point);
   3. an entry in FUNCTIONS below: its domains (a label, how the points are
-     drawn, and a draw(rng) returning a number or a tuple), the formula, and
-     Octave's expression in x if Octave has one (OCTAVE_TAKES says which x it
-     is asked about);
+     drawn, a draw(rng) returning a number or a tuple, and optionally a cap
+     on the count of points), the formula, and Octave's expression in x if
+     Octave has one (OCTAVE_TAKES says which x it is asked about); a family,
+     such as psi^(k) for k = 0 ... 20, is one entry per member, made in a
+     loop, with the order among the point's numbers or in the name;
   4. optionally an error scale: by default an error is relative to the true
      value; a function whose zeros make that meaningless can measure the
      absolute error against another scale near them (cancellation_scale

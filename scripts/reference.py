@@ -192,7 +192,10 @@ def polygamma_rows():
 
     out = []
     for reason, x in rows:
-        vals = [reference(lambda m=m: formulas.polygamma(m, x)) for m in (0, 1, 2)]
+        # The check is mpmath's own psi, a route independent of the reflection
+        # above, where it is quick (its time grows with |x| for x < 0).
+        check = (lambda m: lambda: mp.psi(m, mpf(x))) if abs(x) <= 1e5 else (lambda m: None)
+        vals = [reference(lambda m=m: formulas.polygamma(m, x), check(m)) for m in (0, 1, 2)]
         out.append([cstr(reason), lit(x)] + [lit(v) for v in vals])
     return out
 

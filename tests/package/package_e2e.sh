@@ -20,6 +20,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 bash "$root/scripts/package.sh" "$scratch/dist" > /dev/null
 tarball=$(echo "$scratch"/dist/numtoolbox-*.tar.gz)
+# A copy the unprivileged user can read wherever the clone lies.
+cp "$here/check_package.m" "$scratch/check_package.m"
 unset XDG_CONFIG_HOME XDG_DATA_HOME LD_LIBRARY_PATH
 
 # prepare DIR: a scratch HOME in DIR whose .octaverc keeps pkg inside DIR.
@@ -57,7 +59,7 @@ sequence() {
   done
 
   echo "== pkg load numtoolbox, and the checks"
-  OCTAVE_CODE="source ('$here/check_package.m')" octave_run "$@"
+  OCTAVE_CODE="source ('$scratch/check_package.m')" octave_run "$@"
 
   echo "== pkg uninstall numtoolbox"
   OCTAVE_CODE="pkg uninstall numtoolbox" octave_run "$@"
@@ -79,6 +81,6 @@ if [[ $(id -u) -eq 0 ]]; then
   prepare "$scratch/nobody"
   chown -R nobody "$scratch/nobody"
   chmod 755 "$scratch" "$scratch/dist"
-  chmod 644 "$tarball"
+  chmod 644 "$tarball" "$scratch/check_package.m"
   sequence "$scratch/nobody" setpriv --reuid=nobody --regid=nogroup --clear-groups
 fi
