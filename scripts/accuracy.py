@@ -433,6 +433,25 @@ def cell(e):
 
 # ------------------------------------------------------------------ output
 
+STALE = []  # with --check: the files whose figures differ from a fresh run
+CHECK_ONLY = False
+
+
+def write_text(path, text):
+    """Writes a generated file; with --check compares instead, noting a file
+    that would change."""
+    old = None
+    if os.path.exists(path):
+        with open(path) as f:
+            old = f.read()
+    if text == old:
+        return
+    if CHECK_ONLY:
+        STALE.append(path)
+    else:
+        with open(path, "w") as f:
+            f.write(text)
+
 
 DOMAIN_NOTES = {
     "digamma": "digamma has a zero at 1.4616... and one between each pair of negative poles: "
@@ -559,8 +578,7 @@ def write_markdown(points, rows, domains, peers_seen):
       "are fixed (a seeded generator per function and domain), so the figures change only "
       "when the code does.")
     w("")
-    with open(DOC, "w") as f:
-        f.write("\n".join(out))
+    write_text(DOC, "\n".join(out))
 
 
 def plot_tetragamma(curves):
@@ -663,10 +681,7 @@ def fill_markdown(path, rows, domains, points):
         return "<!-- accuracy %s: %s -->\n%s\n<!-- end accuracy -->" % (
             m.group(1), m.group(2), "\n".join(body))
 
-    new = MARKER.sub(block, text)
-    if new != text:
-        with open(path, "w") as f:
-            f.write(new)
+    write_text(path, MARKER.sub(block, text))
 
 
 BLOCK_START = "Accuracy, largest / median relative error"
@@ -698,8 +713,7 @@ def fill_comment_blocks(path, prefix, name_of, rows, domains, points):
             i += len(body)
         else:
             i += 1
-    with open(path, "w") as f:
-        f.write("\n".join(lines))
+    write_text(path, "\n".join(lines))
 
 
 def next_definition(lines, i):
@@ -719,7 +733,11 @@ def main():
     parser.add_argument("--points", type=int, default=3000, help="points per domain")
     parser.add_argument("--helper", help="a built bench/accuracy_eval (default: build it)")
     parser.add_argument("--no-octave", action="store_true", help="leave Octave out")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail if a generated figure differs from this run")
     args = parser.parse_args()
+    global CHECK_ONLY
+    CHECK_ONLY = args.check
 
     helper = args.helper or build_helper()
 
@@ -788,7 +806,8 @@ def main():
         curves[side] = (xs, r, vals)
         plot_offset += len(xs)
     write_markdown(args.points, rows, domains, peers_seen)
-    plot_tetragamma(curves)
+    if not CHECK_ONLY:  # the plot's pixels are not compared
+        plot_tetragamma(curves)
     written = [DOC, PLOT]
     for path in QUOTING_DOCUMENTS:
         fill_markdown(path, rows, domains, args.points)
@@ -801,6 +820,11 @@ def main():
             written.append(path)
     fill_comment_blocks(UTIL, " * ", next_definition, rows, domains, args.points)
     written.append(UTIL)
+    if CHECK_ONLY:
+        for path in STALE:
+            print("accuracy: %s differs from the figures this build measures; rerun "
+                  "/usr/bin/python3 scripts/accuracy.py" % os.path.relpath(path, ROOT))
+        return 1 if STALE else 0
     print("accuracy: wrote " + ", ".join(os.path.relpath(p, ROOT) for p in written))
     return 0
 
