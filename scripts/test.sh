@@ -2,7 +2,8 @@
 # test.sh -- runs every test: installs what is missing, builds the four trees
 # (64-bit and 32-bit with our own MEX host, GNU Octave, and 64-bit under
 # AddressSanitizer and UndefinedBehaviorSanitizer), runs each tree's CTest
-# suite, compares the builds bit for bit, runs the fuzzers for a minute
+# suite, compares the builds bit for bit, checks that every accuracy figure
+# of the documents is what this build measures, runs the fuzzers for a minute
 # each (scripts/fuzz.sh), and ends with one line
 # "N passed, N failed" over all of it.
 set -uo pipefail
@@ -59,6 +60,10 @@ else
   count "polygamma dumps" 1
 fi
 rm -rf "$dumps"
+
+echo "== accuracy figures: the documents against a fresh measurement"
+/usr/bin/python3 scripts/accuracy.py --check --helper build/x64/bench/accuracy_eval
+count "accuracy figures" $?
 
 echo "== fuzz: every fuzz target for a bounded time"
 bash scripts/fuzz.sh
