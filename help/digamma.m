@@ -11,9 +11,18 @@
 %     Y  a real double array of the size of X, sparse when X is (every
 %        element stored). NaN and -Inf give NaN; 0, -0 and the negative
 %        whole numbers (the poles) give -Inf; +Inf gives +Inf.
-%        Accuracy, measured against 50-digit values (docs/library.md): at
-%        most 5.6e-13 relative error for 1e-3 <= x <= 1e6; for x < 0 the
-%        relative error grows as one over the distance to the nearest pole.
+%
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     (0, 1e-4]                           3.1 / 0.27
+%     (1e-4, 1)                           12 / 0.76
+%     [1, 8)                              4.8e3 / 5.1
+%     [8, 50)                             6 / 0.26
+%     [50, 1e6)                           0.95 / 0.21
+%     [1e6, 1e15]                         0.74 / 0.17
+%     (-50, 0), 0.05 or more from a pole  1.6e3 / 0.52
+%     (-50, 0), within 0.05 of a pole     1.3 / 0.27
+%     (-1e15, -50]                        3.0e3 / 0.3
 %
 %   Messages (Octave puts "digamma: " first)
 %     Usage: y = digamma(x)

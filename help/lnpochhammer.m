@@ -20,10 +20,31 @@
 %        the last x it saw, so repeating an x is a table read); beyond,
 %        P is gammaln(x+n) - gammaln(x) (or, from x >= 10000 n, a two-log
 %        approximation), DP and D2P differences of digamma and trigamma.
-%        P is NaN for x < 0 and -Inf at x = 0. Accuracy, measured against
-%        50-digit values (docs/library.md) for 1e-3 <= x <= 1e3: summed, at
-%        most 7e-16, 7.1e-16 and 1.6e-15 relative error; beyond n = 200, up
-%        to 1.6e-13, 1e-15 and 2.3e-12; the two-log form up to 7.1e-10.
+%        P is NaN for x < 0 and -Inf at x = 0.
+%
+%   P is the library's pochhammer:
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     n = 1 ... 20, x in [0.01, 50)         7.4 / 0.27
+%     n = 21 ... 200, x in [0.01, 50)       5.1 / 0.76
+%     n = 201 ... 10000, x in [0.01, 1000)  6.8e2 / 17
+%     n = 201 ... 1000, x >= 10000 n        6.9e7 / 3.3e4
+%
+%   DP is the library's di_pochhammer:
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     n = 1 ... 20, x in [0.01, 50)         1.9 / 0.31
+%     n = 21 ... 200, x in [0.01, 50)       6.6 / 0.97
+%     n = 201 ... 10000, x in [0.01, 1000)  15 / 0.69
+%     n = 201 ... 1000, x >= 10000 n        1.4e8 / 1.6e6
+%
+%   D2P is the library's tri_pochhammer:
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     n = 1 ... 20, x in [0.01, 50)         2.4 / 0.34
+%     n = 21 ... 200, x in [0.01, 50)       8.7 / 1.1
+%     n = 201 ... 10000, x in [0.01, 1000)  1.3e4 / 4.1
+%     n = 201 ... 1000, x >= 10000 n        9.8e6 / 7.3e4
 %
 %   Messages (Octave puts "lnpochhammer: " first)
 %     Usage: [p, dp, d2p] = lnpochhammer(x, n)

@@ -14,9 +14,13 @@
 %        B are (every element stored). logsum(a, -Inf) and logsum(-Inf, a)
 %        are a; logsum(a, NaN) is a and logsum(NaN, b) is NaN (the smaller
 %        operand, if not finite, is dropped); +Inf with anything but NaN is
-%        +Inf. Accuracy, measured against 50-digit values
-%        (docs/library.md): at most 1.9e-16 relative error for
-%        -800 <= a, b <= 800.
+%        +Inf.
+%
+%   The values are the library's logSum:
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     a, b in [-50, 50]                    13 / 0.062
+%     a in [-1000, 1000], \|a - b\| <= 40  0.53 / 0.13
 %
 %   Messages (Octave puts "logsum: " first)
 %     Usage: y = logsum(a, b)

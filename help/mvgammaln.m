@@ -16,10 +16,14 @@
 %   Result
 %     Y  a real double array of the broadcast size, sparse when both X and
 %        D are (every element stored). NaN once a term's argument
-%        x - (j-1)/2 is negative, else +Inf once one is zero.
-%        Accuracy, measured against 50-digit values (docs/library.md): at
-%        most 4e-13 relative error for d = 1 ... 10 and 6 <= x <= 1e5. The
-%        cost is d log-gamma evaluations per element.
+%        x - (j-1)/2 is negative, else +Inf once one is zero. The cost is
+%        d log-gamma evaluations per element.
+%
+%   The values are the library's gammaln2:
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.3e4 / 1.5e3
+%     d = 1 ... 10, x in [50, 1e6)               1.8e3 / 16
 %
 %   Messages (Octave puts "mvgammaln: " first)
 %     Usage: y = mvgammaln(x, d)

@@ -12,9 +12,18 @@
 %     Y  a real double array of the size of X, sparse when X is (every
 %        element stored). NaN and -Inf give NaN; 0, -0 and the negative
 %        whole numbers (the poles) give -Inf; +Inf gives 0.
-%        Accuracy, measured against 50-digit values (docs/library.md): at
-%        most 2.6e-12 relative error for 1e-3 <= x <= 1e6; for x < 0 the
-%        relative error grows as one over the distance to the nearest pole.
+%
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     (0, 1e-4]                           1.6 / 0.26
+%     (1e-4, 1)                           2.6e2 / 0.92
+%     [1, 8)                              1.3e4 / 3.4e3
+%     [8, 50)                             1.4e4 / 0.42
+%     [50, 1e6)                           1.3 / 0.29
+%     [1e6, 1e15]                         1.1 / 0.22
+%     (-50, 0), 0.05 or more from a pole  1.1e2 / 0.66
+%     (-50, 0), within 0.05 of a pole     4.5 / 0.52
+%     (-1e15, -50]                        2.5 / 0.48
 %
 %   Messages (Octave puts "trigamma: " first)
 %     Usage: y = trigamma(x)
