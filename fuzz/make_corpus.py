@@ -213,6 +213,29 @@ UTIL = {
 }
 
 
+# ---- psi_fuzz.cpp: (order, x) pairs ----
+# Order: a selector byte (0 or 1: the next byte modulo 41; 2: 41 + a u32
+# modulo 983; 3: any u32 as a signed order), then x as in real().
+
+
+def psi_pair(k, x):
+    if 0 <= k <= 40:
+        return bytes([0, k]) + real(x)
+    return bytes([3]) + struct.pack("<i", k) + real(x)
+
+
+PSI = {
+    "small-orders-paths": b"".join(
+        psi_pair(k, x) for k in range(0, 5) for x in
+        [1e-300, 0.3, 1.25, 1.4616321449683622, 7.3, 10.0, 1e15, -0.504, -2.7, -4.3, -1e-10,
+         -(2.0 ** 51) - 0.5, 0.0, -0.0, -3.0, INF, -INF, NAN]),
+    "large-orders": b"".join(
+        psi_pair(k, x) for k, x in
+        [(170, 60.0), (171, 60.0), (300, 150.0), (1000, -0.001), (2 ** 31 - 1, 1e9),
+         (2 ** 31 - 1, 1e-3), (-1, 2.0), (-(2 ** 31), 1.0), (100, -0.4), (101, -0.4)]),
+}
+
+
 def write(target, seeds):
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
@@ -227,3 +250,4 @@ if __name__ == "__main__":
     for command, seeds in COMMANDS.items():
         write(command + "_fuzz", seeds)
     write("util_fuzz", UTIL)
+    write("psi_fuzz", PSI)

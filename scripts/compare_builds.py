@@ -10,7 +10,8 @@ tests/octave/dump_tetragamma.m (Octave).
                                 (two builds for one architecture)
   compare_builds.py cross A B   lines whose path calls no function of the
                                 math library (trigamma and tetragamma for
-                                x >= 0) are identical; the others (digamma's
+                                x >= 0, and the accurate polygamma of orders
+                                1 and 2 there) are identical; the others (digamma's
                                 log, the reflection's sin, cos and tan) differ
                                 by at most MAX_ULPS units in the last place
                                 (the 64-bit and the 32-bit build)
@@ -57,7 +58,11 @@ def ulps(a, b):
 
 
 def calls_math_library(name, x):
-    return name == "digamma" or x < 0
+    # The accurate polygamma of orders 1 and 2 takes no math-library call for
+    # x > 0; its other paths take log, pow or tan.
+    if name in ("polygamma1", "polygamma2"):
+        return x < 0
+    return name == "digamma" or name.startswith("polygamma") or x < 0
 
 
 def main():
