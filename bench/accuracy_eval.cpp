@@ -5,15 +5,18 @@
 //
 //   accuracy_eval FUNCTION < points
 //
-// Each input line holds the arguments of one point: one number, or two for
+// Each input line holds the arguments of one point: one number, two for
 // the functions of two arguments (gammaln2 x d, logSum a b, the Pochhammer
-// family x n with a whole n). Numbers are anything strtod reads; hexadecimal
-// floats ("0x1.8p+1") carry a double exactly. The first output line names the
-// columns ("# ours boost ..."), then each point gives one line with a value
-// per column, as a hexadecimal float (printf's %a), so no digit is lost.
+// family x n with a whole n, polygamma k x with a whole k), or the elements of the vector
+// (logsumexp); "polygamma(K,x)" is the accurate polygamma of order K, one number x. Numbers are
+// anything strtod reads; hexadecimal floats ("0x1.8p+1") carry a double exactly. The first output
+// line names the columns ("# ours boost ..."), then each point gives one line with a value per
+// column, as a hexadecimal float (printf's %a), so no digit is lost.
 //
 // Columns, where the peer is built in:
-//   ours          the library's function;
+//   ours          the library's function (psi.h's polygamma for polygamma);
+//   accurate      for digamma, trigamma and tetragamma: polygamma(k, x) of
+//                 psi.h, the accurate form of the same function;
 //   boost         Boost.Math with its default policy (which evaluates a double
 //                 argument in long double), errors ignored;
 //   boost_double  Boost.Math evaluating in double alone, errors ignored;
@@ -26,14 +29,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "peers.h"
+#include "psi.h"
 #include "util.h"
 
 namespace {
+
+// K of a function name "polygamma(K,x)", or -1 for any other name.
+int order_of(const std::string& function) {
+  int k = -1;
+  int end = 0;
+  if (std::sscanf(function.c_str(), "polygamma(%d,x)%n", &k, &end) == 1 && end > 0 &&
+      static_cast<std::size_t>(end) == function.size() && k >= 0)
+    return k;
+  return -1;
+}
 
 const double nan_value = std::numeric_limits<double>::quiet_NaN();
 
@@ -50,10 +65,14 @@ double gsl_value(int status, const gsl_sf_result& r) {
 #endif
 
 using Evaluator = std::function<double(double, double)>;
+using VectorEvaluator = std::function<double(const std::vector<double>&)>;
 
+// A column evaluates either one or two numbers (f) or, for a function of a
+// vector (arity 0), all the numbers of the line (fv).
 struct Column {
   const char* name;
   Evaluator f;
+  VectorEvaluator fv = nullptr;  // empty for the functions of numbers
 };
 
 // The columns of `function`, or none for a name this program does not know.
@@ -62,6 +81,7 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
   std::vector<Column> c;
   if (function == "digamma") {
     c.push_back({"ours", [](double x, double) { return digamma(x); }});
+    c.push_back({"accurate", [](double x, double) { return polygamma(0, x); }});
 #ifdef HAVE_BOOST_MATH
     c.push_back({"boost", [](double x, double) { return boost::math::digamma(x, quiet()); }});
     c.push_back(
@@ -75,6 +95,7 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
 #endif
   } else if (function == "trigamma") {
     c.push_back({"ours", [](double x, double) { return trigamma(x); }});
+    c.push_back({"accurate", [](double x, double) { return polygamma(1, x); }});
 #ifdef HAVE_BOOST_MATH
     c.push_back({"boost", [](double x, double) { return boost::math::trigamma(x, quiet()); }});
     c.push_back({"boost_double",
@@ -88,6 +109,7 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
 #endif
   } else if (function == "tetragamma") {
     c.push_back({"ours", [](double x, double) { return tetragamma(x); }});
+    c.push_back({"accurate", [](double x, double) { return polygamma(2, x); }});
 #ifdef HAVE_BOOST_MATH
     c.push_back({"boost", [](double x, double) { return boost::math::polygamma(2, x, quiet()); }});
     c.push_back({"boost_double",
@@ -97,6 +119,28 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
     c.push_back({"gsl", [](double x, double) {
                    gsl_sf_result r;
                    return gsl_value(gsl_sf_psi_n_e(2, x, &r), r);
+                 }});
+#endif
+  } else if (function == "polygamma" || order_of(function) >= 0) {
+    // The accurate polygamma of any order: "polygamma(K,x)" takes x alone,
+    // "polygamma" takes k and x.
+    int order = order_of(function);
+    arity = order >= 0 ? 1 : 2;
+    auto k_of = [order](double a) { return order >= 0 ? order : static_cast<int>(a); };
+    auto x_of = [order](double a, double b) { return order >= 0 ? a : b; };
+    c.push_back({"ours", [=](double a, double b) { return polygamma(k_of(a), x_of(a, b)); }});
+#ifdef HAVE_BOOST_MATH
+    c.push_back({"boost", [=](double a, double b) {
+                   return boost::math::polygamma(k_of(a), x_of(a, b), quiet());
+                 }});
+    c.push_back({"boost_double", [=](double a, double b) {
+                   return boost::math::polygamma(k_of(a), x_of(a, b), quiet_double());
+                 }});
+#endif
+#ifdef HAVE_GSL
+    c.push_back({"gsl", [=](double a, double b) {
+                   gsl_sf_result r;
+                   return gsl_value(gsl_sf_psi_n_e(k_of(a), x_of(a, b), &r), r);
                  }});
 #endif
   } else if (function == "gammaln") {
@@ -119,6 +163,10 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
   } else if (function == "logSum") {
     arity = 2;
     c.push_back({"ours", [](double a, double b) { return logSum(a, b); }});
+  } else if (function == "logsumexp") {
+    arity = 0;
+    c.push_back({"ours", nullptr,
+                 [](const std::vector<double>& x) { return logsumexp(x.data(), x.size(), 1); }});
   } else {
     // The Pochhammer family: x and a whole count n.
     struct Member {
@@ -170,25 +218,32 @@ int main(int argc, char** argv) {
     std::printf(" %s", c.name);
   std::printf("\n");
 
-  char line[256];
+  std::string line;
+  std::vector<double> numbers;
   long number = 0;
-  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+  while (std::getline(std::cin, line)) {
     ++number;
-    char* end = nullptr;
-    double a = std::strtod(line, &end);
-    double b = 0;
-    bool ok = end != line;
-    if (ok && arity == 2) {
-      char* second = end;
-      b = std::strtod(second, &end);
-      ok = end != second;
+    numbers.clear();
+    const char* p = line.c_str();
+    for (;;) {
+      char* end = nullptr;
+      double v = std::strtod(p, &end);
+      if (end == p) break;
+      numbers.push_back(v);
+      p = end;
     }
-    if (!ok) {
-      std::fprintf(stderr, "accuracy_eval: line %ld: expected %d number(s)\n", number, arity);
+    if (arity == 0 ? numbers.empty() : numbers.size() != static_cast<std::size_t>(arity)) {
+      std::fprintf(stderr, "accuracy_eval: line %ld: expected %s number(s)\n", number,
+                   arity == 0   ? "one or more"
+                   : arity == 1 ? "1"
+                                : "2");
       return 1;
     }
-    for (std::size_t k = 0; k < columns.size(); ++k)
-      std::printf(k == 0 ? "%a" : " %a", columns[k].f(a, b));
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      double v = arity == 0 ? columns[k].fv(numbers)
+                            : columns[k].f(numbers[0], arity == 2 ? numbers[1] : 0);
+      std::printf(k == 0 ? "%a" : " %a", v);
+    }
     std::printf("\n");
   }
   return 0;

@@ -47,6 +47,20 @@ function table = argument_rows ()
     "fillsparse", "complex",            @() {sparse([1 0; 3 4]) * (1+1i), [5 6 7] - 2i}, false
     "fillsparse", "refused",            @() {sparse([1 0; 3 4]), [5 6]},              true
     "fillsparse", "dense, refused",     @() {[1 0; 3 4] + 1i, [5 6 7]},               true
+    "digamma",    "dense",              @() {[0.5 2; 3 4]},                           false
+    "digamma",    "sparse",             @() {sparse([1 2; 3 4])},                     false
+    "digamma",    "complex, refused",   @() {[1+1i 2]},                               true
+    "digamma",    "sparse, refused",    @() {sparse([1 0; 3 4])},                     true
+    "trigamma",   "dense",              @() {[0.5 2; 3 4]},                           false
+    "trigamma",   "complex sparse, refused", @() {sparse([1 2; 3 4]) * (1+1i)},       true
+    "logsum",     "broadcast",          @() {[1 2; 3 4], [5 6]},                      false
+    "logsum",     "sparse",             @() {sparse([1 2; 3 4]), sparse([5 6])},      false
+    "logsum",     "sizes, refused",     @() {[1 2; 3 4], [5 6 7]},                    true
+    "mvgammaln",  "broadcast",          @() {[3 4; 5 6], [1; 2]},                     false
+    "mvgammaln",  "d, refused",         @() {[3 4], 2^31},                            true
+    "lnpochhammer", "broadcast",        @() {[0.5 2; 3 4], [5 201]},                  false
+    "lnpochhammer", "n, refused",       @() {[0.5 2], [1 2.5]},                       true
+    "lnpochhammer", "complex, refused", @() {[0.5 2], [1 2] + 1i},                    true
     "logsumexp",  "dense",              @() {[1 2; 3 4]},                             false
     "logsumexp",  "dense and dim",      @() {[1 2; 3 4], 2},                          false
     "logsumexp",  "complex, refused",   @() {[1 2; 3 4] + 1i},                        true
@@ -59,6 +73,9 @@ function table = argument_rows ()
     "genrand",    "sizes",              @() {2, 3},                                   false
     "genrand",    "sparse sizes",       @() {sparse([2 3])},                          false
     "genrand",    "size, refused",      @() {2, -1},                                  true
+    "numtoolbox_threads", "none",       @() {},                                       false
+    "numtoolbox_threads", "the count in force", @() {numtoolbox_threads()},           false
+    "numtoolbox_threads", "refused",    @() {0},                                      true
   };
 endfunction
 
@@ -92,7 +109,7 @@ for r = 1:rows (table)
   bad = ! ok || grown > limit_kb;
   failed += bad;
   verdict = {"ok", "FAILED"}{bad + 1};
-  printf ("%-10s %-22s %+8d kB in %5.1f s  %s\n", cmd, kind, grown, seconds, verdict);
+  printf ("%-18s %-22s %+8d kB in %5.1f s  %s\n", cmd, kind, grown, seconds, verdict);
   if (! ok)
     printf ("    a call did not end as the row says (refused: %d)\n", refused);
   endif
