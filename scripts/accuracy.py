@@ -53,6 +53,7 @@ To add a function:
 import argparse
 import array
 import collections
+import glob
 import math
 import multiprocessing
 import os
@@ -716,6 +717,23 @@ def fill_comment_blocks(path, prefix, name_of, rows, domains, points):
     write_text(path, "\n".join(lines))
 
 
+def help_block_function(path):
+    """For help/NAME.m: the function whose figures a block quotes, NAME
+    itself, or the one the line before the block names as "the library's
+    FUNCTION:"."""
+    command = os.path.splitext(os.path.basename(path))[0]
+
+    def name_of(lines, i):
+        m = re.search(r"the library's (\w+):$", lines[i - 1]) if i > 0 else None
+        if m and m.group(1) in FUNCTIONS:
+            return m.group(1)
+        if command in FUNCTIONS:
+            return command
+        raise ValueError("%s: no function for the accuracy block at line %d" % (path, i + 1))
+
+    return name_of
+
+
 def next_definition(lines, i):
     """The function defined after line i of a C++ source."""
     for line in lines[i:]:
@@ -812,12 +830,14 @@ def main():
     for path in QUOTING_DOCUMENTS:
         fill_markdown(path, rows, domains, args.points)
         written.append(path)
-    for name in FUNCTIONS:  # help/NAME.m quotes the figures of NAME
-        path = os.path.join(ROOT, "help", name + ".m")
-        if os.path.exists(path):
-            fill_comment_blocks(path, "%   ", lambda lines, i, name=name: name, rows, domains,
-                                args.points)
-            written.append(path)
+    # help/NAME.m quotes the figures of NAME, or of the library function the
+    # line before the block names ("... the library's logSum:").
+    for path in sorted(glob.glob(os.path.join(ROOT, "help", "*.m"))):
+        with open(path) as f:
+            if "%   " + BLOCK_START not in f.read():
+                continue
+        fill_comment_blocks(path, "%   ", help_block_function(path), rows, domains, args.points)
+        written.append(path)
     fill_comment_blocks(UTIL, " * ", next_definition, rows, domains, args.points)
     written.append(UTIL)
     if CHECK_ONLY:

@@ -1,7 +1,8 @@
 function failed = build_toolbox(outdir)
 %BUILD_TOOLBOX  Compile the numtoolbox commands with this host's mex command.
-%   BUILD_TOOLBOX compiles the commands tetragamma, genstate and fillsparse,
-%   and the library libvariate.so that genstate loads, into the folder
+%   BUILD_TOOLBOX compiles every command of the toolbox (those listed in
+%   gateway/commands.txt), and the library libvariate.so that genstate
+%   loads, into the folder
 %   build/mex-octave (in Octave) or build/mex-matlab (in MATLAB) of the
 %   toolbox's source tree, and copies each command's help file next to its
 %   plug-in, so that the folder is ready for addpath.
@@ -49,10 +50,9 @@ end
 flags = ['-std=c++17 -Wall -Wextra -ffp-contract=off -fno-fast-math ' ...
          '-fvisibility=hidden -fvisibility-inlines-hidden'];
 
-% Each command: its name, its sources, and whether it links libvariate.so.
-commands = {'tetragamma', {'tetragamma.cpp', 'util.cpp'}, false
-            'genstate', {'genstate.cpp'}, true
-            'fillsparse', {'fillsparse.cpp'}, false};
+% Each command of the command table: its name, its sources, and whether it
+% links libvariate.so.
+commands = command_table(root);
 
 if in_octave
   % mkoctfile reads CXXFLAGS from the environment in place of its own, so
@@ -167,7 +167,7 @@ for k = 1:numel(sources)
   require_file(paths{k});
 end
 require_file(fullfile(root, 'help', [name '.m']));
-args = [{['-I' root], ['-I' fullfile(root, 'variate')]}, paths];
+args = [{['-I' root], ['-I' fullfile(root, 'gateway')], ['-I' fullfile(root, 'variate')]}, paths];
 if in_octave
   % Octave's mex quotes each argument in double quotes for one shell, and
   % mkoctfile hands its link command to another: \$ survives the first as
@@ -198,10 +198,33 @@ else
 end
 end
 
+function commands = command_table(root)
+% The rows {name, sources, uses_variate} of the command table's "command
+% NAME LIBRARIES CATEGORY" lines: every command is built from its gateway and
+% the gateway helpers, with util.cpp when it links util.
+table = fullfile(root, 'gateway', 'commands.txt');
+require_file(table);
+lines = regexp(fileread(table), '\r?\n', 'split');
+commands = cell(0, 3);
+for k = 1:numel(lines)
+  words = strsplit(strtrim(lines{k}));
+  if numel(words) < 3 || ~strcmp(words{1}, 'command')
+    continue
+  end
+  libraries = strsplit(words{3}, ',');
+  sources = {[words{2} '.cpp'], fullfile('gateway', 'gateway.cpp')};
+  if any(strcmp(libraries, 'util'))
+    sources{end + 1} = 'util.cpp';
+  end
+  commands(end + 1, :) = {words{2}, sources, any(strcmp(libraries, 'variate'))};
+end
+end
+
 function stage_sources(root, src, commands)
 % Copies into SRC what the builds read: each command's sources and help file,
 % the headers, variate's sources and the version script, in their folders.
-files = [commands(:, 2)', {{'util.h', fullfile('variate', 'variate.h'), ...
+files = [commands(:, 2)', {{'util.h', fullfile('gateway', 'gateway.h'), ...
+                           fullfile('variate', 'variate.h'), ...
                            fullfile('variate', 'variate.cpp'), fullfile('cmake', 'mex.map')}}];
 files = [files{:}];
 for k = 1:size(commands, 1)

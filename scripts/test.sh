@@ -46,13 +46,16 @@ done
 
 echo "== the builds against each other, bit for bit"
 dumps=$(mktemp -d)
-if build/x64/tests/dump_polygamma > "$dumps/x64" && build/x86/tests/dump_polygamma > "$dumps/x86"; then
+if build/x64/tests/dump_polygamma > "$dumps/x64" && build/x86/tests/dump_polygamma > "$dumps/x86" &&
+   build/x64/tests/dump_two_argument > "$dumps/x64-two"; then
   python3 scripts/compare_builds.py cross "$dumps/x64" "$dumps/x86"
   count "64-bit against 32-bit" $?
-  octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_tetragamma.m \
-    build/octave/mex "$dumps/x64" "$dumps/octave" &&
-    python3 scripts/compare_builds.py same "$dumps/x64" "$dumps/octave"
-  count "our 64-bit host against Octave" $?
+  # Every element-wise command in Octave against the library in our host.
+  cat "$dumps/x64" "$dumps/x64-two" > "$dumps/x64-all"
+  octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_commands.m \
+    build/octave/mex "$dumps/octave" "$dumps/x64" "$dumps/x64-two" &&
+    python3 scripts/compare_builds.py same "$dumps/x64-all" "$dumps/octave"
+  count "the commands in Octave against the library in our 64-bit host" $?
 else
   count "polygamma dumps" 1
 fi
