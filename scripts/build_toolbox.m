@@ -202,7 +202,8 @@ end
 function commands = command_table(root)
 % The rows {name, sources, uses_variate} of the command table's "command
 % NAME LIBRARIES CATEGORY" lines: every command is built from its gateway and
-% the gateway helpers, with util.cpp when it links util.
+% the gateway helpers, with util.cpp when it links util and psi.cpp when it
+% links psi.
 table = fullfile(root, 'gateway', 'commands.txt');
 require_file(table);
 lines = regexp(fileread(table), '\r?\n', 'split');
@@ -217,6 +218,9 @@ for k = 1:numel(lines)
   if any(strcmp(libraries, 'util'))
     sources{end + 1} = 'util.cpp';
   end
+  if any(strcmp(libraries, 'psi'))
+    sources{end + 1} = 'psi.cpp';
+  end
   commands(end + 1, :) = {words{2}, sources, any(strcmp(libraries, 'variate'))};
 end
 end
@@ -224,7 +228,7 @@ end
 function stage_sources(root, src, commands)
 % Copies into SRC what the builds read: each command's sources and help file,
 % the headers, variate's sources and the version script, in their folders.
-files = [commands(:, 2)', {{'util.h', fullfile('gateway', 'gateway.h'), ...
+files = [commands(:, 2)', {{'util.h', 'psi.h', 'psi_tables.inc', fullfile('gateway', 'gateway.h'), ...
                            fullfile('variate', 'variate.h'), ...
                            fullfile('variate', 'variate.cpp'), fullfile('cmake', 'mex.map')}}];
 files = [files{:}];

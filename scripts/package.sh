@@ -28,7 +28,7 @@ if [[ -z "$version" ]]; then
 fi
 table=gateway/commands.txt
 mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$table")
-sources=(util.cpp util.h variate/variate.cpp variate/variate.h cmake/mex.map
+sources=(util.cpp util.h psi.cpp psi.h psi_tables.inc variate/variate.cpp variate/variate.h cmake/mex.map
          gateway/gateway.cpp gateway/gateway.h "$table")
 for c in "${commands[@]}"; do
   sources+=("$c.cpp" "help/$c.m" "tests/octave/${c}_test.m")
@@ -75,7 +75,7 @@ for c in "${commands[@]}"; do
   fi
   cp "$c.cpp" "$pkg/src/"
 done
-cp util.cpp util.h "$table" "$pkg/src/"
+cp util.cpp util.h psi.cpp psi.h psi_tables.inc "$table" "$pkg/src/"
 cp gateway/gateway.cpp gateway/gateway.h "$pkg/src/gateway/"
 cp variate/variate.cpp variate/variate.h "$pkg/src/variate/"
 cp cmake/mex.map "$pkg/src/mex.map"
