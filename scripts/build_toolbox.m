@@ -4,8 +4,12 @@ function failed = build_toolbox(outdir)
 %   gateway/commands.txt), and the library libvariate.so that genstate
 %   loads, into the folder
 %   build/mex-octave (in Octave) or build/mex-matlab (in MATLAB) of the
-%   toolbox's source tree, and copies each command's help file next to its
-%   plug-in, so that the folder is ready for addpath.
+%   toolbox's source tree, copies each command's help file next to its
+%   plug-in and writes Contents.m (the version line and a line per command),
+%   so that the folder is ready for addpath. MATLAB's help and ver find the
+%   Contents.m of a folder by the folder's name: build into a folder named
+%   numtoolbox (BUILD_TOOLBOX('.../numtoolbox')) for help numtoolbox and
+%   ver numtoolbox.
 %   BUILD_TOOLBOX(OUTDIR) builds into the folder OUTDIR instead.
 %   FAILED = BUILD_TOOLBOX(...) returns the names of the pieces that could not
 %   be built, empty when every one was. Without an output argument a failure
@@ -109,6 +113,15 @@ for k = 1:size(commands, 1)
     failed{end + 1} = name;
     fprintf('build_toolbox: FAILED %s: %s\n', name, err.message);
   end
+end
+
+% Contents.m, for ver and help: the version line and a line per command.
+try
+  write_contents(fullfile(outdir, 'Contents.m'), root);
+  built{end + 1} = 'Contents.m';
+catch err
+  failed{end + 1} = 'Contents.m';
+  fprintf('build_toolbox: FAILED Contents.m: %s\n', err.message);
 end
 
 fprintf('build_toolbox: built %d, failed %d', numel(built), numel(failed));

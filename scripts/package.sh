@@ -6,15 +6,26 @@
 # (for the user who runs it, or for every user when root runs it).
 #
 # The package, by Octave's conventions:
-#   DESCRIPTION, COPYING (the LICENSE file), and INDEX, written from the
-#                 command table gateway/commands.txt
+#   DESCRIPTION, COPYING (the LICENSE file), NEWS (the releases), and INDEX,
+#                 written from the command table gateway/commands.txt
 #   inst/NAME.m   the help text help/NAME.m, then the test blocks of
 #                 tests/octave/NAME_test.m, so `pkg test numtoolbox` and
 #                 `test NAME` run them
+#   inst/Contents.m  the version line and one line per command
+#                 (scripts/write_contents.m)
 #   src/          the gateways, the gateway helpers and the command table
 #                 (gateway/), util, variate/, the export map and a Makefile
 #                 (package/Makefile) that builds the plug-ins and
-#                 libvariate.so into inst/ when pkg installs the package
+#                 libvariate.so in src/ and lists them in src/FILES, from
+#                 which pkg installs them into the package's
+#                 architecture-dependent folder
+#   post_install.m   run by pkg once it has installed the package: puts a
+#                 copy of each help text (without the tests) next to its
+#                 plug-in, where Octave's help looks for it
+#
+# DESCRIPTION's Url is where the sources live: NUMTOOLBOX_URL when set, else
+# the URL of the clone's origin, else the file: URL of the repository itself.
+# The project has no public home page, so none is made up.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build/package}" && cd "${1:-$root/build/package}" && pwd)
@@ -28,7 +39,7 @@ if [[ -z "$version" ]]; then
 fi
 table=gateway/commands.txt
 mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$table")
-sources=(util.cpp util.h psi.cpp psi.h psi_tables.inc variate/variate.cpp variate/variate.h cmake/mex.map
+sources=(NEWS package/post_install.m util.cpp util.h psi.cpp psi.h psi_tables.inc variate/variate.cpp variate/variate.h cmake/mex.map
          gateway/gateway.cpp gateway/gateway.h "$table")
 for c in "${commands[@]}"; do
   sources+=("$c.cpp" "help/$c.m" "tests/octave/${c}_test.m")
@@ -40,6 +51,14 @@ for f in "${sources[@]}"; do
   fi
 done
 
+url=${NUMTOOLBOX_URL:-$(git remote get-url origin 2> /dev/null || true)}
+if [[ -z "$url" ]]; then
+  repository=$(git rev-parse --path-format=absolute --git-common-dir 2> /dev/null || echo "$root/.git")
+  url=file://$(dirname "$repository")
+elif [[ "$url" == /* ]]; then
+  url=file://$url
+fi
+
 # The date of the last commit, so the same sources give the same package.
 epoch=$(git log -1 --format=%ct 2> /dev/null || date +%s)
 date=$(date -u -d "@$epoch" +%F)
@@ -49,7 +68,8 @@ trap 'rm -rf "$stage"' EXIT
 pkg=$stage/$name-$version
 mkdir -p "$pkg/inst" "$pkg/src/variate" "$pkg/src/gateway"
 
-sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$date/" package/DESCRIPTION.in > "$pkg/DESCRIPTION"
+sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$date/" -e "s|@URL@|$url|" package/DESCRIPTION.in \
+  > "$pkg/DESCRIPTION"
 # INDEX: the commands under their categories, in the order of the table.
 {
   echo "numtoolbox >> Numerical toolbox"
@@ -61,6 +81,10 @@ sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$date/" package/DESCRIPTION.in > "$p
        END { for (k = 1; k <= n; k++) printf "%s\n%s", order[k], listed[order[k]] }' "$table"
 } > "$pkg/INDEX"
 cp LICENSE "$pkg/COPYING"
+cp NEWS "$pkg/NEWS"
+cp package/post_install.m "$pkg/post_install.m"
+octave-cli --no-history --no-window-system --quiet --norc \
+  --eval "addpath ('$root/scripts'); write_contents ('$pkg/inst/Contents.m', '$root')"
 
 for c in "${commands[@]}"; do
   {

@@ -33,4 +33,5 @@ for c in "${commands[@]}"; do
   tests+=("$root/tests/octave/${c}_test.m")
 done
 bash "$root/scripts/check_runpath.sh" "$out"
+grep -q '^% Version ' "$out/Contents.m" || { echo "FAILED: build_toolbox left no Contents.m"; exit 1; }
 octave_run "$root/tests/octave/run_tests.m" "$out" "${tests[@]}" "$root/tests/octave/commands_test.m"

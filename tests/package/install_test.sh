@@ -26,6 +26,7 @@ for c in "${commands[@]}"; do
   tests+=("$root/tests/octave/${c}_test.m")
 done
 [[ -f "$dir/libvariate.so" ]] || { echo "FAILED: no libvariate.so in $dir"; exit 1; }
+grep -q '^% Version ' "$dir/Contents.m" || { echo "FAILED: no Contents.m with its version line in $dir"; exit 1; }
 bash "$root/scripts/check_runpath.sh" "$dir"
 octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
 octave_run --eval "addpath ('$dir'); assert (! isempty (strfind (evalc ('help tetragamma'), 'TETRAGAMMA  Second derivative of digamma')))"
