@@ -19,9 +19,9 @@
 #                 libvariate.so in src/ and lists them in src/FILES, from
 #                 which pkg installs them into the package's
 #                 architecture-dependent folder
-#   post_install.m   run by pkg once it has installed the package: puts a
-#                 copy of each help text (without the tests) next to its
-#                 plug-in, where Octave's help looks for it
+#   post_install.m   run by pkg once it has installed the package: moves
+#                 each help file next to its plug-in, where Octave's help
+#                 looks for it and where it cannot shadow the plug-in
 #
 # DESCRIPTION's Url is where the sources live: NUMTOOLBOX_URL when set, else
 # the URL of the clone's origin, else the file: URL of the repository itself.

@@ -23,15 +23,17 @@ commands = cellfun (@(t) t{1}, commands, "uniformoutput", false);
 check (all (ismember ({"digamma", "lnpochhammer", "genstate", "fillsparse"}, commands)),
        "the package's INDEX lists the commands");
 ## The plug-ins in the package's architecture-dependent folder, by Octave's
-## convention; the help files (with the tests) in the package folder.
+## convention, with their help files (and tests) beside them (post_install.m
+## moves them there), and none of them left in the package folder.
 archdir = fullfile (installed{1}.archprefix, [__octave_config_info__("canonical_host_type") ...
                     "-" __octave_config_info__("api_version")]);
 for c = commands
   check (strcmp (which (c{1}), fullfile (archdir, [c{1} ".mex"])),
          [c{1} " is the package's plug-in, in its architecture folder"]);
-  check (exist (fullfile (installed{1}.dir, [c{1} ".m"]), "file") == 2
+  check (exist (fullfile (archdir, [c{1} ".m"]), "file") == 2
+         && ! exist (fullfile (installed{1}.dir, [c{1} ".m"]), "file")
          && ! exist (fullfile (installed{1}.dir, [c{1} ".mex"]), "file"),
-         [c{1} ".m, not " c{1} ".mex, in the package folder"]);
+         [c{1} ".m beside " c{1} ".mex, neither in the package folder"]);
 endfor
 check (exist (fullfile (archdir, "libvariate.so"), "file") == 2, "libvariate.so beside the plug-ins");
 
@@ -61,14 +63,11 @@ for c = commands
 endfor
 check (any (strcmp (lookfor ("digamma"), "tetragamma")), "lookfor digamma finds tetragamma");
 ## lookfor prints each command's name, then its H1 line: the name once more,
-## then a description that does not repeat it. It finds the help file in the
-## package folder and its copy next to the plug-in (post_install.m), the same
-## line twice.
+## then a description that does not repeat it.
 for c = commands
   [names, lines] = lookfor (c{1});
   h1 = lines(strcmp (names, c{1}));
-  check (any (numel (h1) == [1 2]) && all (strcmp (h1, h1{1}))
-         && numel (strfind (lower (h1{1}), c{1})) == 1
+  check (numel (h1) == 1 && numel (strfind (lower (h1{1}), c{1})) == 1
          && strncmp (h1{1}, [upper(c{1}) "  "], numel (c{1}) + 2),
          ["lookfor " c{1} " shows an H1 line of the name and a description without it"]);
 endfor
