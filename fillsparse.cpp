@@ -5,8 +5,10 @@
 // Only s's size, column starts and row indices are used; its values are never
 // read, so a complex s gives a real result unless v is complex. Each of the
 // four parts of the result (values, imaginary parts, row indices, column
-// starts) is one block copy, so the result holds exactly the bits of its
-// sources: stored zeros stay stored and nothing is reordered.
+// starts) is one block copy (with the interleaved-complex interface, values
+// and imaginary parts are one block of pairs), so the result holds exactly
+// the bits of its sources: stored zeros stay stored and nothing is
+// reordered.
 
 #include <cstddef>
 #include <cstring>
@@ -52,17 +54,11 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   std::size_t stored = static_cast<std::size_t>(mxGetJc(s)[columns]);
   if (mxGetNumberOfElements(v) != stored) call.refuse("countMismatch", "numel(v) != nnz(s)");
 
-  mxComplexity complexity = mxIsComplex(v) ? mxCOMPLEX : mxREAL;
-  mxArray* result = mxCreateSparse(rows, columns, stored, complexity);
+  mxArray* result = gateway::create_sparse(rows, columns, stored, mxIsComplex(v));
   call.set_result(1, result);
 
   // The sources are asked after the destinations, one part at a time.
-  double* values = gateway::result_data(result);
-  copy_block(values, gateway::real_data(v), stored, sizeof(double));
-  if (mxIsComplex(v)) {
-    double* imaginary = gateway::result_imaginary_data(result);
-    copy_block(imaginary, gateway::imaginary_data(v), stored, sizeof(double));
-  }
+  gateway::copy_values(result, v, stored);
   mwIndex* row_indices = mxGetIr(result);
   copy_block(row_indices, mxGetIr(s), stored, sizeof(mwIndex));
   mwIndex* column_starts = mxGetJc(result);

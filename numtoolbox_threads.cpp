@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "gateway.h"
 #include "mex.h"
 #include "thread_count.h"
 
@@ -14,16 +15,21 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
                                                                    int nrhs,
                                                                    const mxArray* prhs[]) {
   if (nrhs > 1 || nlhs > 1)
-    mexErrMsgTxt("Usage: count = numtoolbox_threads or numtoolbox_threads(count)");
+    gateway::refuse("numtoolbox_threads", "usage",
+                    "Usage: count = numtoolbox_threads or numtoolbox_threads(count)");
   if (nrhs == 1) {
     const mxArray* n = prhs[0];
-    if (!mxIsDouble(n)) mexErrMsgTxt("Input argument 1 must be of type double.");
+    if (!mxIsDouble(n))
+      gateway::refuse("numtoolbox_threads", "notDouble",
+                      "Input argument 1 must be of type double.");
     // A whole number in range, compared as a double: no conversion of a
     // value an int cannot hold (NaN and the infinities fail every test).
-    double v = mxGetNumberOfElements(n) == 1 && !mxIsSparse(n) && !mxIsComplex(n) ? *mxGetPr(n)
-                                                                                  : std::nan("");
+    double v = mxGetNumberOfElements(n) == 1 && !mxIsSparse(n) && !mxIsComplex(n)
+                   ? *gateway::real_data(n)
+                   : std::nan("");
     if (!(v >= 1 && v <= NUMTOOLBOX_MAX_THREADS && std::floor(v) == v))
-      mexErrMsgTxt("The number of threads must be a whole number from 1 to 256.");
+      gateway::refuse("numtoolbox_threads", "badCount",
+                      "The number of threads must be a whole number from 1 to 256.");
     numtoolbox_set_threads(static_cast<int>(v));
   }
   plhs[0] = mxCreateDoubleScalar(numtoolbox_get_threads());

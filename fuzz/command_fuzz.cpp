@@ -857,12 +857,19 @@ const Command commands[] = {
 
 const Command* command = nullptr;
 mexhost::Plugin plugin;
-std::vector<std::string> table_messages;  // this command's, from the command table
+// This command's refusals, from the command table: the mnemonic of its
+// identifier and the message.
+struct Refusal {
+  std::string mnemonic, message;
+};
+std::vector<Refusal> table_refusals;
 
-// True when `message` is one of the command's messages in the table, a *
-// there standing for a size such as 2x3.
-bool listed(const std::string& message) {
-  for (const std::string& pattern : table_messages) {
+// The identifier the table gives `message`, one of the command's messages (a
+// * there standing for a size such as 2x3); empty when it lists no such
+// message.
+std::string table_identifier(const std::string& message) {
+  for (const Refusal& refusal : table_refusals) {
+    const std::string& pattern = refusal.message;
     std::size_t m = 0;
     std::size_t p = 0;
     bool ok = true;
@@ -878,25 +885,29 @@ bool listed(const std::string& message) {
         ok = m < message.size() && message[m++] == pattern[p++];
       }
     }
-    if (ok && m == message.size()) return true;
+    if (ok && m == message.size())
+      return std::string("numtoolbox:") + FUZZ_COMMAND + ":" + refusal.mnemonic;
   }
-  return false;
+  return "";
 }
 
 void read_table() {
   std::FILE* f = std::fopen(COMMAND_TABLE, "r");
   if (f == nullptr) fail("cannot read " COMMAND_TABLE);
-  const std::string prefix = std::string("message ") + FUZZ_COMMAND + " ";
+  const std::string prefix = std::string("refusal ") + FUZZ_COMMAND + " ";
   char line[512];
   while (std::fgets(line, sizeof line, f) != nullptr) {
     std::string text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
       text.pop_back();
-    if (text.compare(0, prefix.size(), prefix) == 0)
-      table_messages.push_back(text.substr(prefix.size()));
+    if (text.compare(0, prefix.size(), prefix) != 0) continue;
+    std::size_t space = text.find(' ', prefix.size());
+    if (space == std::string::npos) fail("a refusal line without a message: " + text);
+    table_refusals.push_back(
+        {text.substr(prefix.size(), space - prefix.size()), text.substr(space + 1)});
   }
   std::fclose(f);
-  if (table_messages.empty()) fail("no messages in the command table");
+  if (table_refusals.empty()) fail("no refusals in the command table");
 }
 
 }  // namespace
@@ -949,7 +960,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } else {
     const std::string& expected = expected_message;
     require(!outcome.ok, "accepted a call that must end with \"" + expected + "\"");
-    require(listed(outcome.message), "\"" + outcome.message + "\" is not in the command table");
+    const std::string identifier = table_identifier(outcome.message);
+    require(!identifier.empty(), "\"" + outcome.message + "\" is not in the command table");
+    require(outcome.identifier == identifier,
+            "\"" + outcome.message + "\" came with the identifier \"" + outcome.identifier +
+                "\", not \"" + identifier + "\"");
     require(outcome.message == expected,
             "ended with \"" + outcome.message + "\", not \"" + expected + "\"");
     for (mxArray* r : outcome.results)

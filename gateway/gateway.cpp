@@ -11,6 +11,8 @@ namespace {
 
 // Room for any message: a fixed text and two shapes cut to fit.
 constexpr std::size_t message_size = 256;
+// Room for "numtoolbox:COMMAND:MNEMONIC": names are far shorter.
+constexpr std::size_t identifier_size = 128;
 constexpr std::size_t shape_text_size = 96;
 
 // A dimension list of `ndims` entries from the host, reclaimed with the call.
@@ -22,10 +24,16 @@ mwSize* new_dims(mwSize ndims) {
 
 // ---- The call.
 
-void Call::refuse(const char* mnemonic, const char* message) const {
-  (void)mnemonic;  // the identifier command:mnemonic is not passed on yet
-  mexErrMsgTxt(message);
+void refuse(const char* command, const char* mnemonic, const char* message) {
+  char identifier[identifier_size];
+  std::snprintf(identifier, sizeof identifier, "numtoolbox:%s:%s", command, mnemonic);
+  // Through "%s", so that the message reaches the user as it is written.
+  mexErrMsgIdAndTxt(identifier, "%s", message);
   __builtin_unreachable();
+}
+
+void Call::refuse(const char* mnemonic, const char* message) const {
+  gateway::refuse(command_, mnemonic, message);
 }
 
 void Call::require_counts(int min_args, int max_args, int max_results, const char* usage) const {
@@ -39,21 +47,62 @@ void refuse_argument(const Call& call, int k, const char* mnemonic, const char* 
 }
 
 // ---- Data access.
+//
+// The separate-complex interface keeps an array's real and imaginary parts
+// in two blocks (mxGetPr, mxGetPi); the interleaved one
+// (MX_HAS_INTERLEAVED_COMPLEX, as mex -R2018a and mkoctfile --mex -R2018a
+// compile) keeps (real, imaginary) pairs in one block, reached through
+// mxGetDoubles and mxGetComplexDoubles, and has no separate blocks to give.
+// These functions are the only code that knows which one it is compiled for.
 
 const double* real_data(const mxArray* a) {
+#if MX_HAS_INTERLEAVED_COMPLEX
+  if (!mxIsComplex(a)) return mxGetDoubles(a);
+  // The real parts lie between the imaginary ones: gathered into a block of
+  // host memory (reclaimed when the call ends), so that the element loop
+  // reads them in a row, as it reads any other argument.
+  std::size_t count = mxIsSparse(a) ? stored_count(a) : mxGetNumberOfElements(a);
+  if (count == 0) return nullptr;
+  const mxComplexDouble* pairs = mxGetComplexDoubles(a);
+  double* real = static_cast<double*>(mxMalloc(count * sizeof(double)));
+  for (std::size_t i = 0; i < count; ++i)
+    real[i] = pairs[i].real;
+  return real;
+#else
   return mxGetPr(a);
-}
-
-const double* imaginary_data(const mxArray* a) {
-  return mxGetPi(a);
+#endif
 }
 
 double* result_data(mxArray* result) {
+#if MX_HAS_INTERLEAVED_COMPLEX
+  return mxGetDoubles(result);
+#else
   return mxGetPr(result);
+#endif
 }
 
-double* result_imaginary_data(mxArray* result) {
-  return mxGetPi(result);
+void copy_values(mxArray* to, const mxArray* from, std::size_t count) {
+  if (count == 0) return;  // the blocks of an array without values may be null
+#if MX_HAS_INTERLEAVED_COMPLEX
+  // One block either way: the pairs of a complex array, the doubles of a
+  // real one.
+  if (mxIsComplex(from)) {
+    mxComplexDouble* pairs = mxGetComplexDoubles(to);
+    std::memcpy(pairs, mxGetComplexDoubles(from), count * sizeof(mxComplexDouble));
+  } else {
+    double* values = mxGetDoubles(to);
+    std::memcpy(values, mxGetDoubles(from), count * sizeof(double));
+  }
+#else
+  // The real parts, then for a complex array the imaginary parts; for each,
+  // the destination is asked before the source.
+  double* values = mxGetPr(to);
+  std::memcpy(values, mxGetPr(from), count * sizeof(double));
+  if (mxIsComplex(from)) {
+    double* imaginary = mxGetPi(to);
+    std::memcpy(imaginary, mxGetPi(from), count * sizeof(double));
+  }
+#endif
 }
 
 std::size_t stored_count(const mxArray* sparse) {
@@ -182,6 +231,19 @@ mxLogical* create_logical_result(const Call& call, const Shape& s, int slot) {
   mxArray* result = mxCreateLogicalArray(s.ndims, s.dims);
   call.set_result(slot, result);
   return static_cast<mxLogical*>(mxGetData(result));
+}
+
+mxArray* create_sparse(mwSize rows, mwSize columns, mwSize nzmax, bool complex) {
+  mxArray* s = mxCreateSparse(rows, columns, nzmax, complex ? mxCOMPLEX : mxREAL);
+#if MX_HAS_INTERLEAVED_COMPLEX && defined(HAVE_OCTAVE)
+  std::size_t room = static_cast<std::size_t>(mxGetNzmax(s));
+  if (complex && room > 0) {
+    auto* pairs = static_cast<mxComplexDouble*>(mxCalloc(room, sizeof(mxComplexDouble)));
+    mxFree(mxGetComplexDoubles(s));  // the short block, which s lets go of
+    mxSetComplexDoubles(s, pairs);
+  }
+#endif
+  return s;
 }
 
 mxArray* create_real_sparse(const mxArray* like) {

@@ -32,6 +32,13 @@
 
 namespace gateway {
 
+// Ends the call of `command` with `message`, unchanged, and the identifier
+// numtoolbox:COMMAND:MNEMONIC, through mexErrMsgIdAndTxt. `mnemonic` says in
+// a word what was wrong ("usage", "notDouble", "sparse", ...), so that a
+// caller can catch one kind of failure by its identifier. The one place a
+// refusal is raised; a gateway normally reaches it through Call::refuse.
+[[noreturn]] void refuse(const char* command, const char* mnemonic, const char* message);
+
 // One call of a command: its name (which every refusal carries) and what
 // the host passed.
 class Call {
@@ -47,8 +54,8 @@ class Call {
   // Result slot k, counting from 1; slot 1 exists even when nlhs is 0.
   void set_result(int k, mxArray* result) const { plhs_[k - 1] = result; }
 
-  // Ends the call with `message`. `mnemonic` names the refusal in a word
-  // ("usage", "notDouble"), for an identifier command:mnemonic.
+  // Ends the call with `message` and the identifier
+  // numtoolbox:COMMAND:MNEMONIC (gateway::refuse).
   [[noreturn]] void refuse(const char* mnemonic, const char* message) const;
 
   // Refuses with "usage" and `usage` unless min_args <= nrhs <= max_args
@@ -65,16 +72,20 @@ class Call {
 
 // ---- Data access: the one place that reads or writes an array's doubles.
 
-// The real doubles of an array: every element of a dense one, the stored
-// entries of a sparse one, in storage order. Of a complex array, the real
-// parts.
+// Compiled against either complex interface (MX_HAS_INTERLEAVED_COMPLEX or
+// not), with the same results.
+
+// The real doubles of a double array: every element of a dense one, the
+// stored entries of a sparse one, in storage order. Of a complex array, the
+// real parts (with the interleaved interface a copy in host memory).
 const double* real_data(const mxArray* a);
-// The imaginary doubles of a complex array, in the same order.
-const double* imaginary_data(const mxArray* a);
-// The writable real doubles of a result the gateway created.
+// The writable doubles of a real double result the gateway created.
 double* result_data(mxArray* result);
-// The writable imaginary doubles of a complex result the gateway created.
-double* result_imaginary_data(mxArray* result);
+// Copies the first `count` values of the double array `from` (elements when
+// dense, stored entries when sparse) into the new double array `to` of the
+// same complexity: the real parts and, of a complex array, the imaginary
+// parts, each part one block copy.
+void copy_values(mxArray* to, const mxArray* from, std::size_t count);
 
 // The stored-entry count of a sparse array: its last column start.
 std::size_t stored_count(const mxArray* sparse);
@@ -156,6 +167,13 @@ mxLogical* create_logical_result(const Call& call, const Shape& s, int slot = 1)
 // stored_count(like) row indices and its column starts), its values left to
 // fill. Not placed in a slot.
 mxArray* create_real_sparse(const mxArray* like);
+
+// A new sparse double array, rows x columns with room for `nzmax` entries,
+// complex when `complex` is set; not placed in a slot. mxCreateSparse, save
+// that in Octave 7.3's interleaved-complex interface a complex one gets a
+// value block of nzmax doubles, half of its nzmax (real, imaginary) pairs, so
+// the block is replaced there by one of the full size.
+mxArray* create_sparse(mwSize rows, mwSize columns, mwSize nzmax, bool complex);
 
 // ---- The element loop.
 

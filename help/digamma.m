@@ -32,6 +32,12 @@
 %        X is complex (its imaginary parts are never dropped silently).
 %     Input argument 1 must be dense or sparse with every element stored.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:digamma:usage      the wrong number of arguments or results
+%     numtoolbox:digamma:notDouble  an argument not of class double
+%     numtoolbox:digamma:complex    a complex argument
+%     numtoolbox:digamma:sparse     a sparse argument it does not take
+%
 %   Example
 %     y = digamma([0.5 1 2])
 %     % y = -1.9635   -0.5772    0.4228   (digamma(1) is minus Euler's gamma)

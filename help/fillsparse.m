@@ -29,6 +29,15 @@
 %        V is single, an integer, logical, char, a cell or a struct.
 %     numel(v) != nnz(s)
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:fillsparse:usage
+%        the wrong number of arguments or results
+%     numtoolbox:fillsparse:tooManyOutputs  more than one result requested
+%     numtoolbox:fillsparse:notSparse       S not sparse
+%     numtoolbox:fillsparse:notDouble       an argument not of class double
+%     numtoolbox:fillsparse:sparse          a sparse argument it does not take
+%     numtoolbox:fillsparse:countMismatch   numel(V) not nnz(S)
+%
 %   Example
 %     s = sparse([1 0 2; 0 3 0]);
 %     t = fillsparse(s, [10 20 30])   % full(t) is [10 0 30; 0 20 0]

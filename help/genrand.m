@@ -43,6 +43,18 @@
 %     An array that can be counted but not allocated gets the host's
 %     out-of-memory message.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:genrand:usage      the wrong number of arguments or results
+%     numtoolbox:genrand:notDouble  an argument not of class double
+%     numtoolbox:genrand:complex    a complex argument
+%     numtoolbox:genrand:sparse     a sparse argument it does not take
+%     numtoolbox:genrand:badSize    a size not a whole number from 0
+%     numtoolbox:genrand:notScalar
+%        an argument that must be a scalar is not one
+%     numtoolbox:genrand:notVector
+%        a size argument neither a scalar nor a vector
+%     numtoolbox:genrand:tooLarge   more elements than an array can hold
+%
 %   Example
 %     genstate([7 11 13]);
 %     u = genrand(2, 3)          % six draws, the same after every genstate([7 11 13])

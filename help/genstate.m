@@ -37,6 +37,12 @@
 %        NEW_SEED is a scalar other than 0 (NaN included), empty, or has two,
 %        four or more elements.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:genstate:usage      the wrong number of arguments or results
+%     numtoolbox:genstate:sparse     a sparse argument it does not take
+%     numtoolbox:genstate:notDouble  an argument not of class double
+%     numtoolbox:genstate:badSeed    a seed neither 0 nor three numbers
+%
 %   Example
 %     saved = genstate;          % remember the seed in force
 %     genstate([7 11 13]);       % make [7; 11; 13] the seed

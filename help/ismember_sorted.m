@@ -35,6 +35,16 @@
 %        an element smaller than the one before it, or a number after a NaN.
 %     Each test is made for A, then for S, before the next test.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:ismember_sorted:usage
+%        the wrong number of arguments or results
+%     numtoolbox:ismember_sorted:notDouble  an argument not of class double
+%     numtoolbox:ismember_sorted:complex    a complex argument
+%     numtoolbox:ismember_sorted:sparse     a sparse argument it does not take
+%     numtoolbox:ismember_sorted:tooMany    more than 2^31 - 1 elements
+%     numtoolbox:ismember_sorted:notSorted
+%        an argument not in non-decreasing order, NaNs last
+%
 %   Example
 %     tf = ismember_sorted([1 2 2 5 NaN], [2 3 5 NaN])   % [0 1 1 1 0]
 %     s = sort(data);  tf = ismember_sorted(sort(queries), s);

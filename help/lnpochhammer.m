@@ -54,6 +54,16 @@
 %     Arguments must have compatible sizes (MxN and PxQ).
 %     Input argument 2 must hold whole numbers from 0 to 2147483647.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:lnpochhammer:usage
+%        the wrong number of arguments or results
+%     numtoolbox:lnpochhammer:notDouble     an argument not of class double
+%     numtoolbox:lnpochhammer:complex       a complex argument
+%     numtoolbox:lnpochhammer:sparse        a sparse argument it does not take
+%     numtoolbox:lnpochhammer:sizeMismatch  arguments of incompatible sizes
+%     numtoolbox:lnpochhammer:notCount
+%        N not whole numbers from 0 to 2147483647
+%
 %   Example
 %     [p, dp, d2p] = lnpochhammer(1, 5)
 %     % p = 4.7875 (log 120), dp = 2.2833 (1+1/2+...+1/5), d2p = -1.4636

@@ -29,6 +29,13 @@
 %     Input argument K must be dense or sparse with every element stored.
 %     Arguments must have compatible sizes (MxN and PxQ).
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:logsum:usage         the wrong number of arguments or results
+%     numtoolbox:logsum:notDouble     an argument not of class double
+%     numtoolbox:logsum:complex       a complex argument
+%     numtoolbox:logsum:sparse        a sparse argument it does not take
+%     numtoolbox:logsum:sizeMismatch  arguments of incompatible sizes
+%
 %   Example
 %     y = logsum(1000, [0 1000 -Inf])
 %     % y = 1000.0  1000.7  1000.0   (y(2) is 1000 + log(2); exp(1000) overflows)

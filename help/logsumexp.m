@@ -47,6 +47,16 @@
 %     Input argument 2 must be a positive whole number.
 %        DIM is 0, negative, not whole, NaN or Inf.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:logsumexp:usage
+%        the wrong number of arguments or results
+%     numtoolbox:logsumexp:notDouble     an argument not of class double
+%     numtoolbox:logsumexp:complex       a complex argument
+%     numtoolbox:logsumexp:sparse        a sparse argument it does not take
+%     numtoolbox:logsumexp:notScalar
+%        an argument that must be a scalar is not one
+%     numtoolbox:logsumexp:badDimension  DIM not a positive whole number
+%
 %   Example
 %     logp = [-1000 -1001 -1002];          % log-probabilities
 %     logsumexp(logp)                      % -999.5924, where log(sum(exp(logp))) is -Inf

@@ -33,6 +33,16 @@
 %     Arguments must have compatible sizes (MxN and PxQ).
 %     Input argument 2 must not exceed 2147483647.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:mvgammaln:usage
+%        the wrong number of arguments or results
+%     numtoolbox:mvgammaln:notDouble          an argument not of class double
+%     numtoolbox:mvgammaln:complex            a complex argument
+%     numtoolbox:mvgammaln:sparse
+%        a sparse argument it does not take
+%     numtoolbox:mvgammaln:sizeMismatch       arguments of incompatible sizes
+%     numtoolbox:mvgammaln:dimensionTooLarge  D above 2147483647
+%
 %   Example
 %     y = mvgammaln([3 200], 2)
 %     % y = 1.5502  1713.8   (y(2) is sum(gammaln([200 199.5])) + log(pi)/2)

@@ -26,6 +26,13 @@
 %        N is not a real scalar, not whole, below 1 or above 256; the count
 %        in force stays as it was.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:numtoolbox_threads:usage
+%        the wrong number of arguments or results
+%     numtoolbox:numtoolbox_threads:notDouble  an argument not of class double
+%     numtoolbox:numtoolbox_threads:badCount
+%        a thread count not a whole number from 1 to 256
+%
 %   Example
 %     numtoolbox_threads          % e.g. 15 on a machine of 15 processors
 %     numtoolbox_threads(4);      % four threads from now on

@@ -49,6 +49,16 @@
 %     Arguments must have compatible sizes (MxN and PxQ).
 %     Input argument 1 must hold whole numbers from 0 to 2147483647.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:polygamma:usage
+%        the wrong number of arguments or results
+%     numtoolbox:polygamma:notDouble     an argument not of class double
+%     numtoolbox:polygamma:complex       a complex argument
+%     numtoolbox:polygamma:sparse        a sparse argument it does not take
+%     numtoolbox:polygamma:sizeMismatch  arguments of incompatible sizes
+%     numtoolbox:polygamma:notOrder
+%        K not whole numbers from 0 to 2147483647
+%
 %   Example
 %     y = polygamma(1, [0.5 1 2])
 %     % y = 4.9348   1.6449   0.6449   (pi^2/2, pi^2/6, pi^2/6 - 1)

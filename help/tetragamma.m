@@ -42,6 +42,11 @@
 %     Cannot handle sparse n.
 %        N is sparse and not every element is stored (sparse(0) has none).
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:tetragamma:usage      the wrong number of arguments or results
+%     numtoolbox:tetragamma:notDouble  an argument not of class double
+%     numtoolbox:tetragamma:sparse     a sparse argument it does not take
+%
 %   Example
 %     x = tetragamma([0.5 1 2])
 %     % x = -16.8288   -2.4041   -0.4041   (tetragamma(1) is -2*zeta(3))

@@ -33,6 +33,12 @@
 %        X is complex (its imaginary parts are never dropped silently).
 %     Input argument 1 must be dense or sparse with every element stored.
 %
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:trigamma:usage      the wrong number of arguments or results
+%     numtoolbox:trigamma:notDouble  an argument not of class double
+%     numtoolbox:trigamma:complex    a complex argument
+%     numtoolbox:trigamma:sparse     a sparse argument it does not take
+%
 %   Example
 %     y = trigamma([0.5 1 2])
 %     % y = 4.9348    1.6449    0.6449   (trigamma(1) is pi^2/6)

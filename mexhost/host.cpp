@@ -21,6 +21,17 @@ Plugin load_plugin(const std::string& path) {
     dlclose(plugin.handle);
     throw std::runtime_error(message);
   }
+  // A plug-in built against the interleaved-complex interface says so by
+  // defining this symbol (as Octave's loader expects); one built for the
+  // other layout than this host keeps would read and write complex data
+  // wrongly, so it is not loaded.
+  bool interleaved_plugin = dlsym(plugin.handle, "__mx_has_interleaved_complex__") != nullptr;
+  if (interleaved_plugin != (MX_HAS_INTERLEAVED_COMPLEX != 0)) {
+    dlclose(plugin.handle);
+    throw std::runtime_error(path + ": built against the " +
+                             (interleaved_plugin ? "interleaved" : "separate") +
+                             "-complex interface, which this host does not keep");
+  }
   plugin.entry = reinterpret_cast<MexFunction>(entry);
   return plugin;
 }

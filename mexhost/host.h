@@ -26,7 +26,10 @@ struct Plugin {
 };
 
 // Loads the plug-in file at `path` and finds its mexFunction; throws
-// std::runtime_error with the loader's message when either fails.
+// std::runtime_error with the loader's message when either fails, and when
+// the plug-in was built against the other complex interface than this host
+// keeps (a plug-in built against the interleaved one defines
+// __mx_has_interleaved_complex__).
 Plugin load_plugin(const std::string& path);
 // Runs the handler the plug-in registered with mexAtExit, if any, then
 // unloads it.

@@ -24,9 +24,10 @@ function failed = build_toolbox(outdir)
 %   set for the build and restored afterwards. libvariate.so is a plain
 %   shared library, which mkoctfile does not make, so it is compiled by the
 %   C++ compiler mkoctfile uses (mkoctfile -p CXX) through system().
-%   In MATLAB the plug-ins are built by mex -R2017b (the separate-complex API,
-%   which has mxGetPi) and libvariate.so by the C++ compiler mex is set up
-%   with. The MATLAB path is written from MATLAB's documented mex options
+%   In MATLAB the plug-ins are built by mex -R2018a (the interleaved-complex
+%   API, MATLAB's own since R2018a, in which complex data is not copied on
+%   every access; the gateway helpers read it through mxGetComplexDoubles)
+%   and libvariate.so by the C++ compiler mex is set up with. The MATLAB path is written from MATLAB's documented mex options
 %   but has not been run: MATLAB is not available where this toolbox is
 %   tested.
 
@@ -189,7 +190,7 @@ else
   % path $ORIGIN, for finding libvariate.so next to genstate, is untested:
   % if genstate cannot load libvariate.so, start MATLAB with this folder on
   % LD_LIBRARY_PATH.
-  args = [{'-R2017b', ['CXXFLAGS=$CXXFLAGS ' flags]}, args, ...
+  args = [{'-R2018a', ['CXXFLAGS=$CXXFLAGS ' flags]}, args, ...
           {'-outdir', outdir, '-output', name}];
   if uses_variate
     args = [args, {['-L' outdir], '-lvariate', 'LDFLAGS=$LDFLAGS -Wl,-rpath,\$ORIGIN'}];

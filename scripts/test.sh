@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# test.sh -- runs every test: installs what is missing, builds the four trees
-# (64-bit and 32-bit with our own MEX host, GNU Octave, and 64-bit under
-# AddressSanitizer and UndefinedBehaviorSanitizer), runs each tree's CTest
+# test.sh -- runs every test: installs what is missing, builds the six trees
+# (64-bit and 32-bit with our own MEX host, GNU Octave, 64-bit under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and our host and Octave
+# once more with the interleaved-complex interface), runs each tree's CTest
 # suite, compares the builds bit for bit, checks that every accuracy figure
-# of the documents is what this build measures, runs the fuzzers for a minute
-# each (scripts/fuzz.sh), and ends with one line
+# of the documents is what this build measures, runs the fuzzers of both
+# complex interfaces for a minute each (scripts/fuzz.sh), and ends with one line
 # "N passed, N failed" over all of it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,7 @@ count() {  # count NAME STATUS: one more check passed or failed
 }
 
 mkdir -p build
-for preset in x64 x86 octave asan; do
+for preset in x64 x86 octave asan interleaved octave-interleaved; do
   echo "== $preset: configure and build"
   if ! { cmake --preset "$preset" > "build/$preset.log" 2>&1 &&
          cmake --build --preset "$preset" -j "$jobs" >> "build/$preset.log" 2>&1; }; then
@@ -56,6 +57,10 @@ if build/x64/tests/dump_polygamma > "$dumps/x64" && build/x86/tests/dump_polygam
     build/octave/mex "$dumps/octave" "$dumps/x64" "$dumps/x64-two" &&
     python3 scripts/compare_builds.py same "$dumps/x64-all" "$dumps/octave"
   count "the commands in Octave against the library in our 64-bit host" $?
+  octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_commands.m \
+    build/octave-interleaved/mex "$dumps/octave-interleaved" "$dumps/x64" "$dumps/x64-two" &&
+    python3 scripts/compare_builds.py same "$dumps/x64-all" "$dumps/octave-interleaved"
+  count "the interleaved-complex commands in Octave against the library in our 64-bit host" $?
 else
   count "polygamma dumps" 1
 fi

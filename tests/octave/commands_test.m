@@ -12,3 +12,13 @@
 %!   help_text = evalc (["help " name{1}]);
 %!   assert (! isempty (strfind (help_text, "See also")), ["help " name{1} " has no See also"]);
 %! endfor
+
+## Each help file lists exactly the identifiers its command's refusals carry,
+## as the table gives them.
+%!test
+%! [names, ~, identifiers] = command_table ();
+%! for k = 1:numel (names)
+%!   text = evalc (["help " names{k}]);
+%!   listed = unique (regexp (text, ['numtoolbox:' names{k} ':[A-Za-z0-9]+'], "match"));
+%!   assert (listed, unique (identifiers{k}), ["the identifiers in help " names{k}]);
+%! endfor

@@ -1,12 +1,13 @@
 ## Octave tests of every command of the command table (gateway/commands.txt)
 ## against every class of argument, empty arrays of several shapes, too many
 ## arguments and too many results: each call ends in a result or in one of
-## the command's own messages, as the table lists them, and the session goes
-## on to answer a plain call correctly afterwards.
+## the command's own messages, with the identifier the table gives it, and
+## the session goes on to answer a plain call correctly afterwards.
 
-## What a call gives: "" when it returned, else its message.
-%!function msg = outcome (cmd, nout, args)
+## What a call gives: "" when it returned, else its message and identifier.
+%!function [msg, id] = outcome (cmd, nout, args)
 %!  msg = "";
+%!  id = "";
 %!  try
 %!    if (nout == 0)
 %!      feval (cmd, args{:});
@@ -16,21 +17,31 @@
 %!    endif
 %!  catch err
 %!    msg = err.message;
+%!    id = err.identifier;
 %!  end_try_catch
 %!endfunction
 
 ## Runs each argument list with `nout` results requested; every call must
-## return or end with one of the command's messages. Returns the outcomes.
+## return or end with one of the command's messages and that message's
+## identifier. Returns the outcomes.
 %!function got = run_all (cmd, nout, lists)
-%!  [names, messages] = command_table ();
+%!  [names, messages, identifiers] = command_table ();
 %!  known = messages{strcmp (names, cmd)};
+%!  known_ids = identifiers{strcmp (names, cmd)};
 %!  got = cell (size (lists));
 %!  for k = 1:numel (lists)
-%!    got{k} = outcome (cmd, nout, lists{k});
-%!    if (! isempty (got{k}) && ! any (strcmp (got{k}, known))
-%!        && ! any (cellfun (@(m) matches_message (got{k}, m), known)))
+%!    [got{k}, id] = outcome (cmd, nout, lists{k});
+%!    if (isempty (got{k}))
+%!      continue;
+%!    endif
+%!    which = find (strcmp (got{k}, known)
+%!                  | cellfun (@(m) matches_message (got{k}, m), known), 1);
+%!    if (isempty (which))
 %!      error ("%s with argument list %d and %d results: unexpected message \"%s\"", ...
 %!             cmd, k, nout, got{k});
+%!    elseif (! strcmp (id, known_ids{which}))
+%!      error ("%s with argument list %d and %d results: \"%s\" came with identifier \"%s\", not \"%s\"", ...
+%!             cmd, k, nout, got{k}, id, known_ids{which});
 %!    endif
 %!  endfor
 %!endfunction

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <complex>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -92,21 +94,103 @@ struct Refusal {
   const char* message;
 };
 
-// One call of a command; its results are destroyed with it.
+#ifdef COMMAND_TABLE
+// True when `text` is `pattern`, a message of the command table in which a
+// * stands for a size such as 2x3 or 0x1x4 (or one cut short, 2x1x1...).
+inline bool matches_message(const std::string& text, const std::string& pattern) {
+  std::size_t t = 0;
+  for (std::size_t p = 0; p < pattern.size(); ++p) {
+    if (pattern[p] != '*') {
+      if (t >= text.size() || text[t++] != pattern[p]) return false;
+      continue;
+    }
+    std::size_t start = t;
+    while (t < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[t])) || (text[t] == 'x' && t > start)))
+      ++t;
+    if (t == start) return false;
+    if (text.compare(t, 3, "...") == 0) t += 3;  // a size too long to quote, cut short
+  }
+  return t == text.size();
+}
+
+// The refusals of the command table (gateway/commands.txt), from its lines
+// "refusal NAME MNEMONIC TEXT".
+struct TableRefusal {
+  std::string command, mnemonic, message;
+};
+inline const std::vector<TableRefusal>& table_refusals() {
+  static const std::vector<TableRefusal> rows = [] {
+    std::vector<TableRefusal> r;
+    std::FILE* f = std::fopen(COMMAND_TABLE, "r");
+    if (f == nullptr) return r;
+    char line[512];
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+      std::string text(line);
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+      if (text.compare(0, 8, "refusal ") != 0) continue;
+      std::size_t a = text.find(' ', 8);
+      std::size_t b = a == std::string::npos ? a : text.find(' ', a + 1);
+      if (b == std::string::npos) continue;
+      r.push_back({text.substr(8, a - 8), text.substr(a + 1, b - a - 1), text.substr(b + 1)});
+    }
+    std::fclose(f);
+    return r;
+  }();
+  return rows;
+}
+
+// True when the command table lists refusals of `command`.
+inline bool in_table(const std::string& command) {
+  for (const TableRefusal& row : table_refusals())
+    if (row.command == command) return true;
+  return false;
+}
+
+// The identifier the command table gives `command`'s refusal with
+// `message`, "numtoolbox:NAME:MNEMONIC"; empty when it lists no such refusal.
+inline std::string table_identifier(const std::string& command, const std::string& message) {
+  for (const TableRefusal& row : table_refusals())
+    if (row.command == command && matches_message(message, row.message))
+      return "numtoolbox:" + command + ":" + row.mnemonic;
+  return "";
+}
+
+#endif  // COMMAND_TABLE
+
+// One call of a command; its results are destroyed with it. A refused call
+// of a command of the table must carry the identifier that the table gives
+// its message: every refusal a test provokes checks it.
 struct Call {
   mexhost::Outcome outcome;
   Call(const std::string& command, int nlhs, const std::vector<const mxArray*>& args)
-      : outcome(mexhost::call(plugin(command), nlhs, args)) {}
+      : outcome(mexhost::call(plugin(command), nlhs, args)) {
+#ifdef COMMAND_TABLE  // the tests' builds; the benchmarks' have no table
+    if (!outcome.ok && in_table(command)) {
+      EXPECT_EQ(outcome.identifier, table_identifier(command, outcome.message))
+          << command << " refused with \"" << outcome.message << "\"";
+    }
+#endif
+  }
   ~Call() {
     for (mxArray* a : outcome.results)
       mxDestroyArray(a);
   }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
-  bool ok() const { return outcome.ok; }
-  const std::string& message() const { return outcome.message; }
-  const std::string& identifier() const { return outcome.identifier; }
-  const mxArray* result() const { return outcome.results.at(0); }
+  bool ok() const {
+    return outcome.ok;
+  }
+  const std::string& message() const {
+    return outcome.message;
+  }
+  const std::string& identifier() const {
+    return outcome.identifier;
+  }
+  const mxArray* result() const {
+    return outcome.results.at(0);
+  }
 };
 
 // The real, or the imaginary, parts of the first n elements of a double

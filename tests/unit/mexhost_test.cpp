@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,18 @@ TEST_F(Host, ComplexArraysAreReadThroughTheirLayoutsAccessors) {
     EXPECT_EQ(size.row(), std::vector<double>{8});
   }
   mxDestroyArray(x);
+}
+
+TEST(HostLoader, RefusesAPluginBuiltForTheOtherComplexInterface) {
+  try {
+    mexhost::Plugin foreign = mexhost::load_plugin(FOREIGN_PROBE);
+    mexhost::unload_plugin(foreign);
+    FAIL() << "loaded a plug-in marked for the other interface";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(kInterleaved ? "separate-complex" : "interleaved-complex"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 TEST_F(Host, DuplicatesKeepBothPartsOfDenseAndSparseComplexArrays) {
