@@ -518,6 +518,7 @@ double digamma_near_negative_zero(double x, bool& done) {
  * +-inf where the value overflows, 0 where it underflows.
  */
 double polygamma(int32_t k, double x) {
+  if (x > 0 && x < inf_value && k >= 0) return positive(k, x);  // the common case first
   if (k < 0 || std::isnan(x) || x == -inf_value) return nan_value;
   if (x == inf_value) return (k == 0) ? inf_value : -alternating(k) * 0.0;
   if (x <= 0 && std::floor(x) == x) {  // a pole; every |x| >= 2^52 is one
