@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kernels.h"
+#include "loop.h"
 #include "mex.h"
 #include "util.h"
 
@@ -67,11 +69,12 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     // values are the tetragamma of the real parts alone.
     plhs[0] = mxIsComplex(n) ? real_sparse_like(n) : mxDuplicateArray(n);
   } else {
-    plhs[0] = mxCreateNumericArray(mxGetNumberOfDimensions(n), mxGetDimensions(n), mxDOUBLE_CLASS,
-                                   mxREAL);
+    plhs[0] = mxCreateUninitNumericArray(mxGetNumberOfDimensions(n), mxGetDimensions(n),
+                                         mxDOUBLE_CLASS, mxREAL);
   }
 
   double* result = mxGetPr(plhs[0]);
-  for (std::size_t i = 0; i < count; ++i)
-    result[i] = tetragamma(values[i]);
+  parallel::for_elements(count, [&](std::size_t begin, std::size_t end) {
+    kernels::tetragamma(values + begin, result + begin, end - begin);
+  });
 }
