@@ -15,6 +15,7 @@ namespace {
 
 const double nan_value = std::numeric_limits<double>::quiet_NaN();
 const double inf_value = std::numeric_limits<double>::infinity();
+const double pi = 3.141592653589793;  // the double nearest pi
 
 // A pole of every polygamma function: zero (either sign) or a negative whole
 // number. Every double of magnitude 2^52 or more is whole, so huge negative
@@ -62,8 +63,12 @@ double digamma(double x) {
 
   if (std::isnan(x) || x == -inf_value) return nan_value;
   if (is_pole(x)) return -inf_value;
-  // psi(x) = psi(1 - x) - pi cot(pi x)
-  if (x < 0) return digamma(1 - x) + 3.141592653589793 / std::tan(-3.141592653589793 * x);
+  // psi(x) = psi(1 - x) - pi cot(pi x); cot has period 1 in x, so it is taken
+  // at the exact offset r = x - round(x) in [-1/2, 1/2].
+  if (x < 0) {
+    double r = x - std::round(x);
+    return digamma(1 - x) + pi / std::tan(-pi * r);
+  }
   // psi(x) = -1/x - gamma + zeta(2) x + O(x^2)
   if (x <= s) return (digamma1 - 1 / x) + trigamma1 * x;
 
@@ -93,8 +98,9 @@ double digamma(double x) {
 double trigamma(double x) {
   if (std::isnan(x) || x == -inf_value) return nan_value;
   if (is_pole(x)) return -inf_value;
-  if (x < 0) {  // psi'(x) = pi^2 / sin^2(pi x) - psi'(1 - x)
-    double q = 3.141592653589793 / std::sin(-3.141592653589793 * x);
+  if (x < 0) {  // psi'(x) = pi^2 / sin^2(pi x) - psi'(1 - x); sin^2 has period 1
+    double r = x - std::round(x);
+    double q = pi / std::sin(-pi * r);
     return q * q - trigamma(1 - x);
   }
   // psi'(x) = 1/x^2 + zeta(2) - 2 zeta(3) x + O(x^2)
@@ -133,9 +139,11 @@ double tetragamma(double x) {
   if (std::isnan(x) || x == -inf_value) return nan_value;
   if (is_pole(x)) return -inf_value;
   if (x < 0) {  // psi''(x) = psi''(1 - x) - 2 pi^3 cos(pi x) / sin^3(pi x)
-    double pix = 3.141592653589793 * x;
-    double q = 3.141592653589793 / std::sin(pix);
-    return tetragamma(1 - x) - 2 * (q * (q * q)) * std::cos(pix);
+    // cos/sin^3 has period 1; cos(pi r) = sin(pi (1/2 - |r|)) from an exact
+    // argument, so it is exactly 0 at the half-integers.
+    double r = x - std::round(x);
+    double q = pi / std::sin(pi * r);
+    return tetragamma(1 - x) - 2 * (q * (q * q)) * std::sin(pi * (0.5 - std::fabs(r)));
   }
   // psi''(x) = -2/x^3 - 2 zeta(3) + 6 zeta(4) x + O(x^2)
   if (x <= 0.0001) return (-2 / ((x * x) * x) + (-2.4041138063191885)) + 6.493939402266829 * x;
@@ -177,6 +185,52 @@ double logSum(double a, double b) {
   }
   if (!std::isfinite(b)) return a;
   return a + std::log(std::exp(b - a) + 1);
+}
+
+/*
+ * logsumexp(x, n, stride) = log(exp(x[0]) + exp(x[stride]) + ... +
+ * exp(x[(n - 1) stride])), without forming any exp(x[i]).
+ *
+ * Method: with m the largest element (its first occurrence at k),
+ * m + log1p(s), s = sum over i != k of exp(x[i] - m). Every exponent is at
+ * most 0, so no term overflows and s < n; the term exp(0) = 1 of the maximum
+ * is left out of s so that log1p keeps the small sums that 1 + s would round
+ * away. s is summed with Neumaier's compensation (A. Neumaier, ZAMM 54,
+ * 1974, 39-51), which keeps its error near one rounding of each term
+ * whatever n is (a plain sum loses up to n - 1 roundings).
+ * Accuracy: at most eps (|y|/2 + log1p(s) + sum of w[i] (|x[i] - m|/2 + 2))
+ * with weights w[i] = exp(x[i] - m) / (1 + s): the rounding of the result, of
+ * log1p and of each difference, exp and addition (plus 2^-1074 per subnormal
+ * term). About one ulp of |m| + log1p(s): measured 1.3e-16 relative at worst
+ * (n up to 1e5), and 2.2e-16 absolute where a negative m cancels against
+ * log1p(s) and the result is near 0.
+ * Special values: n = 0 gives -inf (the empty sum is 0); any NaN gives NaN;
+ * otherwise any +inf gives +inf, and all elements -inf give -inf. One element
+ * gives itself (-0 gives +0, as log(exp(-0)) does).
+ */
+double logsumexp(const double* x, size_t n, size_t stride) {
+  double largest = -inf_value;
+  size_t at = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double v = x[i * stride];
+    if (std::isnan(v)) return nan_value;
+    if (v > largest) {
+      largest = v;
+      at = i;
+    }
+  }
+  if (!std::isfinite(largest)) return largest;  // no element, or +inf, or all -inf
+
+  double sum = 0;
+  double lost = 0;  // what the additions to sum have rounded away
+  for (size_t i = 0; i < n; ++i) {
+    if (i == at) continue;
+    double term = std::exp(x[i * stride] - largest);
+    double next = sum + term;
+    lost += sum >= term ? (sum - next) + term : (term - next) + sum;
+    sum = next;
+  }
+  return largest + std::log1p(sum + lost);
 }
 
 /*

@@ -1,12 +1,13 @@
 /*
  * util.h -- special functions in double precision for the toolbox's
- * plug-ins: polygamma, log-gamma, log-sum, the log rising factorial and
- * sorted membership.
+ * plug-ins: polygamma, log-gamma, log-sum and log-sum-exp, the log rising
+ * factorial and sorted membership.
  *
  * Every function accepts every double and reports trouble only through the
- * value it returns (NaN or an infinity), never through an error. Counts are
- * signed 32-bit integers and must not be negative; a negative count gives
- * NaN and leaves every table as it was. Usable from C and C++.
+ * value it returns (NaN or an infinity), never through an error. Counts of
+ * terms are signed 32-bit integers and must not be negative; a negative count
+ * gives NaN and leaves every table as it was. Array lengths are unsigned:
+ * size_t for logsumexp, 32-bit for ismember_sorted. Usable from C and C++.
  *
  * Threads: every function but ismember_sorted may be called from several
  * threads at once. The cached Pochhammer forms keep one table per thread, so
@@ -22,6 +23,7 @@
 #ifndef UTIL_H
 #define UTIL_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -37,6 +39,9 @@ double tetragamma(double x); /* psi''(x) */
 double gammaln(double x);            /* log Gamma(x) for x > 0 */
 double gammaln2(double x, double d); /* log of the multivariate gamma of dimension d */
 double logSum(double a, double b);   /* log(exp(a) + exp(b)) without overflow */
+/* log(exp(x[0]) + exp(x[stride]) + ... + exp(x[(n-1) stride])) without overflow
+ * or underflow; n and stride count elements, any n (0 gives -inf). */
+double logsumexp(const double* x, size_t n, size_t stride);
 
 /* The log rising factorial log (x)_n = log x(x+1)...(x+n-1) and its first and
  * second derivatives in x. The plain names keep a table of partial sums for

@@ -11,7 +11,10 @@
 // checked against what the function promises cheaply:
 //  - NaN in gives NaN out, and the other fixed special values (poles, zeros,
 //    infinities) are the ones the library documents;
-//  - logSum is symmetric and at least its larger operand; gammaln2(x, 1) is
+//  - logSum is symmetric and at least its larger operand; logsumexp lies
+//    between the largest element m and m + log n, does not depend on the
+//    order beyond its rounding, and reads only its strided elements;
+//    gammaln2(x, 1) is
 //    gammaln(x); a closed-form count gives the same double from a cached
 //    function as from its slow_ twin;
 //  - ismember_sorted flags exactly the members on sorted input (flags only
@@ -23,6 +26,7 @@
 // crash together with the input.
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -107,6 +111,51 @@ void check_logsum(double a, double b) {
     require(same_bits(r, logSum(b, a)), "logSum", a, b, "not symmetric");
     require(r >= std::max(a, b), "logSum", a, b, "below the larger operand");
     if (b == -inf) require(same_bits(r, a), "logSum", a, b, "logSum(a, -inf) must be a");
+  }
+}
+
+// logsumexp of up to 40 doubles, read with a stride of 1 to 3 out of an
+// array whose gaps hold NaN (so a read between elements shows as NaN). The
+// special values are exact; otherwise the result lies between the maximum m
+// and m + log n, and the elements reversed give it again within twice the
+// method's bound, eps (|y|/2 + log n + n (1/(2e) + 2)) (each term's weight
+// times |x - m| is at most 1/e).
+void check_logsumexp(fuzz::Input& in) {
+  const double inverse_e = 0.36787944117144233;  // 1/e, the most of t exp(-t)
+  std::size_t n = in.choice(41);
+  std::size_t stride = 1 + in.choice(3);
+  std::vector<double> x(n);
+  for (double& v : x)
+    v = in.real();
+  std::vector<double> spread(n == 0 ? 0 : (n - 1) * stride + 1, quiet_nan);
+  for (std::size_t i = 0; i < n; ++i)
+    spread[i * stride] = x[i];
+  double r = logsumexp(spread.data(), n, stride);
+  require(same_bits(r, logsumexp(x.data(), n, 1)), "logsumexp", n, stride,
+          "a stride reads other elements");
+
+  bool nan_in = std::any_of(x.begin(), x.end(), [](double v) { return std::isnan(v); });
+  bool inf_in = std::any_of(x.begin(), x.end(), [](double v) { return v == inf; });
+  double m = -inf;
+  for (double v : x)
+    m = std::max(m, v);
+  if (nan_in) {
+    require(std::isnan(r), "logsumexp", n, 0, "a NaN element must give NaN");
+  } else if (inf_in) {
+    require(r == inf, "logsumexp", n, 0, "a +inf element must give +inf");
+  } else if (m == -inf) {
+    require(r == -inf, "logsumexp", n, 0, "no element above -inf must give -inf");
+  } else {
+    double log_n = std::log(static_cast<double>(n));
+    require(r >= m, "logsumexp", r, m, "below the largest element");
+    require(r <= m + log_n * (1 + 4 * DBL_EPSILON) + 4 * DBL_EPSILON * std::fabs(m), "logsumexp", r,
+            m, "above the largest element plus log n");
+    std::vector<double> reversed(x.rbegin(), x.rend());
+    double again = logsumexp(reversed.data(), n, 1);
+    double bound =
+        2 * DBL_EPSILON * (std::fabs(r) / 2 + log_n + static_cast<double>(n) * (inverse_e / 2 + 2));
+    require(std::fabs(again - r) <= bound, "logsumexp", r, again,
+            "reversed elements give a different sum");
   }
 }
 
@@ -277,7 +326,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       case 4:
         check_ismember(in);
         break;
-      default:  // 5 to 15: the Pochhammer family, most often
+      case 5:
+        check_logsumexp(in);
+        break;
+      default:  // 6 to 15: the Pochhammer family, most often
         check_pochhammer((op & 0x0f) % 3, x, count(in));
         break;
     }

@@ -22,9 +22,10 @@ import math
 import struct
 import sys
 
-# The 32-bit math library rounds log, sin, cos and tan within an ulp or two of
-# the 64-bit one; near a pole the reflection term amplifies that by the
-# cancellation against the other term, so allow some headroom.
+# The 32-bit math library rounds log, sin and tan within an ulp or two of the
+# 64-bit one (measured over the dump: at most 4 ulps, in digamma). Next to a
+# zero between two poles the reflection term cancels against the other term,
+# which turns an ulp of either into many of the result, so allow headroom.
 MAX_ULPS = 64
 
 

@@ -24,6 +24,8 @@ import tempfile
 import mpmath
 from mpmath import mp, mpf
 
+import reference_formulas as formulas
+
 mp.dps = 40
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -49,6 +51,8 @@ def build_library(tmp):
     for name in ("gammaln2", "logSum"):
         getattr(util, name).restype = ctypes.c_double
         getattr(util, name).argtypes = [ctypes.c_double, ctypes.c_double]
+    util.logsumexp.restype = ctypes.c_double
+    util.logsumexp.argtypes = [ctypes.POINTER(ctypes.c_double), ctypes.c_size_t, ctypes.c_size_t]
     for name in ("pochhammer", "slow_pochhammer", "di_pochhammer", "slow_di_pochhammer",
                  "tri_pochhammer", "slow_tri_pochhammer"):
         getattr(util, name).restype = ctypes.c_double
@@ -138,6 +142,34 @@ def measure(util):
     pts = [(rng.uniform(-800, 800), rng.uniform(-800, 800)) for _ in range(1000)]
     pts += [(a, a - rng.uniform(0, 40)) for (a, _) in pts[:500]]
     run("logSum, -800 <= a, b <= 800", util.logSum, ls, pts)
+
+    def lse(*xs):
+        return formulas.logsumexp(xs)
+
+    def lse_ours(*xs):
+        return util.logsumexp((ctypes.c_double * len(xs))(*xs), len(xs), 1)
+
+    # Its own generator, so that the points of the functions after it stay
+    # those docs/library.md quotes.
+    lse_rng = random.Random(20261223)
+
+    def lse_run(label, vectors):
+        t = Tally(label)
+        for xs in vectors:
+            t.add(lse_ours(*xs), lse(*xs), "n = %d, max %.6g" % (len(xs), max(xs)))
+        rows.append(t.line())
+
+    lse_run("logsumexp, n = 2 ... 10, -800 <= x <= 800",
+            [[lse_rng.uniform(-800, 800) for _ in range(lse_rng.randint(2, 10))] for _ in range(500)])
+    lse_run("logsumexp, n = 2 ... 10, x - max(x) >= -40, max(x) >= 1",
+            [[m - lse_rng.uniform(0, 40) for _ in range(lse_rng.randint(1, 9))] + [m]
+             for m in (lse_rng.uniform(1, 700) for _ in range(500))])
+    lse_run("logsumexp, n = 2 ... 10, -3 <= x <= 0: results near 0 by cancellation",
+            [[lse_rng.uniform(-3, 0) for _ in range(lse_rng.randint(2, 10))] for _ in range(500)])
+    lse_run("logsumexp, n = 1000, x ~ N(0, 3)",
+            [[lse_rng.gauss(0, 3) for _ in range(1000)] for _ in range(20)])
+    lse_run("logsumexp, n = 1e5, -1 <= x <= 0",
+            [[lse_rng.uniform(-1, 0) for _ in range(100000)] for _ in range(3)])
 
     def rising(x, n, m):
         x = mpf(x)

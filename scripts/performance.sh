@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# performance.sh -- runs the three benchmarks and writes docs/performance.md
+# performance.sh -- runs the four benchmarks and writes docs/performance.md
 # from what they measured, with the machine they ran on:
 #   build/x64/bench/polygamma_bench           the library against Boost, GSL, std
 #   build/x64/bench/tetragamma_command_bench  the command through our host
 #   bench/tetragamma_octave_bench.m           the command in Octave against psi
+#   bench/commands_octave_bench.m             each command in Octave against its idiom
 # Installs what is missing (scripts/setup.sh), builds what the benchmarks need
 # in the x64 and octave trees, and keeps the raw output in build/performance/.
 #
@@ -27,7 +28,7 @@ cmake --preset x64 > /dev/null
 cmake --build --preset x64 -j "$(nproc)" --target polygamma_bench tetragamma_command_bench \
   > /dev/null
 cmake --preset octave > /dev/null
-cmake --build --preset octave -j "$(nproc)" --target tetragamma_mex > /dev/null
+cmake --build --preset octave -j "$(nproc)" > /dev/null
 
 out=build/performance
 mkdir -p "$out"
@@ -51,6 +52,10 @@ echo "performance: tetragamma_command_bench ($command_repetitions repetitions)"
 echo "performance: tetragamma_octave_bench.m ($octave_runs runs)"
 "${pin[@]}" octave-cli --no-history --no-window-system --quiet --norc \
   bench/tetragamma_octave_bench.m build/octave/mex "$octave_runs" > "$out/octave.txt"
+
+echo "performance: commands_octave_bench.m ($octave_runs runs)"
+"${pin[@]}" octave-cli --no-history --no-window-system --quiet --norc \
+  bench/commands_octave_bench.m build/octave/mex "$octave_runs" > "$out/commands_octave.txt"
 
 lscpu > "$out/lscpu.txt"
 echo "${pin[*]:-}" > "$out/pinned.txt"

@@ -3,7 +3,9 @@
     /usr/bin/python3 scripts/performance_report.py RAW_DIR OUTPUT.md
 
 RAW_DIR holds polygamma.json and command.json (Google Benchmark's JSON),
-octave.txt (the table bench/tetragamma_octave_bench.m prints) and lscpu.txt.
+octave.txt (the table bench/tetragamma_octave_bench.m prints),
+commands_octave.txt (the table bench/commands_octave_bench.m prints) and
+lscpu.txt.
 Every figure in the document comes from those files; nothing is typed in.
 """
 
@@ -99,6 +101,27 @@ def octave_table(path):
     return header, rows
 
 
+def commands_table(path):
+    """The rows of bench/commands_octave_bench.m: fields separated by " | "."""
+    header, rows = "", []
+    with open(path) as f:
+        for line in f:
+            if line.startswith("commands against their idioms"):
+                header = line.strip()
+                continue
+            fields = [x.strip() for x in line.split(" | ")]
+            if len(fields) < 4 or fields[0] == "command":
+                continue
+            row = dict(command=fields[0], idiom=fields[1], n=int(fields[2]))
+            if fields[3] == "not built":
+                row["built"] = False
+            else:
+                row.update(built=True, ours=float(fields[3]), other=float(fields[4]),
+                           diff=fields[6])
+            rows.append(row)
+    return header, rows
+
+
 def ns(s):
     return "%.1f" % (s * 1e9) if s * 1e9 < 100 else "%.0f" % (s * 1e9)
 
@@ -107,6 +130,7 @@ def main(raw, output):
     poly, poly_context = medians(os.path.join(raw, "polygamma.json"))
     command, _ = medians(os.path.join(raw, "command.json"))
     octave_header, octave_rows = octave_table(os.path.join(raw, "octave.txt"))
+    commands_header, commands_rows = commands_table(os.path.join(raw, "commands_octave.txt"))
     cpu = lscpu(os.path.join(raw, "lscpu.txt"))
 
     out = []
@@ -249,12 +273,38 @@ def main(raw, output):
              ("yes" if ratio >= target else "no") if target else "&mdash;", r["diff"]))
     w("")
 
+    # ---- the commands against their idioms
+    w("## In Octave, each command against the idiom it replaces")
+    w("")
+    w("`bench/commands_octave_bench.m` in %s: each command against what a user writes "
+      "instead, on fixed inputs of 10^6 elements (x uniform in (0.5, 50); log-domain "
+      "values in (-500, 500) with gaps up to 40 for `logsum`; a 1000x1000 array of values "
+      "in (-50, 50) for `logsumexp`, as one sum of 10^6, as 1000 column sums and as 1000 "
+      "row sums; x in (2, 50) for `mvgammaln`; two sorted arrays of whole numbers below "
+      "2e6, with repeats, for `ismember_sorted`). Median wall time of the runs after one "
+      "warm-up call; ratio = the idiom's time over the command's, so below 1 the idiom is "
+      "faster. Every ratio is reported; no target is set for these. The last column is "
+      "the largest difference between the two results, relative to the larger of 1 and "
+      "the idiom's magnitude."
+      % (commands_header.split("Octave ")[-1].split(",")[0] if commands_header else "Octave"))
+    w("")
+    w("| command | idiom | command (s) | idiom (s) | ratio | max difference |")
+    w("|---|---|---|---|---|---|")
+    for r in commands_rows:
+        if not r["built"]:
+            w("| `%s` | `%s` | not built | | | |" % (r["command"], r["idiom"]))
+            continue
+        w("| `%s` | `%s` | %.4f | %.4f | %.2fx | %s |"
+          % (r["command"], r["idiom"], r["ours"], r["other"], r["other"] / r["ours"],
+             r["diff"]))
+    w("")
+
     w("## How to rerun")
     w("")
     w("From the repository root, on a quiet machine:")
     w("")
     w("```sh")
-    w("bash scripts/performance.sh          # all three, then this file")
+    w("bash scripts/performance.sh          # all four, then this file")
     w("QUICK=1 bash scripts/performance.sh  # fewer repetitions, to try it out")
     w("```")
     w("")
@@ -269,6 +319,8 @@ def main(raw, output):
     w("build/x64/bench/tetragamma_command_bench                    # ends with the overheads")
     w("cmake --preset octave && cmake --build --preset octave --target tetragamma_mex")
     w("octave-cli --no-history --no-window-system --quiet --norc bench/tetragamma_octave_bench.m")
+    w("cmake --build --preset octave   # every command, for the next one")
+    w("octave-cli --no-history --no-window-system --quiet --norc bench/commands_octave_bench.m")
     w("```")
     w("")
     with open(output, "w") as f:

@@ -7,6 +7,9 @@ script's parent directory):
   gammaln.inc     {"reason", x, lgamma},
   gammaln2.inc    {"reason", x, d, log multivariate gamma},
   logsum.inc      {"reason", a, b, log(exp(a) + exp(b))},
+  logsumexp.inc   {"reason", {x...}, log sum exp(x), bound},
+  logsumexp_runs.inc {"reason", n, first, step, log sum exp(x), bound}, with
+                  x[i] = first + i * step rounded as a double,
   pochhammer.inc  {"reason", x, n, log_rising, di_rising, tri_rising},
   two_log.inc     {"reason", x, n, two-log approximation, log_rising},
 
@@ -30,6 +33,8 @@ import struct
 
 import mpmath
 from mpmath import mp, mpf
+
+import reference_formulas as formulas
 
 mp.dps = 50
 CHECK_DPS = 70  # the second, independent evaluation
@@ -184,6 +189,21 @@ def polygamma_rows():
         ("near the pole at -1, from above", -1 + 1e-8),
         ("near the pole at -3, from below", -3 - 1e-6),
         ("near the pole at -5, from above", -5 + 1e-4),
+        # Large negative arguments: the reflection term is periodic, so it is
+        # taken at the exact offset from the nearest whole number and keeps
+        # its digits however large |x| is.
+        ("large negative half-integer: tetragamma's cosine factor is exactly 0", -1000.5),
+        ("next double above a large negative half-integer", up(-1000.5)),
+        ("large negative half-integer", -100000.5),
+        ("next double below a large negative half-integer", down(-100000.5)),
+        ("large negative, a quarter from the poles", -12345678.25),
+        ("very large negative half-integer", -1e10 - 0.5),
+        ("next double above a very large negative half-integer", up(-1e10 - 0.5)),
+        ("very large negative, close to the pole at -1e10", up(-1e10)),
+        ("very large negative, 1e-3 from a half-integer", -123456789012.501),
+        ("half-integer near -1e15", -1e15 - 0.5),
+        ("near -1e15, an eighth from the pole (spacing 0.125)", -1e15 + 0.125),
+        ("largest negative double that is not whole, -(2^52 - 1/2)", -(2.0 ** 52 - 0.5)),
     ]
     explicit = {x for _, x in rows}
     for x in log_spaced(-3, 3, 36):
@@ -199,7 +219,7 @@ def polygamma_rows():
 
     out = []
     for reason, x in rows:
-        vals = [reference(lambda m=m: mpmath.psi(m, mpf(x))) for m in (0, 1, 2)]
+        vals = [reference(lambda m=m: formulas.polygamma(m, x)) for m in (0, 1, 2)]
         out.append([cstr(reason), lit(x)] + [lit(v) for v in vals])
     return out
 
@@ -266,6 +286,77 @@ def logsum_rows():
         v = reference(lambda: mpmath.log(mpmath.exp(mpf(a)) + mpmath.exp(mpf(b))),
                       lambda: max(mpf(a), mpf(b)) + mpmath.log1p(mpmath.exp(-abs(mpf(a) - mpf(b)))))
         out.append([cstr(reason), lit(a), lit(b), lit(v)])
+    return out
+
+
+# ---------------------------------------------------------------- logsumexp
+
+
+def logsumexp_bound(xs, value):
+    """The error bound of logsumexp's method, in absolute terms.
+
+    With m the largest element, s the sum of exp(x - m) over the others and
+    w = exp(x - m) / (1 + s) the weight of each: half an ulp for the final
+    addition, one ulp of log1p(s), and for each term the rounding of x - m
+    (|x - m| / 2 ulps of the term), of exp and of its addition (one ulp each),
+    all relative to 1 + s; plus 2^-1074 per term for an exp that falls among
+    the subnormals, where its rounding is absolute."""
+    eps = mpf(2) ** -52
+    m = max(mpf(x) for x in xs)
+    terms = [mpmath.exp(mpf(x) - m) for x in xs]
+    terms.remove(max(terms))  # the maximum itself, exp(0) = 1
+    s = mpmath.fsum(terms)
+    weighted = mpmath.fsum(t * (abs(mpmath.log(t)) / 2 + 2) for t in terms if t > 0) / (1 + s)
+    bound = eps * (abs(value) / 2 + mpmath.log1p(s) + weighted) + len(xs) * mpf(2) ** -1074
+    return float(bound * (1 + mpf(2) ** -40))  # rounded up, never below the exact bound
+
+
+def logsumexp_rows():
+    big = 1.7976931348623157e308
+    rows = [
+        ("two zeros: log 2", [0.0, 0.0]),
+        ("three equal operands where exp overflows", [1000.0, 1000.0, 1000.0]),
+        ("two equal operands where exp underflows to 0", [-1000.0, -1000.0]),
+        ("exp of every element overflows", [709.5, 710.0, 800.0, 750.25]),
+        ("exp of every element underflows", [-800.0, -790.5, -760.0, -1000.0]),
+        ("the largest double twice: no overflow past it", [big, big]),
+        ("the most negative double twice", [-big, -big]),
+        ("maximum first, last and in the middle", [3.0, -1.0, 2.0, -0.5, 1.0]),
+        ("maximum last", [-2.0, -1.0, 0.5]),
+        ("a repeated maximum", [2.0, 1.0, 2.0, 2.0]),
+        ("tail exp(-40) kept beside 0, which 1 + s would round away", [0.0, -40.0]),
+        ("tail exp(-700) kept beside 0", [-700.0, 0.0]),
+        ("tail exp(-745) a subnormal beside 0", [0.0, -745.0]),
+        ("tail exp(-746) below the subnormals: 0", [0.0, -746.0]),
+        ("tiny operands of both signs", [1e-300, -1e-300, 5e-324]),
+        ("a spread of 1600", [-800.0, 800.0, 0.0, 799.0]),
+        ("negative maximum, result near 0", [-0.6931471805599453, -0.6931471805599453]),
+        ("mixed magnitudes", [-3.5, 2.25, 1e-3, -20.0, 17.0, 16.75]),
+        ("large operands of one sign", [1e300, 9.99e299, 1e299]),
+    ]
+    out = []
+    for reason, xs in rows:
+        v = reference(lambda: formulas.logsumexp(xs), lambda: formulas.logsumexp_unshifted(xs))
+        body = "{" + ", ".join(lit(x) for x in xs) + "}"
+        out.append([cstr(reason), body, lit(v), lit(logsumexp_bound(xs, v))])
+    return out
+
+
+def logsumexp_run_rows():
+    """Long runs x[i] = first + i * step, where a sum loses what it rounds."""
+    rows = [
+        ("1e5 elements from -1 to 0: the sum of 1e5 terms", 100000, -1.0, 1e-5),
+        ("1e5 equal elements: -2.5 + log 1e5", 100000, -2.5, 0.0),
+        ("1e4 elements from 0 down to -100", 10000, 0.0, -0.01),
+        ("1e4 elements far above exp's range", 10000, 1000.0, 0.125),
+        ("1e4 elements far below exp's range", 10000, -2000.0, 0.0625),
+    ]
+    out = []
+    for reason, n, first, step in rows:
+        xs = [first + float(i) * step for i in range(n)]  # the double each element holds
+        v = reference(lambda: formulas.logsumexp(xs), lambda: formulas.logsumexp_unshifted(xs))
+        out.append([cstr(reason), str(n), lit(first), lit(step), lit(v),
+                    lit(logsumexp_bound(xs, v))])
     return out
 
 
@@ -428,6 +519,11 @@ def main():
         gammaln2_rows(),
     )
     write_table("logsum.inc", ["reason", "a", "b", "log(exp(a) + exp(b))"], logsum_rows())
+    write_table("logsumexp.inc", ["reason", "{x...}", "log sum exp(x)", "error bound"],
+                logsumexp_rows())
+    write_table("logsumexp_runs.inc",
+                ["reason", "n", "first", "step", "log sum_{i<n} exp(first + i step)",
+                 "error bound"], logsumexp_run_rows())
     write_table(
         "two_log.inc",
         ["reason", "x", "n", "(n-1) log(x + floor(n/2)) + log x", "sum_{k<n} log(x+k)"],

@@ -1,3 +1,15 @@
+"""The variate library's generator, written again from its definition:
+SplitMix64 seeding of xoshiro256** and the uniform draw (x >> 11 | 1) / 2^53.
+
+    /usr/bin/python3 scripts/variate_reference.py [N]
+
+prints, for each pinned seed, its first N draws (default 5) as C hexadecimal
+floats (for the C++ tests) and as 64-bit patterns in Octave's num2hex form
+(for the Octave tests).
+"""
+import struct
+import sys
+
 MASK = (1 << 64) - 1
 GAMMA = 0x9E3779B97F4A7C15
 
@@ -44,6 +56,9 @@ assert z == 0xE220A8397B1DCDAF
 s = [1, 2, 3, 4]
 assert [xoshiro256starstar(s) for _ in range(4)] == [11520, 0, 1509978240, 1215971899390074240]
 
+count = int(sys.argv[1]) if len(sys.argv) > 1 else 5
 for seed in [(1, 2, 3), (-2147483648, -1, 2147483647)]:
     s = state_from_seed(*seed)
-    print(seed, ", ".join(uniform(s).hex() for _ in range(5)))
+    draws = [uniform(s) for _ in range(count)]
+    print(seed, ", ".join(u.hex() for u in draws))
+    print(seed, " ".join("%016x" % struct.unpack("<Q", struct.pack("<d", u))[0] for u in draws))

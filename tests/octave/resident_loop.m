@@ -47,6 +47,18 @@ function table = argument_rows ()
     "fillsparse", "complex",            @() {sparse([1 0; 3 4]) * (1+1i), [5 6 7] - 2i}, false
     "fillsparse", "refused",            @() {sparse([1 0; 3 4]), [5 6]},              true
     "fillsparse", "dense, refused",     @() {[1 0; 3 4] + 1i, [5 6 7]},               true
+    "logsumexp",  "dense",              @() {[1 2; 3 4]},                             false
+    "logsumexp",  "dense and dim",      @() {[1 2; 3 4], 2},                          false
+    "logsumexp",  "complex, refused",   @() {[1 2; 3 4] + 1i},                        true
+    "logsumexp",  "sparse, refused",    @() {sparse([1 2; 3 4])},                     true
+    "logsumexp",  "dim, refused",       @() {[1 2; 3 4], 0.5},                        true
+    "ismember_sorted", "dense",         @() {[1 2 3], [2 3 4]},                       false
+    "ismember_sorted", "unsorted, refused", @() {[1 2 3], [3 2]},                     true
+    "ismember_sorted", "complex, refused",  @() {[1 2 3], [2 3] + 1i},                true
+    "ismember_sorted", "sparse, refused",   @() {sparse([1 2 3]), [2 3]},             true
+    "genrand",    "sizes",              @() {2, 3},                                   false
+    "genrand",    "sparse sizes",       @() {sparse([2 3])},                          false
+    "genrand",    "size, refused",      @() {2, -1},                                  true
   };
 endfunction
 

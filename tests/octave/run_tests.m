@@ -12,6 +12,8 @@ passed = 0;
 failed = 0;
 for k = 2:numel (args)
   file = args{k};
+  ## Where a test file finds the tables beside it (tests/reference).
+  setenv ("NUMTOOLBOX_TEST_DIR", fileparts (make_absolute_filename (file)));
   [n, nmax] = test (file, "quiet", stdout);
   if (nmax == 0)
     fprintf ("%s: no tests found\n", file);

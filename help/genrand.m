@@ -1,0 +1,49 @@
+%GENRAND  Uniform random numbers from the toolbox's seeded generator.
+%   U = GENRAND(N) is an N-by-N array of draws, uniform on the open interval
+%   (0, 1); GENRAND(M, N, P, ...) is M-by-N-by-P-by-...; GENRAND([M N P ...])
+%   the same from a vector of sizes; GENRAND with no argument one draw. The
+%   array is filled in storage order (column by column) from the generator
+%   that GENSTATE seeds, so the same seed gives the same draws:
+%     genstate(s); a = genrand(5); genstate(s); b = genrand(5);  % a == b
+%   and the draws are the same bits in Octave, in MATLAB and in the 32-bit
+%   build. Draws carry on from call to call: genrand(1, 3) then
+%   genrand(1, 4) give the draws of one genrand(1, 7). It has nothing to do
+%   with the generators of RAND and RANDN.
+%
+%   Each draw is an odd multiple of 2^-53, so never 0 and never 1: the top
+%   53 bits of a xoshiro256** output (see GENSTATE), with the last bit set.
+%
+%   Arguments
+%     M, N, ...  sizes: real double scalars, each a whole number, 0 or more.
+%                Trailing sizes of 1 beyond the second are dropped, as for
+%                RAND; any size 0 gives an empty array.
+%     [M N ...]  a real double vector of such sizes ([] gives 0-by-0).
+%                A sparse argument is accepted when every element is stored.
+%
+%   Result
+%     U  a real double array of the size asked for.
+%
+%   Messages (Octave puts "genrand: " first). A refused call draws nothing:
+%   the generator is where it was.
+%     Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])
+%        more than one result requested.
+%     Input argument K must be of type double.
+%     Input argument K must be real.
+%     Input argument K must be dense or sparse with every element stored.
+%     Input argument 1 must be a scalar or a vector.
+%     Input argument K must be a scalar.
+%        a vector among several size arguments.
+%     Input argument K must hold sizes: whole numbers from 0.
+%        a negative, non-whole, NaN or infinite size, or one past what any
+%        array can have.
+%     The requested array is too large.
+%        the sizes multiply to more elements than memory can be counted in.
+%     An array that can be counted but not allocated gets the host's
+%     out-of-memory message.
+%
+%   Example
+%     genstate([7 11 13]);
+%     u = genrand(2, 3)          % six draws, the same after every genstate([7 11 13])
+%     x = -log(genrand(1, 1e6)); % exponential variates
+%
+%   See also GENSTATE, RAND.

@@ -1,0 +1,34 @@
+%ISMEMBER_SORTED  Membership test for sorted arrays, in one merging pass.
+%   TF = ISMEMBER_SORTED(A, S) is a logical array of the size of A, true
+%   where the element of A occurs in S. A and S must both be sorted in
+%   non-decreasing order (in storage order, whatever their shapes), with any
+%   NaNs last, as SORT leaves them. For such input TF is what ISMEMBER(A, S)
+%   gives, found in one pass over both arrays instead of a sort or a search.
+%
+%   Arguments
+%     A, S  real dense double arrays of any size, each with at most
+%           2^31 - 1 elements. The command checks that each is sorted, in
+%           one pass, and refuses it otherwise.
+%
+%   Result
+%     TF  a logical array of the size of A. As with ISMEMBER, NaN is a member
+%         of nothing (not even of an S holding NaN); -0 and 0 are equal;
+%         -Inf and Inf are members where S holds them. An empty S gives all
+%         false; an empty A an empty TF of its size.
+%
+%   Messages (Octave puts "ismember_sorted: " first)
+%     Usage: tf = ismember_sorted(a, s)
+%        not two arguments, or more than one result requested.
+%     Input argument K must be of type double.
+%     Input argument K must be real.
+%     Input argument K must not be sparse.
+%     Input argument K must have at most 2^31 - 1 elements.
+%     Input argument K must be sorted in non-decreasing order, NaNs last.
+%        an element smaller than the one before it, or a number after a NaN.
+%     Each test is made for A, then for S, before the next test.
+%
+%   Example
+%     tf = ismember_sorted([1 2 2 5 NaN], [2 3 5 NaN])   % [0 1 1 1 0]
+%     s = sort(data);  tf = ismember_sorted(sort(queries), s);
+%
+%   See also ISMEMBER, SORT, ISSORTED.

@@ -1,0 +1,66 @@
+## Octave tests of the ismember_sorted command: the answers of ismember on
+## sorted input (NaN, signed zeros and infinities included), a's shape, and
+## every refusal, the order tests among them.
+
+%!assert (exist ("ismember_sorted"), 3)
+
+%!assert (ismember_sorted ([1 2 2 5], [2 3 5]), logical ([0 1 1 1]))
+%!assert (ismember_sorted ([1 7 9], [2 3]), false (1, 3))
+%!assert (ismember_sorted ([1 3 5 7], [1 1 5 5 9]), logical ([1 0 1 0]))
+%!assert (ismember_sorted ([1 2], []), false (1, 2))
+%!assert (ismember_sorted (zeros (0, 3), [1 2]), false (0, 3))
+
+## Sorted arrays with repeats, NaNs, -0 and +0 and infinities: the same
+## answer as ismember, in particular NaN is a member of nothing.
+%!test
+%! pool = [-Inf -3 -1 -0 0 0.5 1 2 1e300 Inf NaN];
+%! for trial = 1:200
+%!   a = sort (pool(randi (numel (pool), 1, randi ([0 12]))));
+%!   s = sort (pool(randi (numel (pool), randi ([0 12]), 1)));
+%!   assert (isequal (ismember_sorted (a, s), ismember (a, s)),
+%!           sprintf ("a = %s, s = %s", mat2str (a), mat2str (s)));
+%! endfor
+
+## The result has a's shape, whatever s's shape.
+%!test
+%! a = reshape (0:11, [2 3 2]);
+%! tf = ismember_sorted (a, reshape ([1 3 4 11], [1 1 4]));
+%! assert (size (tf), [2 3 2]);
+%! assert (find (tf)', [2 4 5 12]);
+
+## Every refusal, in the order the command tests.
+%!function check_refused (reason, call, message)
+%!  refused = false;
+%!  try
+%!    call ();
+%!  catch err
+%!    refused = true;
+%!    assert (! isempty (strfind (err.message, message)),
+%!            "%s: message '%s'", reason, err.message);
+%!  end_try_catch
+%!  assert (refused, "%s: accepted", reason);
+%!endfunction
+%!test
+%! usage = "Usage: tf = ismember_sorted(a, s)";
+%! a_order = "Input argument 1 must be sorted in non-decreasing order, NaNs last.";
+%! s_order = "Input argument 2 must be sorted in non-decreasing order, NaNs last.";
+%! cases = {
+%!   "one argument", @() ismember_sorted (1), usage
+%!   "three arguments", @() ismember_sorted (1, 1, 1), usage
+%!   "two results", @() nthargout (1:2, @ismember_sorted, 1, 1), usage
+%!   "int8 a", @() ismember_sorted (int8 (1), 1), "Input argument 1 must be of type double."
+%!   "logical s", @() ismember_sorted (1, true), "Input argument 2 must be of type double."
+%!   "complex a", @() ismember_sorted (1i, 1), "Input argument 1 must be real."
+%!   "complex s", @() ismember_sorted (1, [1 2i]), "Input argument 2 must be real."
+%!   "sparse a", @() ismember_sorted (sparse (1), 1), "Input argument 1 must not be sparse."
+%!   "sparse s", @() ismember_sorted (1, sparse (1)), "Input argument 2 must not be sparse."
+%!   "s's kind before a's order", @() ismember_sorted ([2 1], 1i), "Input argument 2 must be real."
+%!   "a descending", @() ismember_sorted ([2 1], 1), a_order
+%!   "a: NaN first", @() ismember_sorted ([NaN 1], 1), a_order
+%!   "a: a number after NaN", @() ismember_sorted ([1 NaN 2], 1), a_order
+%!   "s unsorted", @() ismember_sorted (1, [1; 3; 2]), s_order
+%!   "s: a number after NaN", @() ismember_sorted (1, [1 NaN 2]), s_order
+%! };
+%! for k = 1:rows (cases)
+%!   check_refused (cases{k, :});
+%! endfor

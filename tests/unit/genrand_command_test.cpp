@@ -1,0 +1,200 @@
+// The genrand command through our host: the sizes rand takes, the draws of
+// variate's Uniform in storage order after the seed genstate sets, pinned
+// draws that every build and host must give, and every refusal.
+//
+// The test links the same libvariate.so that the plug-ins load, so SetSeed
+// here seeds the command's generator.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "mex_testing.h"
+#include "variate.h"
+
+namespace {
+
+using mex_testing::Arrays;
+using mex_testing::Call;
+using mex_testing::dimensions;
+using mex_testing::real_values;
+
+const double inf = std::numeric_limits<double>::infinity();
+const double nan_ = std::numeric_limits<double>::quiet_NaN();
+const char usage[] = "Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])";
+
+std::vector<double> draws(std::size_t n) {
+  std::vector<double> u(n);
+  for (double& x : u)
+    x = Uniform();
+  return u;
+}
+
+class GenrandCommand : public ::testing::Test {
+ protected:
+  std::size_t live_before = mexhost::live_blocks();
+  void TearDown() override {
+    EXPECT_EQ(mexhost::live_blocks(), live_before);
+    ResetSeed();
+  }
+};
+
+TEST_F(GenrandCommand, SizesAsRandTakesThem) {
+  Arrays a;
+  const struct {
+    const char* reason;
+    std::vector<const mxArray*> args;
+    std::vector<mwSize> dims;
+  } cases[] = {
+      {"no argument: one draw", {}, {1, 1}},
+      {"n: n by n", {a.scalar(3)}, {3, 3}},
+      {"0: 0x0", {a.scalar(0)}, {0, 0}},
+      {"m, n", {a.scalar(2), a.scalar(5)}, {2, 5}},
+      {"m, n, p", {a.scalar(2), a.scalar(3), a.scalar(4)}, {2, 3, 4}},
+      {"trailing 1 dropped", {a.scalar(2), a.scalar(3), a.scalar(1)}, {2, 3}},
+      {"a zero extent", {a.scalar(2), a.scalar(3), a.scalar(0)}, {2, 3, 0}},
+      {"zero beside a huge extent", {a.scalar(0), a.scalar(1e8)}, {0, 100000000}},
+      {"row of sizes", {a.row({2, 3, 4})}, {2, 3, 4}},
+      {"column of sizes", {a.dense({2, 1}, {4, 1})}, {4, 1}},
+      {"one-element size vector: n by n", {a.dense({1, 1, 1}, {2})}, {2, 2}},
+      {"[]: 0x0", {a.dense({0, 0}, {})}, {0, 0}},
+      {"1x0 sizes: 0x0", {a.dense({1, 0}, {})}, {0, 0}},
+      {"sparse sizes, all stored", {a.sparse(1, 2, {{0, 0, 2.0}, {0, 1, 3.0}})}, {2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    SetSeed(7, 8, 9);
+    Call call("genrand", 1, c.args);
+    ASSERT_TRUE(call.ok()) << call.message();
+    EXPECT_TRUE(mxIsDouble(call.result()) && !mxIsComplex(call.result()) &&
+                !mxIsSparse(call.result()));
+    EXPECT_EQ(dimensions(call.result()), c.dims);
+    // The draws in storage order, and the generator moved on by as many.
+    std::vector<double> got = real_values(call.result());
+    std::vector<double> after = draws(2);
+    SetSeed(7, 8, 9);
+    std::vector<double> expected = draws(got.size());
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(after, draws(2));
+  }
+}
+
+// Pinned draws from scripts/variate_reference.py: every build and host gives
+// these bits.
+TEST_F(GenrandCommand, PinnedDrawsAfterASeed) {
+  const struct {
+    int32_t seed[3];
+    double u[6];
+  } cases[] = {
+      {{1, 2, 3},
+       {0x1.e2146df1d2e7cp-3, 0x1.50a4a4380abc1p-1, 0x1.cd9f2fcc997aep-2, 0x1.488d9b8c460f2p-2,
+        0x1.d9b4fc366cc7cp-3, 0x1.806e74079b933p-1}},
+      {{-2147483647 - 1, -1, 2147483647},
+       {0x1.f0ed9c3966233p-1, 0x1.4ed6fa7b25d0ep-2, 0x1.14f302e96637cp-3, 0x1.ff919a8f1b1dfp-1,
+        0x1.8322687a65e9ep-2, 0x1.814222964570cp-3}},
+  };
+  Arrays a;
+  for (const auto& c : cases) {
+    SetSeed(c.seed[0], c.seed[1], c.seed[2]);
+    Call call("genrand", 1, {a.scalar(2), a.scalar(3)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    EXPECT_EQ(real_values(call.result()), std::vector<double>(c.u, c.u + 6));
+  }
+}
+
+TEST_F(GenrandCommand, GenstatesSeedDrivesTheDraws) {
+  Arrays a;
+  const mxArray* seed = a.row({5, 6, 7});
+  std::vector<double> first, second;
+  {
+    Call set("genstate", 1, {seed});
+    ASSERT_TRUE(set.ok()) << set.message();
+    Call call("genrand", 1, {a.scalar(5)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    first = real_values(call.result());
+  }
+  {
+    Call set("genstate", 1, {seed});
+    Call call("genrand", 1, {a.scalar(5)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    second = real_values(call.result());
+  }
+  EXPECT_EQ(first.size(), 25u);
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
+  Arrays a;
+  const char* sizes1 = "Input argument 1 must hold sizes: whole numbers from 0.";
+  const char* sizes2 = "Input argument 2 must hold sizes: whole numbers from 0.";
+  const char* too_large = "The requested array is too large.";
+  const mex_testing::Refusal cases[] = {
+      {"two results", 2, {a.scalar(2)}, usage},
+      {"usage before class", 2, {a.numeric(mxINT8_CLASS, {1, 1})}, usage},
+      {"int8 size",
+       1,
+       {a.numeric(mxINT8_CLASS, {1, 1})},
+       "Input argument 1 must be of type double."},
+      {"single second size",
+       1,
+       {a.scalar(2), a.numeric(mxSINGLE_CLASS, {1, 1})},
+       "Input argument 2 must be of type double."},
+      {"cell", 1, {a.keep(mxCreateCellMatrix(1, 1))}, "Input argument 1 must be of type double."},
+      {"complex size", 1, {a.dense({1, 1}, {2}, {0})}, "Input argument 1 must be real."},
+      {"sparse size with an element not stored",
+       1,
+       {a.sparse(1, 2, {{0, 0, 2.0}})},
+       "Input argument 1 must be dense or sparse with every element stored."},
+      {"matrix of sizes",
+       1,
+       {a.dense({2, 2}, {1, 2, 3, 4})},
+       "Input argument 1 must be a scalar or a vector."},
+      {"vector among several",
+       1,
+       {a.scalar(2), a.row({2, 3})},
+       "Input argument 2 must be a scalar."},
+      {"negative", 1, {a.scalar(-1)}, sizes1},
+      {"negative in a vector", 1, {a.row({2, -3})}, sizes1},
+      {"non-whole", 1, {a.scalar(2), a.scalar(2.5)}, sizes2},
+      {"NaN", 1, {a.scalar(nan_)}, sizes1},
+      {"inf", 1, {a.scalar(2), a.scalar(inf)}, sizes2},
+      {"one size past what a size can be", 1, {a.scalar(1e300)}, sizes1},
+      {"the first bad argument is named", 1, {a.scalar(-1), a.scalar(2.5)}, sizes1},
+      {"kind of each argument before its value",
+       1,
+       {a.scalar(2), a.dense({1, 1}, {-1}, {1})},
+       "Input argument 2 must be real."},
+      // Each size fits, in 64 and in 32 bits; their product does not.
+      {"product past the count of bytes",
+       1,
+       {a.scalar(1 << 21), a.scalar(1 << 21), a.scalar(1 << 21)},
+       too_large},
+  };
+  for (const auto& c : cases) {
+    SetSeed(4, 5, 6);
+    {
+      Call call("genrand", c.nlhs, c.args);
+      EXPECT_FALSE(call.ok()) << c.reason;
+      EXPECT_EQ(call.message(), c.message) << c.reason;
+    }
+    double next = Uniform();
+    SetSeed(4, 5, 6);
+    EXPECT_EQ(next, Uniform()) << "nothing drawn: " << c.reason;
+  }
+}
+
+// 2^50 doubles can be counted in 64 bits but not allocated anywhere (8 PiB,
+// past any address space): the host's allocation fails with its message. In
+// 32 bits the count itself is refused.
+TEST_F(GenrandCommand, AnArrayTooLargeToAllocateGetsTheHostsMessage) {
+  Arrays a;
+  const double side = 33554432;  // 2^25
+  Call call("genrand", 1, {a.scalar(side), a.scalar(side)});
+  EXPECT_FALSE(call.ok());
+  EXPECT_EQ(call.message(),
+            sizeof(void*) == 8 ? "Out of memory." : "The requested array is too large.");
+}
+
+}  // namespace
