@@ -34,8 +34,14 @@ bool is_pole(double x) {
 // the inner call never reflects again); a tiny positive argument takes the
 // first three terms of the expansion at zero; anything else is carried up to
 // the threshold by the recurrence and finished by the asymptotic series.
-// The series cut fixes the accuracy: the error is at most the first omitted
-// term at the threshold.
+// The series cut fixes the accuracy for x > 0: its error, about the first
+// omitted term at the point where the recurrence ends, is a fixed absolute
+// amount there, so relative to the result it is largest for the arguments
+// whose recurrence ends just above the threshold and whose value is smallest.
+// The reflection adds a few roundings of its term, taken at the exact offset
+// from the nearest whole number, so it keeps its digits near the poles and
+// for every |x|; next to a zero between two poles its term cancels against
+// the inner value, and the relative error grows there.
 // ---------------------------------------------------------------------------
 
 /*
@@ -45,8 +51,21 @@ bool is_pole(double x) {
  * psi(x) = -1/x - gamma + zeta(2) x for 0 < x <= 1e-6; recurrence
  * psi(x) = psi(x + 1) - 1/x up to x >= 12 (at most 12 steps); then
  * psi(x) ~ log x - 1/(2x) - sum B_2k / (2k x^2k), cut after x^-10.
- * Accuracy: a few units in the last place for x > 0 (the first omitted
- * term, 691/(32760 x^12), is 2.4e-15 at x = 12).
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   (0, 1e-4]                           3.1 / 0.27
+ *   (1e-4, 1)                           12 / 0.76
+ *   [1, 8)                              4.8e3 / 5.1
+ *   [8, 50)                             6 / 0.26
+ *   [50, 1e6)                           0.95 / 0.21
+ *   [1e6, 1e15]                         0.74 / 0.17
+ *   (-50, 0), 0.05 or more from a pole  1.6e3 / 0.52
+ *   (-50, 0), within 0.05 of a pole     1.3 / 0.27
+ *   (-1e15, -50]                        3.0e3 / 0.3
+ *
+ * The error comes from the series cut (691/(32760 x^12), 2.4e-15 at
+ * x = 12), carried by the recurrence: large relative to psi next to its zero
+ * 1.4616..., in [1, 8); from the reflection next to the zeros between poles.
  * Special values: psi(+inf) = +inf; poles -inf; psi(NaN) = psi(-inf) = NaN;
  * psi(x) = -inf once 1/x overflows.
  */
@@ -90,8 +109,21 @@ double digamma(double x) {
  * psi'(x) = 1/x^2 + zeta(2) - 2 zeta(3) x for 0 < x <= 1e-4; recurrence
  * psi'(x) = psi'(x + 1) + 1/x^2 up to x >= 8 (at most 8 steps); then
  * psi'(x) ~ 1/x + 1/(2x^2) + sum B_2k / x^(2k+1), cut after x^-11.
- * Accuracy: the first omitted term, 691/(2730 x^13), is 4.6e-13 at x = 8,
- * about 4e-12 relative to psi'(8); closer to the last place for larger x.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   (0, 1e-4]                           1.6 / 0.26
+ *   (1e-4, 1)                           2.6e2 / 0.92
+ *   [1, 8)                              1.3e4 / 3.4e3
+ *   [8, 50)                             1.4e4 / 0.42
+ *   [50, 1e6)                           1.3 / 0.29
+ *   [1e6, 1e15]                         1.1 / 0.22
+ *   (-50, 0), 0.05 or more from a pole  1.1e2 / 0.66
+ *   (-50, 0), within 0.05 of a pole     4.5 / 0.52
+ *   (-1e15, -50]                        2.5 / 0.48
+ *
+ * The error comes from the series cut (691/(2730 x^13), 4.6e-13 at x = 8),
+ * which the recurrence carries down to every x below 8: largest relative to
+ * psi' in [1, 50); for x < 0 it is that of psi'(1 - x) (psi' has no zeros).
  * Special values: psi'(+inf) = 0; poles -inf (not +inf); NaN and -inf give
  * NaN; +inf once x*x underflows.
  */
@@ -129,9 +161,22 @@ double trigamma(double x) {
  * 0 < x <= 1e-4; recurrence psi''(x) = psi''(x + 1) - 2/x^3 up to x >= 8
  * (at most 8 steps); then psi''(x) ~ -[1/x^2 + 1/x^3 + sum (2k+1) B_2k /
  * x^(2k+2)], cut after x^-12.
- * Accuracy: the first omitted term, 13 * 691/(2730 x^14), is 7.5e-13 at
- * x = 8, about 4e-11 relative to psi''(8); closer to the last place for
- * larger x.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   (0, 1e-4]                           1.5 / 0.28
+ *   (1e-4, 1)                           2.5e2 / 0.63
+ *   [1, 8)                              1.3e5 / 2.0e4
+ *   [8, 50)                             1.8e5 / 0.6
+ *   [50, 1e6)                           1.6 / 0.35
+ *   [1e6, 1e15]                         1.6 / 0.28
+ *   (-50, 0), 0.05 or more from a pole  1.1e4 / 0.98
+ *   (-50, 0), within 0.05 of a pole     3.9 / 0.77
+ *   (-1e15, -50]                        3.7 / 0.77
+ *
+ * The error comes from the series cut (13 * 691/(2730 x^14), 7.5e-13 at
+ * x = 8), which the recurrence carries down to every x below 8: largest
+ * relative to psi'' in [1, 50), and for x < 0 where psi''(1 - x) is that
+ * large against the reflection term, and next to the zeros between poles.
  * Special values: psi''(+inf) = 0; poles -inf; NaN and -inf give NaN;
  * -inf once (x*x)*x underflows.
  */
@@ -171,8 +216,14 @@ double tetragamma(double x) {
  *
  * Method: with a the larger, a + log(exp(b - a) + 1); exp of a non-positive
  * difference cannot overflow.
- * Accuracy: a few units in the last place of the result, plus the tail of
- * exp(b - a) that 1 + exp(b - a) loses (below 1.1e-16 absolute).
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   a, b in [-50, 50]                    13 / 0.062
+ *   a in [-1000, 1000], \|a - b\| <= 40  0.53 / 0.13
+ *
+ * The error comes from the roundings of exp, log and the sum, and from the
+ * tail of exp(b - a) that 1 + exp(b - a) loses (the plain log, not log1p):
+ * an absolute error below 1.2e-16, large relative to a result near 0.
  * Special values: an infinite or NaN smaller operand returns the larger one
  * unchanged, so logSum(a, -inf) = a, logSum(+inf, b) = +inf, logSum(a, NaN)
  * = a; logSum(NaN, b) = NaN (no exchange, as b > NaN is false).
@@ -198,12 +249,19 @@ double logSum(double a, double b) {
  * away. s is summed with Neumaier's compensation (A. Neumaier, ZAMM 54,
  * 1974, 39-51), which keeps its error near one rounding of each term
  * whatever n is (a plain sum loses up to n - 1 roundings).
- * Accuracy: at most eps (|y|/2 + log1p(s) + sum of w[i] (|x[i] - m|/2 + 2))
+ * Error bound: eps (|y|/2 + log1p(s) + sum of w[i] (|x[i] - m|/2 + 2))
  * with weights w[i] = exp(x[i] - m) / (1 + s): the rounding of the result, of
  * log1p and of each difference, exp and addition (plus 2^-1074 per subnormal
- * term). About one ulp of |m| + log1p(s): measured 1.3e-16 relative at worst
- * (n up to 1e5), and 2.2e-16 absolute where a negative m cancels against
- * log1p(s) and the result is near 0.
+ * term). About one ulp of |m| + log1p(s), so about eps absolute where a
+ * negative m cancels against log1p(s) and the result is near 0.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   n = 2 ... 10, x in [-800, 800]                0.47 / 0
+ *   n = 2 ... 10, x - max(x) >= -40, max(x) >= 1  0.49 / 0.17
+ *   n = 2 ... 10, x in [-3, 0]: results near 0    2.9e3 / 0.3
+ *   n = 1000, x ~ N(0, 3)                         0.44 / 0.15
+ *   n = 1e5, x in [-1, 0]                         0.55 / 0.53
+ *
  * Special values: n = 0 gives -inf (the empty sum is 0); any NaN gives NaN;
  * otherwise any +inf gives +inf, and all elements -inf give -inf. One element
  * gives itself (-0 gives +0, as log(exp(-0)) does).
@@ -238,10 +296,20 @@ double logsumexp(const double* x, size_t n, size_t stride) {
  *
  * Method: Lanczos' series with gamma = 5 and six terms,
  * Gamma(x) = sqrt(2 pi) (x + 5.5)^(x + 0.5) e^-(x + 5.5) s(x) / x.
- * Accuracy: the series is within 2e-10 relative of Gamma(x), so within
- * 2e-10 absolute of log Gamma(x) (below 6e-14 for x <= 3; the error grows
- * towards 1.9e-10 as x grows, where it is small against the result), plus
- * the rounding of (x + 0.5) log(x + 5.5) for large x.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   (0, 1e-12]    0.86 / 0.00049
+ *   (0, 1e-4]     1.1 / 0.24
+ *   (1e-4, 0.5]   3.5e2 / 5.2
+ *   (0.5, 3)      5.7e5 / 1.3e2
+ *   [3, 50)       1.8e3 / 1.6e3
+ *   [50, 1e6)     1.8e3 / 15
+ *   [1e6, 1e300]  1.1 / 0.22
+ *
+ * The error comes from the six-term series: an absolute error in
+ * log Gamma(x) that grows with x while staying small against the result,
+ * and that is large relative to it next to the zeros at 1 and 2; for large
+ * x from the rounding of (x + 0.5) log(x + 5.5).
  * No recurrence: the cost is the same for every x.
  * Special values: NaN for x < 0 (no reflection) and -inf; +inf at +0 and
  * -0; +inf and NaN pass through. For x so small that s / x overflows
@@ -279,8 +347,14 @@ double gammaln(double x) {
  * summed in increasing j; one term for every whole i with 0 <= i < d, the
  * constant term from d itself, so a fractional d adds ceil(d) terms and
  * d <= 0 gives the constant term alone. d must not exceed 2^31 - 1.
- * Accuracy: that of each gammaln term, plus d(d-1)/4 units in the last
- * place of log pi, whose constant here is written to 14 digits.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.3e4 / 1.5e3
+ *   d = 1 ... 10, x in [50, 1e6)               1.8e3 / 16
+ *
+ * The error is that of each gammaln term, added, plus d(d-1)/4 times the
+ * error of log pi, whose constant here is written to 14 digits (one unit in
+ * the last place low).
  * Special values: NaN once a term's argument is negative, otherwise +inf
  * once one is zero.
  */
@@ -381,9 +455,16 @@ double plain_sum(double x, int32_t n) {
  * Method: for 1 <= n <= 200 entry n-1 of a table of partial sums for the
  * last x seen (entry k = entry k-1 + log(x + k)); above 200, log_rising_closed,
  * leaving the table alone.
- * Accuracy: the table's running sums are within a few units in the last
- * place; the closed form carries gammaln's series error twice and the
- * cancellation of gammaln(x + n) - gammaln(x), or the two-log approximation.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   n = 1 ... 20, x in [0.01, 50)         7.4 / 0.27
+ *   n = 21 ... 200, x in [0.01, 50)       5.1 / 0.76
+ *   n = 201 ... 10000, x in [0.01, 1000)  6.8e2 / 17
+ *   n = 201 ... 1000, x >= 10000 n        6.9e7 / 3.3e4
+ *
+ * The error comes from the roundings of the running sum; in the closed
+ * form from gammaln's error, twice, and the cancellation of
+ * gammaln(x + n) - gammaln(x), or from the two-log approximation.
  * Special values: 0 for n = 0 (table untouched); NaN for x < 0, even where
  * the product is positive, and -inf for x = 0; NaN for x NaN or n < 0.
  */
@@ -401,8 +482,15 @@ double pochhammer(double x, int32_t n) {
  *
  * Method: for 1 <= n <= 20 the log of the whole product x(x+1)...(x+n-1);
  * above 20, log_rising_closed.
- * Accuracy: n roundings of the product and one of its log, a few units in
- * the last place; beyond 20 as pochhammer's closed form.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   n = 1 ... 20, x in [0.01, 50)         1.9 / 0.17
+ *   n = 21 ... 200, x in [0.01, 50)       2.2e3 / 9.5e2
+ *   n = 201 ... 10000, x in [0.01, 1000)  7.2e2 / 18
+ *   n = 201 ... 1000, x >= 10000 n        6.2e7 / 3.1e4
+ *
+ * The error comes from n roundings of the product and one of its log;
+ * beyond 20 as pochhammer's closed form.
  * Special values: 0 for n = 0; for x < 0 finite where the product is
  * positive, NaN where it is negative, -inf where a factor is zero; NaN for
  * n < 0. When the product overflows (x finite, large), the sum of the logs
@@ -437,8 +525,16 @@ double slow_pochhammer(double x, int32_t n) {
  *
  * Method: for 1 <= n <= 200 a table as in pochhammer (entry k = entry k-1 +
  * 1/(x + k)); above 200, psi(x + n) - psi(x), leaving the table alone.
- * Accuracy: a few units in the last place of the sum; the closed form
- * carries digamma's error twice and the cancellation of the difference.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   n = 1 ... 20, x in [0.01, 50)         1.9 / 0.31
+ *   n = 21 ... 200, x in [0.01, 50)       6.6 / 0.97
+ *   n = 201 ... 10000, x in [0.01, 1000)  15 / 0.69
+ *   n = 201 ... 1000, x >= 10000 n        1.4e8 / 1.6e6
+ *
+ * The error comes from the roundings of the sum; in the closed form from
+ * digamma's error, twice, and the cancellation of the difference, large
+ * when n is small against x.
  * Special values: 0 for n = 0; an infinite term where x + k is zero; the
  * closed form takes digamma's answers, its reflection included; NaN for
  * x NaN or n < 0.
@@ -456,7 +552,14 @@ double di_pochhammer(double x, int32_t n) {
  * slow_di_pochhammer(x, n) = sum_{k<n} 1/(x + k), uncached.
  *
  * Method: the sum for 1 <= n <= 20; above 20, psi(x + n) - psi(x).
- * Accuracy and special values: as di_pochhammer.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   n = 1 ... 20, x in [0.01, 50)         2 / 0.31
+ *   n = 21 ... 200, x in [0.01, 50)       12 / 1.4
+ *   n = 201 ... 10000, x in [0.01, 1000)  11 / 0.72
+ *   n = 201 ... 1000, x >= 10000 n        1.4e8 / 1.5e6
+ *
+ * Sources of error and special values: as di_pochhammer.
  */
 double slow_di_pochhammer(double x, int32_t n) {
   if (n < 0) return nan_value;
@@ -471,9 +574,15 @@ double slow_di_pochhammer(double x, int32_t n) {
  * Method: for 1 <= n <= 200 a table as in pochhammer (entry k = entry k-1 -
  * 1/((x + k)(x + k))); above 200, psi'(x + n) - psi'(x), leaving the table
  * alone.
- * Accuracy: a few units in the last place of the sum; the closed form
- * carries trigamma's series error (up to 4.6e-13) twice and the
- * cancellation of the difference.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   n = 1 ... 20, x in [0.01, 50)         2.4 / 0.34
+ *   n = 21 ... 200, x in [0.01, 50)       8.7 / 1.1
+ *   n = 201 ... 10000, x in [0.01, 1000)  1.3e4 / 4.1
+ *   n = 201 ... 1000, x >= 10000 n        9.8e6 / 7.3e4
+ *
+ * The error comes from the roundings of the sum; in the closed form from
+ * trigamma's series cut, twice, and the cancellation of the difference.
  * Special values: 0 for n = 0; an infinite term where x + k is zero; the
  * closed form takes trigamma's answers, its reflection included; NaN for
  * x NaN or n < 0.
@@ -491,7 +600,14 @@ double tri_pochhammer(double x, int32_t n) {
  * slow_tri_pochhammer(x, n) = -sum_{k<n} 1/(x + k)^2, uncached.
  *
  * Method: the sum for 1 <= n <= 20; above 20, psi'(x + n) - psi'(x).
- * Accuracy and special values: as tri_pochhammer.
+ * Accuracy, largest / median relative error in units of eps = 2^-52 against
+ * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ *   n = 1 ... 20, x in [0.01, 50)         2.5 / 0.34
+ *   n = 21 ... 200, x in [0.01, 50)       1.6e4 / 0.86
+ *   n = 201 ... 10000, x in [0.01, 1000)  1.4e4 / 3.7
+ *   n = 201 ... 1000, x >= 10000 n        1.2e7 / 7.3e4
+ *
+ * Sources of error and special values: as tri_pochhammer.
  */
 double slow_tri_pochhammer(double x, int32_t n) {
   if (n < 0) return nan_value;

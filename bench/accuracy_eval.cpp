@@ -5,12 +5,12 @@
 //
 //   accuracy_eval FUNCTION < points
 //
-// Each input line holds the arguments of one point: one number, or two for
+// Each input line holds the arguments of one point: one number, two for
 // the functions of two arguments (gammaln2 x d, logSum a b, the Pochhammer
-// family x n with a whole n). Numbers are anything strtod reads; hexadecimal
-// floats ("0x1.8p+1") carry a double exactly. The first output line names the
-// columns ("# ours boost ..."), then each point gives one line with a value
-// per column, as a hexadecimal float (printf's %a), so no digit is lost.
+// family x n with a whole n), or the elements of the vector (logsumexp). Numbers are anything
+// strtod reads; hexadecimal floats ("0x1.8p+1") carry a double exactly. The first output line names
+// the columns ("# ours boost ..."), then each point gives one line with a value per column, as a
+// hexadecimal float (printf's %a), so no digit is lost.
 //
 // Columns, where the peer is built in:
 //   ours          the library's function;
@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -50,10 +51,14 @@ double gsl_value(int status, const gsl_sf_result& r) {
 #endif
 
 using Evaluator = std::function<double(double, double)>;
+using VectorEvaluator = std::function<double(const std::vector<double>&)>;
 
+// A column evaluates either one or two numbers (f) or, for a function of a
+// vector (arity 0), all the numbers of the line (fv).
 struct Column {
   const char* name;
   Evaluator f;
+  VectorEvaluator fv;
 };
 
 // The columns of `function`, or none for a name this program does not know.
@@ -119,6 +124,10 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
   } else if (function == "logSum") {
     arity = 2;
     c.push_back({"ours", [](double a, double b) { return logSum(a, b); }});
+  } else if (function == "logsumexp") {
+    arity = 0;
+    c.push_back({"ours", nullptr,
+                 [](const std::vector<double>& x) { return logsumexp(x.data(), x.size(), 1); }});
   } else {
     // The Pochhammer family: x and a whole count n.
     struct Member {
@@ -170,25 +179,32 @@ int main(int argc, char** argv) {
     std::printf(" %s", c.name);
   std::printf("\n");
 
-  char line[256];
+  std::string line;
+  std::vector<double> numbers;
   long number = 0;
-  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+  while (std::getline(std::cin, line)) {
     ++number;
-    char* end = nullptr;
-    double a = std::strtod(line, &end);
-    double b = 0;
-    bool ok = end != line;
-    if (ok && arity == 2) {
-      char* second = end;
-      b = std::strtod(second, &end);
-      ok = end != second;
+    numbers.clear();
+    const char* p = line.c_str();
+    for (;;) {
+      char* end = nullptr;
+      double v = std::strtod(p, &end);
+      if (end == p) break;
+      numbers.push_back(v);
+      p = end;
     }
-    if (!ok) {
-      std::fprintf(stderr, "accuracy_eval: line %ld: expected %d number(s)\n", number, arity);
+    if (arity == 0 ? numbers.empty() : numbers.size() != static_cast<std::size_t>(arity)) {
+      std::fprintf(stderr, "accuracy_eval: line %ld: expected %s number(s)\n", number,
+                   arity == 0   ? "one or more"
+                   : arity == 1 ? "1"
+                                : "2");
       return 1;
     }
-    for (std::size_t k = 0; k < columns.size(); ++k)
-      std::printf(k == 0 ? "%a" : " %a", columns[k].f(a, b));
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      double v = arity == 0 ? columns[k].fv(numbers)
+                            : columns[k].f(numbers[0], arity == 2 ? numbers[1] : 0);
+      std::printf(k == 0 ? "%a" : " %a", v);
+    }
     std::printf("\n");
   }
   return 0;

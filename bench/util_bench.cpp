@@ -5,7 +5,7 @@
 //   new x (a reset and n - 1 terms), on the closed form and on the two-log
 //   form; slow_pochhammer and std::lgamma(x + n) - std::lgamma(x) on the
 //   same counts; gammaln against std::lgamma; logSum against the naive
-//   log(exp(a) + exp(b)).
+//   log(exp(a) + exp(b)); logsumexp against the plain max-shift loop.
 //
 // Arguments cycle through a fixed table of 1024 values, so no call can be
 // folded into the next. Run: build/x64/bench/util_bench
@@ -176,6 +176,44 @@ void BM_naive_logsum(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_naive_logsum);
+
+// ---- logsumexp against the max-shift loop a caller writes, log of the sum
+// of exp(x - max) with a plain sum and log: the cost of the compensated sum
+// and of log1p. Per element, on 10^6 values in [-50, 50].
+
+const std::vector<double>& lse_values() {
+  static const std::vector<double> v = [] {
+    std::vector<double> x;
+    const std::vector<double> t = spread(-50, 50);
+    for (std::size_t k = 0; k < 1000000; ++k)
+      x.push_back(t[k & (table_size - 1)] + 1e-3 * static_cast<double>(k >> 10));
+    return x;
+  }();
+  return v;
+}
+
+void BM_logsumexp(benchmark::State& state) {
+  const std::vector<double>& x = lse_values();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(logsumexp(x.data(), x.size(), 1));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(x.size()));
+}
+BENCHMARK(BM_logsumexp)->Unit(benchmark::kMillisecond);
+
+void BM_max_shift_loop(benchmark::State& state) {
+  const std::vector<double>& x = lse_values();
+  for (auto _ : state) {
+    double m = x[0];
+    for (double v : x)
+      m = v > m ? v : m;
+    double sum = 0;
+    for (double v : x)
+      sum += std::exp(v - m);
+    benchmark::DoNotOptimize(m + std::log(sum));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(x.size()));
+}
+BENCHMARK(BM_max_shift_loop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,10 +19,18 @@
 %        with a NaN gives NaN; otherwise one with +Inf gives +Inf, and one
 %        whose elements are all -Inf gives -Inf.
 %
-%   Accuracy (measured against 50-digit values, sums of 2 to 100000 terms):
-%     within 1.3e-16 relative, about half an ulp; where a negative maximum
-%     cancels against the log of the sum and the result is near 0, within
-%     2.2e-16 absolute. The error does not grow with the number of terms.
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     n = 2 ... 10, x in [-800, 800]                0.47 / 0
+%     n = 2 ... 10, x - max(x) >= -40, max(x) >= 1  0.49 / 0.17
+%     n = 2 ... 10, x in [-3, 0]: results near 0    2.9e3 / 0.3
+%     n = 1000, x ~ N(0, 3)                         0.44 / 0.15
+%     n = 1e5, x in [-1, 0]                         0.55 / 0.53
+%
+%   The error is about one rounding of the largest element plus the log of
+%   the sum, and does not grow with the number of terms (the sum is
+%   compensated); where a negative maximum cancels against the log of the
+%   sum and the result is near 0, it is about eps absolute.
 %
 %   Messages (Octave puts "logsumexp: " first)
 %     Usage: y = logsumexp(x) or y = logsumexp(x, dim)

@@ -1,4 +1,4 @@
-%TETRAGAMMA  Tetragamma function, the second derivative of digamma.
+%TETRAGAMMA  Second derivative of digamma, psi''(n), of each element of N.
 %   X = TETRAGAMMA(N) returns an array of the size of N whose every element
 %   is the tetragamma function of the element of N at the same position:
 %   psi''(n), the second derivative of digamma psi(n) = gamma'(n)/gamma(n),
@@ -13,10 +13,25 @@
 %     X  a real double array of the size of N. A sparse N gives a real
 %        sparse X with N's pattern: every element stays stored, also where
 %        its new value is 0. NaN and -Inf give NaN; 0, -0 and the negative
-%        whole numbers (the poles) give -Inf; +Inf gives 0. The absolute
-%        error is at most about 7.5e-13 (4e-11 relative) at the worst
-%        arguments, much less for large ones; near a negative pole the
-%        relative error grows as one over the distance to the pole.
+%        whole numbers (the poles) give -Inf; +Inf gives 0.
+%
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     (0, 1e-4]                           1.5 / 0.28
+%     (1e-4, 1)                           2.5e2 / 0.63
+%     [1, 8)                              1.3e5 / 2.0e4
+%     [8, 50)                             1.8e5 / 0.6
+%     [50, 1e6)                           1.6 / 0.35
+%     [1e6, 1e15]                         1.6 / 0.28
+%     (-50, 0), 0.05 or more from a pole  1.1e4 / 0.98
+%     (-50, 0), within 0.05 of a pole     3.9 / 0.77
+%     (-1e15, -50]                        3.7 / 0.77
+%
+%   The error comes from the asymptotic series, cut at x >= 8 after a fixed
+%   number of terms: the recurrence carries every smaller x up to there, so
+%   from 1 to 50 about five digits are lost. A negative n reflects to 1 - n,
+%   whose error it keeps; next to the zero between two poles the two terms
+%   of the reflection cancel.
 %
 %   Messages (Octave puts "tetragamma: " first)
 %     Usage: x = tetragamma(n)

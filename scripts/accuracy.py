@@ -1,17 +1,26 @@
-"""Accuracy of the library's special functions and of their peers.
+"""Accuracy of the library's special functions and of their peers: the one
+place every accuracy figure of the documents comes from.
 
 Evaluates every function of util (digamma, trigamma, tetragamma, gammaln,
 gammaln2, logSum and the six Pochhammer functions) and the same functions of
 the peers a user would call instead -- GNU Octave's psi and gammaln, Boost.Math,
 GSL, the C++ library's lgamma -- at a few thousand fixed points per domain,
-and compares each value with the true value at that double, computed by
-Debian's python3-mpmath at 50 digits. Writes
+and compares each value with the true value at that double, computed by the
+formulas of scripts/reference_formulas.py (Debian's python3-mpmath, 50
+digits). Writes
 
   docs/accuracy.md              maximum and median relative error, in units of
                                 double epsilon (2^-52), per function, domain
                                 and implementation; the domains; how to rerun;
   docs/accuracy_tetragamma.png  the relative error of tetragamma across x for
-                                ours and the peers.
+                                ours and the peers;
+  docs/library.md, README.md    the block between the markers
+                                <!-- accuracy: FUNCTIONS --> and
+                                <!-- end accuracy -->: our largest and median
+                                errors per domain, with where they occur;
+  help/NAME.m                   the lines after "%   Accuracy" up to the next
+                                empty comment line, for each function NAME
+                                measured here.
 
 Ours, Boost, GSL and std::lgamma are evaluated by the helper bench/accuracy_eval
 (built here in the x64 tree unless --helper names one); Octave's by octave-cli.
@@ -20,14 +29,35 @@ Ours, Boost, GSL and std::lgamma are evaluated by the helper bench/accuracy_eval
 
 The points come from a fixed seed, so a rerun on the same build gives the same
 figures.
+
+To add a function:
+  1. its true value in scripts/reference_formulas.py;
+  2. its evaluation in bench/accuracy_eval.cpp: a branch of columns_of() with
+     "ours" and the peers that offer it (the arity: 1, or 2 for two numbers
+     per point);
+  3. an entry in FUNCTIONS below: its domains (a label, how the points are
+     drawn, a draw(rng) returning a number or a tuple, and optionally a cap
+     on the count of points), the formula, and Octave's expression in x if
+     Octave has one (OCTAVE_TAKES says which x it is asked about); a family,
+     such as psi^(k) for k = 0 ... 20, is one entry per member, made in a
+     loop, with the order among the point's numbers or in the name;
+  4. optionally an error scale: by default an error is relative to the true
+     value; a function whose zeros make that meaningless can measure the
+     absolute error against another scale near them (cancellation_scale
+     below is the rule for the polygamma functions' zeros);
+  5. to quote it in a document, name it in a marker, <!-- accuracy: NAME -->
+     ... <!-- end accuracy --> in markdown, or an "%   Accuracy" paragraph in
+     help/NAME.m, and rerun.
 """
 
 import argparse
 import array
+import collections
 import math
 import multiprocessing
 import os
 import random
+import re
 import shutil
 import statistics
 import subprocess
@@ -35,14 +65,18 @@ import sys
 import tempfile
 import zlib
 
-import mpmath
 from mpmath import mp, mpf
 
-mp.dps = 50
+import reference_formulas as formulas
+
+mp.dps = formulas.DIGITS
 EPS = 2.0 ** -52
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 DOC = os.path.join(ROOT, "docs", "accuracy.md")
 PLOT = os.path.join(ROOT, "docs", "accuracy_tetragamma.png")
+# The documents that quote our figures in marked blocks.
+UTIL = os.path.join(ROOT, "util.cpp")
+QUOTING_DOCUMENTS = [os.path.join(ROOT, "README.md"), os.path.join(ROOT, "docs", "library.md")]
 
 # Display names of the columns, in table order.
 PEERS = [
@@ -71,6 +105,12 @@ def polygamma_domains():
         d = log_uniform(rng, 1e-10, 0.05)
         return -d if k == 0 else -(k + d * rng.choice((-1, 1)))
 
+    def large_negative(rng):
+        while True:
+            x = -log_uniform(rng, 50, 1e15)
+            if x != math.floor(x):
+                return x
+
     return [
         ("(0, 1e-4]", "log-uniform from 1e-12", lambda r: log_uniform(r, 1e-12, 1e-4)),
         ("(1e-4, 1)", "log-uniform", lambda r: log_uniform(r, 1e-4, 1)),
@@ -81,11 +121,14 @@ def polygamma_domains():
         ("(-50, 0), 0.05 or more from a pole", "-(k + f), k whole, f uniform in [0.05, 0.95]",
          away),
         ("(-50, 0), within 0.05 of a pole", "distance log-uniform in [1e-10, 0.05]", near),
+        ("(-1e15, -50]", "\\|x\\| log-uniform, whole numbers (the poles) left out", large_negative),
     ]
 
 
 def gammaln_domains():
     return [
+        ("(0, 1e-12]", "log-uniform from 1e-323 (subnormals included)",
+         lambda r: log_uniform(r, 1e-323, 1e-12)),
         ("(0, 1e-4]", "log-uniform from 1e-12", lambda r: log_uniform(r, 1e-12, 1e-4)),
         ("(1e-4, 0.5]", "log-uniform", lambda r: log_uniform(r, 1e-4, 0.5)),
         ("(0.5, 3)", "uniform; log Gamma is 0 at 1 and 2", lambda r: r.uniform(0.5, 3)),
@@ -120,6 +163,30 @@ def logsum_domains():
     ]
 
 
+def logsumexp_domains():
+    """Vectors; the long ones at fewer points (a fourth element caps the
+    count), as each reference sums every element."""
+    def spread(r):
+        return tuple(r.uniform(-800, 800) for _ in range(r.randint(2, 10)))
+
+    def tails(r):  # a maximum of at least 1 and tails down to 40 below it
+        m = r.uniform(1, 700)
+        return tuple([m - r.uniform(0, 40) for _ in range(r.randint(1, 9))] + [m])
+
+    def cancelling(r):
+        return tuple(r.uniform(-3, 0) for _ in range(r.randint(2, 10)))
+
+    return [
+        ("n = 2 ... 10, x in [-800, 800]", "uniform", spread),
+        ("n = 2 ... 10, x - max(x) >= -40, max(x) >= 1", "uniform", tails),
+        ("n = 2 ... 10, x in [-3, 0]: results near 0", "uniform", cancelling),
+        ("n = 1000, x ~ N(0, 3)", "normal; 100 vectors",
+         lambda r: tuple(r.gauss(0, 3) for _ in range(1000)), 100),
+        ("n = 1e5, x in [-1, 0]", "uniform; 3 vectors",
+         lambda r: tuple(r.uniform(-1, 0) for _ in range(100000)), 3),
+    ]
+
+
 def pochhammer_domains():
     def two_log(r):
         n = r.randint(201, 1000)
@@ -138,52 +205,69 @@ def pochhammer_domains():
 # ------------------------------------------------------------- references
 
 
-def ref_polygamma(m, x):
-    return mp.psi(m, mpf(x))
+def cancellation_scale(k, rel=1e-3):
+    """The error scale of psi^(k) under the rule for its zeros: within `rel`
+    relative distance of a zero (formulas.polygamma_zero_near), the magnitude
+    of the terms that cancel there (formulas.polygamma_terms), elsewhere the
+    true value. Returns scale(point, truth)."""
+    def near_zero(x):
+        if x < -(2 / rel + 1):  # every zero within the next poles is near enough
+            lo = math.floor(x)
+            return any(formulas.polygamma_changes_sign(k, lo + d) for d in (-1, 0, 1))
+        z = formulas.polygamma_zero_near(k, x)
+        return z is not None and abs(mpf(x) - z) <= rel * abs(z)
+
+    def scale(point, truth):
+        x = point[0]
+        return formulas.polygamma_terms(k, x) if near_zero(x) else abs(truth)
+    return scale
 
 
-def ref_gammaln(x):
-    return mp.loggamma(mpf(x))
+# What is measured for each function: its domains, its true value at a point
+# (the point's numbers as arguments), Octave's expression in x (or None),
+# and the scale an error is divided by (None: the true value, a relative
+# error).
+Function = collections.namedtuple("Function", "domains truth octave scale")
 
 
-def ref_gammaln2(x, d):
-    r = mpf(d) * (mpf(d) - 1) / 4 * mp.log(mp.pi)
-    for i in range(int(d)):
-        r += mp.loggamma(mpf(x) - mpf(i) / 2)
-    return r
+def _rising(m):
+    return lambda x, n: formulas.rising(m, x, int(n))
 
 
-def ref_logsum(a, b):
-    return mp.log(mp.exp(mpf(a)) + mp.exp(mpf(b)))
-
-
-def ref_rising(m, x, n):
-    x = mpf(x)
-    if m == 0:
-        return mp.loggamma(x + n) - mp.loggamma(x)
-    return mp.psi(m - 1, x + n) - mp.psi(m - 1, x)
-
-
-# name: (domains, reference, Octave expression in x or None)
 FUNCTIONS = {
-    "digamma": (polygamma_domains, lambda x: ref_polygamma(0, x), "psi (x)"),
-    "trigamma": (polygamma_domains, lambda x: ref_polygamma(1, x), "psi (1, x)"),
-    "tetragamma": (polygamma_domains, lambda x: ref_polygamma(2, x), "psi (2, x)"),
-    "gammaln": (gammaln_domains, ref_gammaln, "gammaln (x)"),
-    "gammaln2": (gammaln2_domains, ref_gammaln2, None),
-    "logSum": (logsum_domains, ref_logsum, None),
-    "pochhammer": (pochhammer_domains, lambda x, n: ref_rising(0, x, n), None),
-    "slow_pochhammer": (pochhammer_domains, lambda x, n: ref_rising(0, x, n), None),
-    "di_pochhammer": (pochhammer_domains, lambda x, n: ref_rising(1, x, n), None),
-    "slow_di_pochhammer": (pochhammer_domains, lambda x, n: ref_rising(1, x, n), None),
-    "tri_pochhammer": (pochhammer_domains, lambda x, n: ref_rising(2, x, n), None),
-    "slow_tri_pochhammer": (pochhammer_domains, lambda x, n: ref_rising(2, x, n), None),
+    "digamma": Function(polygamma_domains, lambda x: formulas.polygamma(0, x), "psi (x)", None),
+    "trigamma": Function(polygamma_domains, lambda x: formulas.polygamma(1, x), "psi (1, x)", None),
+    "tetragamma": Function(polygamma_domains, lambda x: formulas.polygamma(2, x), "psi (2, x)",
+                           None),
+    "gammaln": Function(gammaln_domains, formulas.gammaln, "gammaln (x)", None),
+    "gammaln2": Function(gammaln2_domains, formulas.gammaln2, None, None),
+    "logSum": Function(logsum_domains, formulas.logsum, None, None),
+    "logsumexp": Function(logsumexp_domains, lambda *x: formulas.logsumexp(x), None, None),
+    "pochhammer": Function(pochhammer_domains, _rising(0), None, None),
+    "slow_pochhammer": Function(pochhammer_domains, _rising(0), None, None),
+    "di_pochhammer": Function(pochhammer_domains, _rising(1), None, None),
+    "slow_di_pochhammer": Function(pochhammer_domains, _rising(1), None, None),
+    "tri_pochhammer": Function(pochhammer_domains, _rising(2), None, None),
+    "slow_tri_pochhammer": Function(pochhammer_domains, _rising(2), None, None),
 }
+
+# The arguments Octave is asked about, by expression: psi (k, x) with k > 0
+# and gammaln take positive arguments only; psi (x) takes time in proportion
+# to |x| (a second at 1e9), so it stops at 1e6.
+OCTAVE_TAKES = {"psi (x)": lambda x: abs(x) <= 1e6}
+
+
+def octave_takes(expression, x):
+    return OCTAVE_TAKES.get(expression, lambda x: x > 0)(x)
 
 
 def reference(task):
+    """The true value and its error scale at one point of one function."""
     name, point = task
-    return FUNCTIONS[name][1](*point)
+    f = FUNCTIONS[name]
+    truth = f.truth(*point)
+    scale = f.scale(point, truth) if f.scale else abs(truth)
+    return truth, scale
 
 
 # ------------------------------------------------------------ evaluations
@@ -229,17 +313,8 @@ for j = 1:numel (jobs)
   fid = fopen ([folder "/" parts{1} ".in"], "r");
   x = fread (fid, Inf, "double");
   fclose (fid);
-  y = NaN (size (x));
-  ## psi (k, x) with k > 0 and gammaln take positive arguments only here;
-  ## psi (x) takes time in proportion to x (a second at 1e9), so it stops at
-  ## 1e6.
-  if (strcmp (parts{2}, "psi (x)"))
-    ok = abs (x) <= 1e6;
-  else
-    ok = x > 0;
-  endif
   f = str2func (["@(x) " parts{2}]);
-  y(ok) = f (x(ok));
+  y = f (x);
   fid = fopen ([folder "/" parts{1} ".out"], "w");
   fwrite (fid, y, "double");
   fclose (fid);
@@ -276,18 +351,32 @@ def run_octave(batches):
 # ------------------------------------------------------------- statistics
 
 
-def relative_errors(values, refs):
-    """Relative errors in units of epsilon where the value is finite, and the
-    count of points where it is not (NaN or infinite against a finite truth)."""
-    errors, missing = [], 0
-    for v, r in zip(values, refs):
-        if r == 0:
-            continue
-        if not math.isfinite(v):
-            missing += 1
-            continue
-        errors.append(float(abs((mpf(v) - r) / r)) / EPS)
-    return errors, missing
+class Errors:
+    """The errors of one implementation over one domain: each |computed -
+    true| / scale in units of epsilon where the value is finite, with the
+    absolute error and the point; points it was not asked about (None), and
+    those where it answers NaN or an infinity against a finite truth."""
+
+    def __init__(self, values, refs, points):
+        self.errors, self.missing, self.skipped = [], 0, 0
+        for v, (truth, scale), p in zip(values, refs, points):
+            if v is None:
+                self.skipped += 1
+            elif not math.isfinite(v):
+                self.missing += 1
+            elif scale != 0:
+                absolute = abs(mpf(v) - truth)
+                self.errors.append((float(absolute / scale) / EPS, float(absolute), p))
+        self.total = len(points)
+
+    def worst(self):
+        return max(self.errors, key=lambda e: e[0])
+
+    def worst_absolute(self):
+        return max(self.errors, key=lambda e: e[1])
+
+    def median(self):
+        return statistics.median(e[0] for e in self.errors)
 
 
 def fmt(e):
@@ -299,13 +388,23 @@ def fmt(e):
     return "%se%d" % (mantissa, int(exponent))
 
 
-def cell(values, refs):
-    errors, missing = relative_errors(values, refs)
-    if not errors:
+def fmt_point(p):
+    if len(p) > 2:  # a vector
+        return "n = %d, max %r" % (len(p), max(p))
+    return ", ".join(repr(v) if isinstance(v, float) else str(v) for v in p)
+
+
+def cell(e):
+    if not e.errors:
         return "&mdash;"
-    text = "%s / %s" % (fmt(max(errors)), fmt(statistics.median(errors)))
-    if missing:
-        text += " (%d not finite)" % missing
+    text = "%s / %s" % (fmt(e.worst()[0]), fmt(e.median()))
+    notes = []
+    if e.skipped:
+        notes.append("%d of %d points asked" % (e.total - e.skipped, e.total))
+    if e.missing:
+        notes.append("%d not finite" % e.missing)
+    if notes:
+        text += " (%s)" % ", ".join(notes)
     return text
 
 
@@ -313,10 +412,12 @@ def cell(values, refs):
 
 
 DOMAIN_NOTES = {
-    "digamma": "digamma and its zero at 1.4616... (and one between each pair of negative poles) "
-               "make the relative error of every implementation large next to the zeros.",
-    "tetragamma": "tetragamma has a zero between each pair of negative poles, where the "
-                  "relative error of every implementation is large.",
+    "digamma": "digamma has a zero at 1.4616... and one between each pair of negative poles: "
+               "next to them the terms of a formula cancel, and an absolute error becomes a "
+               "large relative one.",
+    "tetragamma": "tetragamma has a zero between each pair of negative poles: next to them the "
+                  "two terms of the reflection cancel, and an absolute error becomes a large "
+                  "relative one.",
     "gammaln": "log Gamma is zero at 1 and 2: next to them an absolute error becomes a large "
                "relative one, for every implementation.",
     "gammaln2": "Each term carries the absolute error of gammaln; the sum has zeros too, next "
@@ -349,15 +450,16 @@ def write_markdown(points, rows, domains, peers_seen):
       "2.2e-16: 1 is about one unit in the last place (between half a unit and one, as "
       "the value lies high or low between two powers of two), 1e5 about five digits lost. &mdash; means the implementation offers no value "
       "there; \"not finite\" counts NaN or infinite answers where the true value is "
-      "finite, left out of the figures." % points)
+      "finite, left out of the figures. The true values come from "
+      "`scripts/reference_formulas.py`, the formulas the unit tests' tables come from." % points)
     w("")
     w("Implementations:")
     w("")
     w("- **ours**: the library (`util.cpp`), as the toolbox's commands use it.")
     w("- **Octave**: GNU Octave's `psi (x)`, `psi (1, x)`, `psi (2, x)` and `gammaln (x)` "
       "(positive arguments only for `psi (k, x)` with k > 0, which refuses others; `psi (x)` "
-      "only up to 1e6, as its time grows in proportion to x and `psi (1e15)` does not "
-      "finish).")
+      "only for \\|x\\| up to 1e6, as its time grows in proportion to \\|x\\| and "
+      "`psi (1e15)` does not finish; \"N of M points asked\" says how many it was given).")
     w("- **Boost**: Boost.Math's `digamma`, `trigamma`, `polygamma (2, x)` and `lgamma` with "
       "its default policy, which evaluates a double argument in long double; errors ignored.")
     w("- **Boost (double)**: the same evaluated in double alone (`promote_double<false>`).")
@@ -369,10 +471,13 @@ def write_markdown(points, rows, domains, peers_seen):
       "after a fixed number of terms, at x >= 12 (digamma) and x >= 8 (trigamma, "
       "tetragamma), so their error is largest just above the cut and for the arguments "
       "whose recurrence ends there; gammaln is a six-term Lanczos series, whose error is a "
-      "fixed small absolute amount; the negative arguments inherit the rounding of pi x in "
-      "the reflection term, which grows as 1 / distance to the pole. These are properties "
-      "of the methods, not faults. The peers use more terms, rational approximations or "
-      "extended precision.")
+      "small absolute amount that grows with x; a negative argument reflects to 1 - x and "
+      "keeps the error of the value there, plus a few roundings of the reflection term, "
+      "which is taken at the exact offset r = x - round(x) from the nearest whole number "
+      "and so keeps its digits near the poles and for large |x|. Next to a zero between two "
+      "poles the two terms cancel, and the inner value's error becomes a large relative one. "
+      "These are properties of the methods, not faults. The peers use more terms, rational "
+      "approximations or extended precision.")
     w("")
     w("![Relative error of tetragamma](accuracy_tetragamma.png)")
     w("")
@@ -392,8 +497,8 @@ def write_markdown(points, rows, domains, peers_seen):
         w("| domain | " + " | ".join(label for _, label in cols) + " |")
         w("|---|" + "---|" * len(cols))
         for (label, how, _), row in zip(domains[name], rows[name]):
-            w("| %s <br>*%s* | " % (label, how) + " | ".join(row.get(k, "&mdash;") for k, _ in cols)
-              + " |")
+            w("| %s <br>*%s* | " % (label, how)
+              + " | ".join(cell(row[k]) if k in row else "&mdash;" for k, _ in cols) + " |")
         w("")
     w("## How to rerun")
     w("")
@@ -437,7 +542,7 @@ def plot_tetragamma(curves):
                 continue
             px, py = [], []
             for x, v, r in zip(xs, values[key], refs):
-                if math.isfinite(v) and r != 0:
+                if v is not None and math.isfinite(v) and r != 0:
                     px.append(x)
                     py.append(max(float(abs((mpf(v) - r) / r)) / EPS, floor))
             if px:
@@ -456,13 +561,109 @@ def plot_tetragamma(curves):
         else:
             ax.set_xlabel("x")
             ax.set_title("x < 0 (Octave's and GSL's psi(2, x) refuse these)")
-            ax.text(-5.9, 3e6, "ours: the rounding of pi x in the reflection term;\n"
-                    "spikes at the zeros of psi'' between the poles", fontsize=9, va="top")
+            ax.text(-5.9, 3e6, "ours: the series cut of psi''(1 - x), large against\n"
+                    "psi'' next to its zeros between the poles", fontsize=9, va="top")
     axes[0].legend(loc="upper left", markerscale=3, fontsize=9)
     fig.suptitle("tetragamma: relative error against mpmath at 50 digits")
     fig.tight_layout()
     fig.savefig(PLOT, dpi=110)
     plt.close(fig)
+
+
+# ------------------------------------------------------- quoted figures
+
+MARKER = re.compile(r"<!-- accuracy (table|detail): ([^>]*?) -->\n.*?<!-- end accuracy -->",
+                    re.S)
+CAPTION = ("Generated by `/usr/bin/python3 scripts/accuracy.py` from up to %d points per "
+           "domain (the domains of docs/accuracy.md) against mpmath at 50 digits; rerun it "
+           "rather than edit these lines.")
+
+
+def compact_table(names, rows, domains, points):
+    """Domains down, functions across: our largest / median relative error."""
+    out = [CAPTION % points, "",
+           "| domain | " + " | ".join("`%s`" % n for n in names) + " |",
+           "|---|" + "---|" * len(names)]
+    for i, (label, _, _) in enumerate(domains[names[0]]):
+        out.append("| %s | " % label + " | ".join(cell(rows[n][i]["ours"]) for n in names) + " |")
+    return out
+
+
+def detail_table(names, rows, domains, points):
+    """One line per function and domain: our largest relative error and where,
+    the median, and the largest absolute error and where."""
+    out = [CAPTION % points, "",
+           "| function | domain | largest relative error (eps) | at | median (eps) | "
+           "largest absolute error | at |",
+           "|---|---|---|---|---|---|---|"]
+    for n in names:
+        for (label, _, _), row in zip(domains[n], rows[n]):
+            e = row["ours"]
+            rel, ab = e.worst(), e.worst_absolute()
+            out.append("| `%s` | %s | %s | %s | %s | %.2g | %s |" % (
+                n, label, fmt(rel[0]), fmt_point(rel[2]), fmt(e.median()), ab[1],
+                fmt_point(ab[2])))
+    return out
+
+
+def fill_markdown(path, rows, domains, points):
+    """Rewrites every marked block of the markdown file at path."""
+    with open(path) as f:
+        text = f.read()
+
+    def block(m):
+        names = m.group(2).split()
+        make = compact_table if m.group(1) == "table" else detail_table
+        body = make(names, rows, domains, points)
+        return "<!-- accuracy %s: %s -->\n%s\n<!-- end accuracy -->" % (
+            m.group(1), m.group(2), "\n".join(body))
+
+    new = MARKER.sub(block, text)
+    if new != text:
+        with open(path, "w") as f:
+            f.write(new)
+
+
+BLOCK_START = "Accuracy, largest / median relative error"
+
+
+def comment_block(prefix, name, rows, domains, points):
+    out = [prefix + BLOCK_START + " in units of eps = 2^-52 against",
+           prefix + "50-digit values, at up to %d points per domain (scripts/accuracy.py):"
+           % points]
+    width = max(len(label) for label, _, _ in domains[name])
+    for (label, _, _), row in zip(domains[name], rows[name]):
+        out.append(prefix + "  %-*s  %s" % (width, label, cell(row["ours"]).replace("&mdash;", "-")))
+    return out
+
+
+def fill_comment_blocks(path, prefix, name_of, rows, domains, points):
+    """Rewrites every comment block of the file at path that starts with
+    prefix + BLOCK_START, up to the next line that is the bare prefix, with
+    the figures of the function name_of(lines, i) names."""
+    with open(path) as f:
+        lines = f.read().split("\n")
+    i = 0
+    while i < len(lines):
+        if lines[i].startswith(prefix + BLOCK_START):
+            name = name_of(lines, i)
+            end = next(j for j in range(i + 1, len(lines)) if lines[j] == prefix.rstrip())
+            body = comment_block(prefix, name, rows, domains, points)
+            lines[i:end] = body
+            i += len(body)
+        else:
+            i += 1
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+
+
+def next_definition(lines, i):
+    """The function defined after line i of a C++ source."""
+    for line in lines[i:]:
+        m = re.match(r"double (\w+)\(", line)
+        if m:
+            return m.group(1)
+    raise ValueError("no function after line %d" % (i + 1))
 
 
 # -------------------------------------------------------------------- main
@@ -479,11 +680,11 @@ def main():
 
     # The points: a generator seeded by function and domain.
     cases = {}  # name -> [(label, how, points)]
-    for name, (domains, _, _) in FUNCTIONS.items():
+    for name, f in FUNCTIONS.items():
         cases[name] = []
-        for label, how, draw in domains():
+        for label, how, draw, *limit in f.domains():
             rng = random.Random(zlib.crc32(("%s|%s" % (name, label)).encode()))
-            pts = [draw(rng) for _ in range(args.points)]
+            pts = [draw(rng) for _ in range(min([args.points] + limit))]
             cases[name].append((label, how, [p if isinstance(p, tuple) else (p,) for p in pts]))
 
     # The plot's points for tetragamma: positive on a log grid, negative uniform.
@@ -501,7 +702,8 @@ def main():
         refs = pool.map(reference, tasks, chunksize=64)
     refs_iter = iter(refs)
 
-    # Ours and the peers: every point of a function in one run of each program.
+    # Ours and the peers: every point of a function in one run of each program;
+    # Octave only at the arguments it takes (None elsewhere).
     values = {}  # name -> {column: values over all its points}
     octave_batches = []
     for name in cases:
@@ -509,11 +711,16 @@ def main():
         if name == "tetragamma":
             pts += [(x,) for side in plot_points.values() for x in side]
         values[name] = run_helper(helper, name, pts)
-        expression = FUNCTIONS[name][2]
+        expression = FUNCTIONS[name].octave
         if expression and not args.no_octave:
-            octave_batches.append((name, expression, [p[0] for p in pts]))
-    for name, vals in run_octave(octave_batches).items():
-        values[name]["octave"] = vals
+            asked = [p[0] for p in pts if octave_takes(expression, p[0])]
+            octave_batches.append((name, expression, asked, pts))
+    answers = run_octave([(name, e, asked) for name, e, asked, _ in octave_batches])
+    for name, expression, _, pts in octave_batches:
+        if name in answers:
+            it = iter(answers[name])
+            values[name]["octave"] = [next(it) if octave_takes(expression, p[0]) else None
+                                      for p in pts]
 
     rows, domains, peers_seen = {}, {}, {}
     for name in cases:
@@ -522,7 +729,7 @@ def main():
         peers_seen[name] = set(values[name])
         for label, how, pts in cases[name]:
             r = [next(refs_iter) for _ in pts]
-            rows[name].append({column: cell(vals[offset:offset + len(pts)], r)
+            rows[name].append({column: Errors(vals[offset:offset + len(pts)], r, pts)
                                for column, vals in values[name].items()})
             domains[name].append((label, how, None))
             offset += len(pts)
@@ -531,14 +738,25 @@ def main():
     # The plot's points come last in the references, after every function's.
     curves = {}
     for side, xs in plot_points.items():
-        r = [next(refs_iter) for _ in xs]
+        r = [next(refs_iter)[0] for _ in xs]
         vals = {c: v[plot_offset:plot_offset + len(xs)] for c, v in values["tetragamma"].items()}
         curves[side] = (xs, r, vals)
         plot_offset += len(xs)
     write_markdown(args.points, rows, domains, peers_seen)
     plot_tetragamma(curves)
-    print("accuracy: wrote %s and %s" % (os.path.relpath(DOC, ROOT),
-                                              os.path.relpath(PLOT, ROOT)))
+    written = [DOC, PLOT]
+    for path in QUOTING_DOCUMENTS:
+        fill_markdown(path, rows, domains, args.points)
+        written.append(path)
+    for name in FUNCTIONS:  # help/NAME.m quotes the figures of NAME
+        path = os.path.join(ROOT, "help", name + ".m")
+        if os.path.exists(path):
+            fill_comment_blocks(path, "%   ", lambda lines, i, name=name: name, rows, domains,
+                                args.points)
+            written.append(path)
+    fill_comment_blocks(UTIL, " * ", next_definition, rows, domains, args.points)
+    written.append(UTIL)
+    print("accuracy: wrote " + ", ".join(os.path.relpath(p, ROOT) for p in written))
     return 0
 
 

@@ -10,6 +10,10 @@ function failed = build_toolbox(outdir)
 %   be built, empty when every one was. Without an output argument a failure
 %   is an error naming them, after every piece has been tried.
 %
+%   The toolbox's folder and OUTDIR may have spaces in their paths: every
+%   piece is built in a temporary folder (Octave's mkoctfile splits paths at
+%   spaces) and copied into OUTDIR once built.
+%
 %   It is meant for users without CMake, run from inside the host:
 %     addpath('scripts'); build_toolbox
 %     addpath('build/mex-octave')      % or build/mex-matlab
@@ -60,6 +64,20 @@ if in_octave
   setenv('CXXFLAGS', cxxflags);
 end
 
+% Octave 7.3's mkoctfile splits paths at spaces, so the pieces are built in
+% a fresh temporary folder, from a copy of their sources there, and copied
+% into OUTDIR once built: the toolbox's path and OUTDIR may hold spaces.
+stage = tempname();
+if any(isspace(stage))
+  error('build_toolbox: the temporary folder %s holds a space; set TMPDIR to one without', stage);
+end
+mkdir(stage);
+remove_stage = onCleanup(@() remove_folder(stage, in_octave));
+src = fullfile(stage, 'src');
+out = fullfile(stage, 'out');
+mkdir(out);
+stage_sources(root, src, commands);
+
 failed = {};
 built = {};
 fprintf('build_toolbox: building for %s into %s\n', host, outdir);
@@ -67,7 +85,8 @@ fprintf('build_toolbox: building for %s into %s\n', host, outdir);
 % libvariate.so first: genstate links against it.
 variate_ok = false;
 try
-  build_variate(root, outdir, in_octave, flags);
+  build_variate(src, out, in_octave, flags);
+  place(out, outdir, 'libvariate.so');
   variate_ok = true;
   built{end + 1} = 'libvariate.so';
 catch err
@@ -81,8 +100,9 @@ for k = 1:size(commands, 1)
     if commands{k, 3} && ~variate_ok
       error('not built, since libvariate.so, which it links, failed');
     end
-    build_command(root, outdir, in_octave, flags, name, commands{k, 2}, commands{k, 3});
-    copyfile(fullfile(root, 'help', [name '.m']), fullfile(outdir, [name '.m']));
+    build_command(src, out, in_octave, flags, name, commands{k, 2}, commands{k, 3});
+    place(out, outdir, [name '.' mexext]);
+    copyfile(fullfile(src, 'help', [name '.m']), fullfile(outdir, [name '.m']));
     built{end + 1} = [name '.' mexext];
   catch err
     failed{end + 1} = name;
@@ -175,6 +195,50 @@ else
     args = [args, {['-L' outdir], '-lvariate', 'LDFLAGS=$LDFLAGS -Wl,-rpath,\$ORIGIN'}];
   end
   mex(args{:});  % raises an error when the build fails
+end
+end
+
+function stage_sources(root, src, commands)
+% Copies into SRC what the builds read: each command's sources and help file,
+% the headers, variate's sources and the version script, in their folders.
+files = [commands(:, 2)', {{'util.h', fullfile('variate', 'variate.h'), ...
+                           fullfile('variate', 'variate.cpp'), fullfile('cmake', 'mex.map')}}];
+files = [files{:}];
+for k = 1:size(commands, 1)
+  files{end + 1} = fullfile('help', [commands{k, 1} '.m']);
+end
+for k = 1:numel(files)
+  from = fullfile(root, files{k});
+  require_file(from);
+  folder = fileparts(fullfile(src, files{k}));
+  if ~exist(folder, 'dir')
+    mkdir(folder);
+  end
+  copyfile(from, fullfile(src, files{k}));
+end
+end
+
+function place(from, to, file)
+% Copies FILE from the folder FROM into the folder TO. What is there is
+% deleted first, so a plug-in a session still has loaded keeps its old file
+% rather than seeing it rewritten under it.
+target = fullfile(to, file);
+if exist(target, 'file')
+  delete(target);
+end
+[ok, message] = copyfile(fullfile(from, file), target);
+if ~ok
+  error('could not copy %s into %s: %s', file, to, message);
+end
+end
+
+function remove_folder(folder, in_octave)
+if in_octave
+  confirm = confirm_recursive_rmdir(false);
+  rmdir(folder, 's');
+  confirm_recursive_rmdir(confirm);
+else
+  rmdir(folder, 's');
 end
 end
 

@@ -2,7 +2,8 @@
 # package.sh [OUTDIR] -- builds the Octave package numtoolbox-VERSION.tar.gz
 # into OUTDIR (default build/package), VERSION being the project version in
 # CMakeLists.txt. Install it offline with
-#   octave-cli --no-history --eval 'pkg install -local OUTDIR/numtoolbox-VERSION.tar.gz'
+#   octave-cli --no-history --eval 'pkg install OUTDIR/numtoolbox-VERSION.tar.gz'
+# (for the user who runs it, or for every user when root runs it).
 #
 # The package, by Octave's conventions:
 #   DESCRIPTION, INDEX, COPYING (the LICENSE file)

@@ -14,8 +14,9 @@ script's parent directory):
   two_log.inc     {"reason", x, n, two-log approximation, log_rising},
 
 Every input x is an exact double; mpf(x) is exact, so each reference is the
-true function at that double, computed with mpmath at 50 significant digits
-and rounded to the nearest double (ties to even, subnormals included).  Each
+true function at that double, computed by the formulas of
+scripts/reference_formulas.py (mpmath, 50 significant digits) and rounded to
+the nearest double (ties to even, subnormals included).  Each
 value is evaluated a second time at higher precision -- by a different
 formula where one exists -- and the script stops if the two do not round to
 the same double.  Infinite and NaN results never enter the tables.
@@ -29,54 +30,26 @@ from the repository root (or from anywhere: paths are taken from this file).
 
 import math
 import os
-import struct
 
 import mpmath
 from mpmath import mp, mpf
 
 import reference_formulas as formulas
 
-mp.dps = 50
-CHECK_DPS = 70  # the second, independent evaluation
+CHECK_DPS = formulas.DIGITS + 20  # the second, independent evaluation
 
 OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "reference")
 
 
 # ---------------------------------------------------------------- rounding
 
-
-def _is_even(f):
-    return struct.unpack("<q", struct.pack("<d", f))[0] & 1 == 0
-
-
-def nearest_double(v):
-    """Round the mpf v to the nearest double, ties to even.
-
-    float(mpf) rounds to 53 bits before scaling, which can round twice in the
-    subnormal range, so the neighbours of that first guess are checked
-    exactly."""
-    v = mpf(v)
-    if v == 0:
-        return 0.0
-    guess = float(v)
-    if math.isinf(guess):
-        raise ValueError("reference value %s is outside the double range" % mpmath.nstr(v, 20))
-    best = None
-    with mp.workprec(2000):  # enough bits to compare any two doubles exactly
-        for c in (math.nextafter(guess, -math.inf), guess, math.nextafter(guess, math.inf)):
-            err = abs(mpf(c) - v)
-            if best is None or err < best[0] or (err == best[0] and _is_even(c)):
-                best = (err, c)
-    result = best[1]
-    if result == 0.0:  # underflow keeps the sign of the exact value
-        result = math.copysign(0.0, -1.0 if v < 0 else 1.0)
-    return result
+nearest_double = formulas.rounded
 
 
 def reference(primary, check=None):
     """Round primary() at the working precision; cross-check against check()
     (or primary again) at CHECK_DPS digits."""
-    with mp.workdps(50):
+    with mp.workdps(formulas.DIGITS):
         value = nearest_double(primary())
     with mp.workdps(CHECK_DPS):
         again = nearest_double((check or primary)())
@@ -219,7 +192,10 @@ def polygamma_rows():
 
     out = []
     for reason, x in rows:
-        vals = [reference(lambda m=m: formulas.polygamma(m, x)) for m in (0, 1, 2)]
+        # The check is mpmath's own psi, a route independent of the reflection
+        # above, where it is quick (its time grows with |x| for x < 0).
+        check = (lambda m: lambda: mp.psi(m, mpf(x))) if abs(x) <= 1e5 else (lambda m: None)
+        vals = [reference(lambda m=m: formulas.polygamma(m, x), check(m)) for m in (0, 1, 2)]
         out.append([cstr(reason), lit(x)] + [lit(v) for v in vals])
     return out
 
@@ -257,7 +233,7 @@ def gammaln_rows():
     rows += [("log sweep", x) for x in log_spaced(-3, 6, 30) if x not in explicit]
     out = []
     for reason, x in rows:
-        v = reference(lambda: mpmath.loggamma(mpf(x)))
+        v = reference(lambda: formulas.gammaln(x))
         out.append([cstr(reason), lit(x), lit(v)])
     return out
 
@@ -283,8 +259,7 @@ def logsum_rows():
     ]
     out = []
     for reason, a, b in rows:
-        v = reference(lambda: mpmath.log(mpmath.exp(mpf(a)) + mpmath.exp(mpf(b))),
-                      lambda: max(mpf(a), mpf(b)) + mpmath.log1p(mpmath.exp(-abs(mpf(a) - mpf(b)))))
+        v = reference(lambda: formulas.logsum(a, b), lambda: formulas.logsum_by_log1p(a, b))
         out.append([cstr(reason), lit(a), lit(b), lit(v)])
     return out
 
@@ -363,23 +338,10 @@ def logsumexp_run_rows():
 # ---------------------------------------------------------------- gammaln2
 
 
-def terms_of(d):
-    """Number of whole i with 0 <= i < d."""
-    return max(0, math.ceil(d))
-
-
-def gammaln2_exact(x, d):
-    x, dd = mpf(x), mpf(d)
-    r = dd * (dd - 1) / 4 * mpmath.log(mpmath.pi)
-    for i in range(terms_of(d)):
-        r += mpmath.loggamma(x - mpf(i) / 2)
-    return r
-
-
 def gammaln2_rows():
     rows = []
     for d in (-1.0, 0.0, 0.5, 1.0, 2.0, 2.5, 3.0, 5.0, 10.0):
-        n = terms_of(d)
+        n = formulas.gammaln2_terms(d)
         xs = (1.0, 10.0) if d <= 0 else (0.75, 1.0, 1.5, 2.25, 2.5, 3.0, 10.0, 100.0, 1e5)
         for x in xs:
             if x - (n - 1) / 2 <= 0:  # keep every term's argument positive
@@ -399,33 +361,19 @@ def gammaln2_rows():
             rows.append((why, x, d))
     out = []
     for reason, x, d in rows:
-        v = reference(lambda: gammaln2_exact(x, d))
+        v = reference(lambda: formulas.gammaln2(x, d))
         out.append([cstr(reason), lit(x), lit(d), lit(v)])
     return out
 
 
 # ---------------------------------------------------------------- pochhammer
 
-DIRECT_MAX = 1000  # up to here the sums are formed term by term
-
-
 def rising_direct(x, n):
-    x = mpf(x)
-    ks = [x + k for k in range(n)]
-    return (
-        mpmath.fsum(mpmath.log(abs(t)) for t in ks),
-        mpmath.fsum(1 / t for t in ks),
-        -mpmath.fsum(1 / (t * t) for t in ks),
-    )
+    return [formulas.rising_direct(m, x, n) for m in range(3)]
 
 
 def rising_closed(x, n):
-    x = mpf(x)
-    return (
-        mpmath.re(mpmath.loggamma(x + n)) - mpmath.re(mpmath.loggamma(x)),
-        mpmath.psi(0, x + n) - mpmath.psi(0, x),
-        mpmath.psi(1, x + n) - mpmath.psi(1, x),
-    )
+    return [formulas.rising_closed(m, x, n) for m in range(3)]
 
 
 def pochhammer_rows():
@@ -475,7 +423,7 @@ def pochhammer_rows():
     for reason, x, n in rows:
         if abs(x) > 1e20:  # log Gamma differences would cancel every digit
             first = second = rising_direct
-        elif n <= DIRECT_MAX:
+        elif n <= formulas.DIRECT_MAX:
             first, second = rising_direct, rising_closed
         else:
             first = second = rising_closed
@@ -500,8 +448,8 @@ def two_log_rows():
     ]
     out = []
     for reason, x, n in rows:
-        form = lambda: (n - 1) * mpmath.log(mpf(x) + n // 2) + mpmath.log(mpf(x))
-        exact = lambda: rising_closed(x, n)[0]
+        form = lambda: formulas.two_log(x, n)
+        exact = lambda: formulas.rising_closed(0, x, n)
         out.append([cstr(reason), lit(x), str(n), lit(reference(form)), lit(reference(exact))])
     return out
 

@@ -5,13 +5,56 @@ Every script that compares the library with the truth takes its formulas from
 here: scripts/reference.py (the tables the unit tests read) and
 scripts/accuracy.py (docs/accuracy.md and the accuracy table of
 docs/library.md). Each formula takes exact doubles (mpf of a double is exact)
-and is evaluated at the caller's working precision (mp.dps, or mp.workdps).
+and is evaluated at the caller's working precision: DIGITS, or mp.workdps
+for a second evaluation at higher precision. rounded() turns a value into
+the nearest double.
+
+To add a function: write its formula here (exact doubles in, an mpf out,
+by a route that does not cancel at the points you measure), then use it
+from scripts/accuracy.py (FUNCTIONS) and, for unit-test tables, from
+scripts/reference.py. scripts/accuracy.py's header says the rest.
 """
 
+import functools
 import math
+import struct
 
 import mpmath
 from mpmath import mp, mpf
+
+DIGITS = 50  # working precision of every reference, in decimal digits
+mp.dps = DIGITS
+
+# ---------------------------------------------------------------- rounding
+
+
+def _is_even(f):
+    return struct.unpack("<q", struct.pack("<d", f))[0] & 1 == 0
+
+
+def rounded(v):
+    """The double nearest the mpf v, ties to even.
+
+    float(mpf) rounds to 53 bits before scaling, which can round twice in the
+    subnormal range, so the neighbours of that first guess are checked
+    exactly."""
+    v = mpf(v)
+    if v == 0:
+        return 0.0
+    guess = float(v)
+    if math.isinf(guess):
+        raise ValueError("reference value %s is outside the double range" % mpmath.nstr(v, 20))
+    best = None
+    with mp.workprec(2000):  # enough bits to compare any two doubles exactly
+        for c in (math.nextafter(guess, -math.inf), guess, math.nextafter(guess, math.inf)):
+            err = abs(mpf(c) - v)
+            if best is None or err < best[0] or (err == best[0] and _is_even(c)):
+                best = (err, c)
+    result = best[1]
+    if result == 0.0:  # underflow keeps the sign of the exact value
+        result = math.copysign(0.0, -1.0 if v < 0 else 1.0)
+    return result
+
 
 # ---------------------------------------------------------------- polygamma
 
@@ -49,6 +92,66 @@ def polygamma(k, x):
     return mp.psi(k, x)
 
 
+def polygamma_terms(k, x):
+    """The magnitude of the terms whose sum is psi^(k)(x) in its natural
+    identity: |psi^(k)(1 - x)| + |pi d^k/dx^k cot(pi x)| for x < 0 (the
+    reflection), |psi^(k)(x + 1)| + k!/x^(k+1) for x > 0 (one step of the
+    recurrence). At least |psi^(k)(x)|, and about it away from the zeros; next
+    to a zero it is the scale of the cancellation, against which an absolute
+    error is measured there."""
+    x = mpf(x)
+    if x < 0:
+        return abs(mp.psi(k, 1 - x)) + abs(reflection_term(k, x))
+    return abs(mp.psi(k, x + 1)) + mpmath.factorial(k) / x ** (k + 1)
+
+
+def polygamma_changes_sign(k, lo):
+    """Whether psi^(k) has a zero in (lo, lo + 1), lo a whole number below 0:
+    whether it takes opposite signs just inside the two poles, where the
+    reflection term dominates."""
+    lo = mpf(lo)
+    a, b = lo + mpf(10) ** -20, lo + 1 - mpf(10) ** -20
+    return mpmath.sign(polygamma(k, a)) != mpmath.sign(polygamma(k, b))
+
+
+@functools.lru_cache(maxsize=None)
+def polygamma_zero_between_poles(k, lo):
+    """The zero of psi^(k) in (lo, lo + 1), lo a whole number below 0, or None
+    when psi^(k) keeps its sign there (so for every odd k); by bisection to
+    about 1e-15 relative, enough to place a point against it."""
+    if not polygamma_changes_sign(k, lo):
+        return None
+    lo = mpf(lo)
+    a, b = lo + mpf(10) ** -20, lo + 1 - mpf(10) ** -20
+    fa = mpmath.sign(polygamma(k, a))
+    while b - a > abs(lo) * mpf(10) ** -15 + mpf(10) ** -30:
+        m = (a + b) / 2
+        if mpmath.sign(polygamma(k, m)) == fa:
+            a = m
+        else:
+            b = m
+    return (a + b) / 2
+
+
+@functools.lru_cache(maxsize=None)
+def digamma_positive_zero():
+    return mp.findroot(lambda t: mp.psi(0, t), mpf("1.4616"))
+
+
+def polygamma_zero_near(k, x):
+    """The zero of psi^(k) nearest x, or None if x has none on its side of 0:
+    digamma's zero 1.4616... for x > 0 (psi^(k) has no positive zero for
+    k > 0); for x < 0 the nearest of the zeros between the poles around x and
+    in the two neighbouring intervals."""
+    x = mpf(x)
+    if x > 0:
+        return digamma_positive_zero() if k == 0 else None
+    lo = int(mpmath.floor(x))
+    zeros = [polygamma_zero_between_poles(k, lo + d) for d in (-1, 0, 1) if lo + d < 0]
+    zeros = [z for z in zeros if z is not None]
+    return min(zeros, key=lambda z: abs(z - x)) if zeros else None
+
+
 # ---------------------------------------------------------------- logsumexp
 
 
@@ -68,3 +171,88 @@ def logsumexp_unshifted(xs):
     with mp.workdps(mp.dps + 340):
         return mpmath.log(mpmath.fsum(mpmath.exp(mpf(x)) for x in xs))
 
+
+# ---------------------------------------------------------------- log-gamma
+
+
+def gammaln(x):
+    """log Gamma(x), x > 0."""
+    return mp.loggamma(mpf(x))
+
+
+def gammaln2_terms(d):
+    """The number of log-gamma terms of log Gamma_d: one for each whole i
+    with 0 <= i < d, so ceil(d) of them for d > 0."""
+    return max(0, math.ceil(d))
+
+
+def gammaln2(x, d):
+    """d(d-1)/4 log(pi) + sum over whole 0 <= i < d of log Gamma(x - i/2); the
+    constant term takes d itself, so a fractional d works as the library
+    defines it."""
+    x, dd = mpf(x), mpf(d)
+    r = dd * (dd - 1) / 4 * mp.log(mp.pi)
+    for i in range(gammaln2_terms(d)):
+        r += mp.loggamma(x - mpf(i) / 2)
+    return r
+
+
+# ---------------------------------------------------------------- log-sum
+
+
+def logsum(a, b):
+    """log(exp(a) + exp(b))."""
+    return mp.log(mp.exp(mpf(a)) + mp.exp(mpf(b)))
+
+
+def logsum_by_log1p(a, b):
+    """The same by max(a, b) + log1p(exp(-|a - b|)): a second route."""
+    a, b = mpf(a), mpf(b)
+    return max(a, b) + mpmath.log1p(mp.exp(-abs(a - b)))
+
+
+# ---------------------------------------------------------------- log rising factorial
+
+
+def rising_direct(m, x, n):
+    """The m-th derivative in x of log (x)_n, term by term:
+    sum log|x + k|, sum 1/(x + k), -sum 1/(x + k)^2 over 0 <= k < n.
+    Exact at any x; n terms."""
+    x = mpf(x)
+    ks = [x + k for k in range(n)]
+    if m == 0:
+        return mpmath.fsum(mp.log(abs(t)) for t in ks)
+    if m == 1:
+        return mpmath.fsum(1 / t for t in ks)
+    return -mpmath.fsum(1 / (t * t) for t in ks)
+
+
+def rising_closed(m, x, n):
+    """The same in closed form: Re log Gamma(x + n) - Re log Gamma(x),
+    psi(x + n) - psi(x), psi'(x + n) - psi'(x). Cancels when n is small
+    against |x|, so the working precision must cover that."""
+    x = mpf(x)
+    if m == 0:
+        return mpmath.re(mp.loggamma(x + n)) - mpmath.re(mp.loggamma(x))
+    return polygamma(m - 1, x + n) - polygamma(m - 1, x)
+
+
+def rising(m, x, n):
+    """The m-th derivative of log (x)_n by the route that suits (x, n): term by
+    term up to DIRECT_MAX terms or for huge |x|, else the closed form at a
+    precision raised by the digits its difference cancels."""
+    if n <= DIRECT_MAX or abs(x) > 1e20:
+        return rising_direct(m, x, n)
+    lost = max(0, int(math.log10(max(abs(x), 1) / n)) + 1) if x != 0 else 0
+    with mp.workdps(mp.dps + lost):
+        v = rising_closed(m, x, n)
+    return +v
+
+
+DIRECT_MAX = 1000  # up to here the rising sums are formed term by term
+
+
+def two_log(x, n):
+    """(n - 1) log(x + floor(n/2)) + log x: the library's two-logarithm form of
+    log (x)_n for x >= 10000 n, evaluated exactly."""
+    return (n - 1) * mp.log(mpf(x) + n // 2) + mp.log(mpf(x))

@@ -5,7 +5,9 @@ SplitMix64 seeding of xoshiro256** and the uniform draw (x >> 11 | 1) / 2^53.
 
 prints, for each pinned seed, its first N draws (default 5) as C hexadecimal
 floats (for the C++ tests) and as 64-bit patterns in Octave's num2hex form
-(for the Octave tests).
+(for the Octave tests). Each seed element enters as its 32-bit two's
+complement pattern (& 0xFFFFFFFF), never sign-extended: the third seed has a
+negative third element for that.
 """
 import struct
 import sys
@@ -57,7 +59,7 @@ s = [1, 2, 3, 4]
 assert [xoshiro256starstar(s) for _ in range(4)] == [11520, 0, 1509978240, 1215971899390074240]
 
 count = int(sys.argv[1]) if len(sys.argv) > 1 else 5
-for seed in [(1, 2, 3), (-2147483648, -1, 2147483647)]:
+for seed in [(1, 2, 3), (-2147483648, -1, 2147483647), (5, 6, -7)]:
     s = state_from_seed(*seed)
     draws = [uniform(s) for _ in range(count)]
     print(seed, ", ".join(u.hex() for u in draws))

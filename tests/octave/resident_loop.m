@@ -59,6 +59,9 @@ function table = argument_rows ()
     "genrand",    "sizes",              @() {2, 3},                                   false
     "genrand",    "sparse sizes",       @() {sparse([2 3])},                          false
     "genrand",    "size, refused",      @() {2, -1},                                  true
+    "numtoolbox_threads", "none",       @() {},                                       false
+    "numtoolbox_threads", "the count in force", @() {numtoolbox_threads()},           false
+    "numtoolbox_threads", "refused",    @() {0},                                      true
   };
 endfunction
 
@@ -92,7 +95,7 @@ for r = 1:rows (table)
   bad = ! ok || grown > limit_kb;
   failed += bad;
   verdict = {"ok", "FAILED"}{bad + 1};
-  printf ("%-10s %-22s %+8d kB in %5.1f s  %s\n", cmd, kind, grown, seconds, verdict);
+  printf ("%-18s %-22s %+8d kB in %5.1f s  %s\n", cmd, kind, grown, seconds, verdict);
   if (! ok)
     printf ("    a call did not end as the row says (refused: %d)\n", refused);
   endif

@@ -1,8 +1,10 @@
 ## Octave tests of the tetragamma command: values, shapes, sparse and complex
 ## input, and every message.
 
-## Reference values at 50 digits (scripts/reference.py); the cut of the
-## asymptotic series at 8 leaves up to 7.5e-13 absolute error.
+## Reference values at 50 digits (scripts/reference.py); the tolerance is
+## the cut of the asymptotic series at 8, measured at most 6.9e-13 absolute
+## on [1, 50) (docs/library.md), which the recurrence carries down to 0.5
+## and the reflection of -0.25 keeps from 1.25.
 %!assert (tetragamma (1), -2.4041138063191885, 1e-12)
 %!assert (tetragamma ([0.5 2 -0.25]), [-16.82879664423432, -0.4041138063191886, 122.69736678366216], 1e-12)
 %!assert (tetragamma (-0.25) > 0)

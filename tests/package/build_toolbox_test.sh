@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # build_toolbox_test.sh [OCTAVE_CLI] -- the in-host build script: runs
-# scripts/build_toolbox.m in Octave into a scratch folder, checks the help
-# files lie next to the plug-ins, then runs the Octave tests of
-# tests/octave against what it built, in a fresh Octave.
+# scripts/build_toolbox.m in Octave from a copy of the sources under a path
+# with a space into an output folder with a space (Octave's mkoctfile splits
+# paths at spaces), checks the help files lie next to the plug-ins and the
+# run paths, then runs the Octave tests of tests/octave against what it
+# built, in a fresh Octave.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -10,12 +12,15 @@ octave=${1:-octave-cli}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-out=$scratch/mex
+clone="$scratch/a clone/numtoolbox"
+out="$scratch/out folder/mex"
+mkdir -p "$clone"
+tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$clone" -xf -
 unset LD_LIBRARY_PATH
 octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
 
 # With scripts/ on the path, as a user would have it.
-octave_run --eval "addpath ('$root/scripts'); build_toolbox ('$out')"
+octave_run --eval "addpath ('$clone/scripts'); build_toolbox ('$out')"
 
 commands=(tetragamma genstate fillsparse)
 tests=()

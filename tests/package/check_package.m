@@ -36,6 +36,15 @@ for c = commands
          && isempty (strfind (text, "%!")), ["help " c{1} " prints its text from the package"]);
 endfor
 check (any (strcmp (lookfor ("digamma"), "tetragamma")), "lookfor digamma finds tetragamma");
+## lookfor prints each command's name, then its H1 line: the name once more,
+## then a description that does not repeat it.
+for c = commands
+  [names, lines] = lookfor (c{1});
+  h1 = lines(strcmp (names, c{1}));
+  check (numel (h1) == 1 && numel (strfind (lower (h1{1}), c{1})) == 1
+         && strncmp (h1{1}, [upper(c{1}) "  "], numel (c{1}) + 2),
+         ["lookfor " c{1} " shows an H1 line of the name and a description without it"]);
+endfor
 
 out = evalc ("pkg test numtoolbox");
 disp (out);

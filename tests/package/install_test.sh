@@ -26,5 +26,5 @@ done
 [[ -f "$dir/libvariate.so" ]] || { echo "FAILED: no libvariate.so in $dir"; exit 1; }
 bash "$root/scripts/check_runpath.sh" "$dir"
 octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
-octave_run --eval "addpath ('$dir'); assert (! isempty (strfind (evalc ('help tetragamma'), 'TETRAGAMMA  Tetragamma function')))"
+octave_run --eval "addpath ('$dir'); assert (! isempty (strfind (evalc ('help tetragamma'), 'TETRAGAMMA  Second derivative of digamma')))"
 octave_run "$root/tests/octave/run_tests.m" "$dir" "${tests[@]}"

@@ -50,9 +50,43 @@ bool same(double got, double expected) {
   return std::isnan(expected) ? std::isnan(got) : got == expected;
 }
 
+// The tolerance of the reference test per range of x: twice the largest
+// error measured by scripts/gammaln_error.py (mpmath at 50 digits, on the
+// table's arguments and 20000 more per range), in absolute terms where the
+// Lanczos series' error dominates and in units of the result's last place
+// where the rounding of (x + 0.5) log(x + 5.5) does. A wrong digit in a
+// series coefficient shows far below the 2e-10 that gammaln_bound allows.
+struct GammalnRange {
+  double low, high;  // low <= x < high
+  double absolute, ulps;
+};
+const GammalnRange gammaln_ranges[] = {
+    {0, 1e-300, 0, 1},          // measured 0.5 ulps: the rounding of -log x
+    {1e-300, 0.5, 1.4e-13, 0},  // measured 6.7e-14
+    {0.5, 3, 9e-14, 0},         // measured 4.4e-14; log Gamma is 0 at 1 and 2
+    {3, 8, 1.8e-13, 0},         // measured 9.0e-14
+    {8, 20, 2e-11, 0},          // measured 1.0e-11, near 20
+    {20, 50, 1.2e-10, 0},       // measured 5.8e-11, near 50
+    {50, 1e3, 3.6e-10, 0},      // measured 1.8e-10, near 1000
+    {1e3, 1e6, 0, 400},         // measured 202 ulps, near 1300
+    {1e6, inf, 0, 6},           // measured 2.6 ulps
+};
+
+// The spacing of doubles at |v|, as the script counts ulps.
+double ulp(double v) {
+  return std::nextafter(std::fabs(v), inf) - std::fabs(v);
+}
+
+double gammaln_tolerance(double x, double value) {
+  for (const GammalnRange& r : gammaln_ranges)
+    if (x >= r.low && x < r.high) return r.absolute + r.ulps * ulp(value);
+  ADD_FAILURE() << "no tolerance for x = " << x;
+  return 0;
+}
+
 TEST(Gammaln, MatchesHighPrecisionReference) {
   for (const GammalnRow& row : gammaln_reference)
-    EXPECT_NEAR(gammaln(row.x), row.value, gammaln_bound(row.x))
+    EXPECT_NEAR(gammaln(row.x), row.value, gammaln_tolerance(row.x, row.value))
         << "gammaln(" << row.x << "): " << row.reason;
 }
 

@@ -67,6 +67,15 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int, mxArray*
       return;
     }
 #endif
+    case probe::kAllocateThenRefuse: {
+      static_cast<char*>(mxMalloc(64))[63] = 1;
+      mxCalloc(3, sizeof(double));
+      mxCreateDoubleMatrix(2, 3, mxCOMPLEX);
+      mxArray* cell = mxCreateCellMatrix(1, 1);
+      mxSetCell(cell, 0, mxCreateString("held by the cell"));
+      plhs[0] = mxCreateDoubleScalar(1);
+      mexErrMsgTxt(probe::kRefusedAfterAllocating);
+    }
     default:
       mexErrMsgTxt("unknown action");
   }

@@ -1,6 +1,7 @@
 // Our host's own calls that no command's test covers alone: the exit handler
 // a plug-in registers, arrays created without their zero-fill, the
-// identifier and message of an error, and the two layouts of complex data
+// identifier and message of an error, what a call that allocates and then
+// refuses leaves behind, and the two layouts of complex data
 // (which one this tree has is fixed by MX_HAS_INTERLEAVED_COMPLEX). Calls
 // that must happen inside a call go through the probe plug-ins
 // (exit_probe.cpp, host_probe.cpp).
@@ -166,6 +167,21 @@ TEST_F(Host, AnIdentifierReachesTheCallerWithTheMessageUnformatted) {
     }
     mxDestroyArray(id);
   }
+}
+
+// Every command refuses before it allocates, so only the probe shows that the
+// host discards the blocks and arrays of a call that ends in mexErrMsgTxt
+// (the fixture checks none is left): a host keeping them would leak on every
+// refused call.
+TEST_F(Host, ARefusedCallLeavesNothingItAllocated) {
+  mxArray* x = mxCreateDoubleScalar(0);
+  for (int k = 0; k < 3; ++k) {
+    ProbeCall call(probe::kAllocateThenRefuse, x);
+    EXPECT_FALSE(call.outcome.ok);
+    EXPECT_EQ(call.outcome.message, probe::kRefusedAfterAllocating);
+    EXPECT_EQ(call.outcome.results.at(0), nullptr) << "the filled result slot is discarded too";
+  }
+  mxDestroyArray(x);
 }
 
 TEST_F(Host, ErrorMessagesAreFormattedOnlyWithAnIdentifier) {

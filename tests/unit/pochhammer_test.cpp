@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "polygamma_bounds.h"
 #include "util.h"
 
 namespace {
@@ -23,7 +24,6 @@ namespace {
 const double inf = std::numeric_limits<double>::infinity();
 const double nan_ = std::numeric_limits<double>::quiet_NaN();
 const double eps = DBL_EPSILON;
-const double pi = 3.141592653589793;
 
 struct PochhammerRow {
   const char* reason;
@@ -105,28 +105,12 @@ double gammaln_bound(double y) {
   return 2e-10 + 4 * eps * ((y + 0.5) * std::fabs(std::log(t)) + t + std::fabs(std::log(y)) + 4);
 }
 
-// digamma: its series cut (2.4e-15) and a few ulps of the value and of the
-// recurrence terms, which sum to at most 1/y + 4. trigamma: its cut at 8
-// (4.6e-13) and a few ulps of the value. Below 0 the reflection adds the
-// rounding of pi y times the slope of its term.
+// digamma and trigamma: the bounds of their own tests, from how each is built.
 double digamma_bound(double y) {
-  if (y < 0) {
-    double t = pi * y;
-    double slope = pi / (std::sin(t) * std::sin(t));
-    return digamma_bound(1 - y) + 8 * eps * (std::fabs(digamma(y)) + std::fabs(digamma(1 - y))) +
-           eps * std::fabs(t) * slope;
-  }
-  return 2.4e-15 + 8 * eps * (std::fabs(digamma(y)) + 1 / y + 4);
+  return polygamma_bounds::bound(polygamma_bounds::digamma_method, y);
 }
-
 double trigamma_bound(double y) {
-  if (y < 0) {
-    double t = pi * y;
-    double slope = 2 * pi * pi * std::fabs(std::cos(t)) / std::pow(std::fabs(std::sin(t)), 3);
-    return trigamma_bound(1 - y) + 8 * eps * (std::fabs(trigamma(y)) + std::fabs(trigamma(1 - y))) +
-           eps * std::fabs(t) * slope;
-  }
-  return 4.6e-13 + 16 * eps * std::fabs(trigamma(y));
+  return polygamma_bounds::bound(polygamma_bounds::trigamma_method, y);
 }
 
 // The two-log form's own error: for odd n the offset floor(n/2) is half a

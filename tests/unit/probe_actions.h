@@ -16,7 +16,12 @@ enum Action {
   kTypedDoubles,             // interleaved only: mxGetDoubles(x), 0x0 when null
   kTypedComplexDoubles,      // interleaved only: mxGetComplexDoubles(x) as
                              // 2 * numel(x) doubles, 0x0 when null
+  kAllocateThenRefuse,       // mxMalloc and mxCalloc blocks, arrays (one in a
+                             // cell, one in the result slot), then
+                             // mexErrMsgTxt(kRefusedAfterAllocating)
 };
+
+constexpr const char* kRefusedAfterAllocating = "refused after allocating";
 
 // A text with a printf conversion in it, which "%s" passes on unchanged.
 constexpr const char* kVerbatimText = "100% as given, %d and all";

@@ -117,6 +117,11 @@ TEST(VariateTest, MatchesPublishedGenerator) {
       {{kMin, -1, kMax},
        {0x1.f0ed9c3966233p-1, 0x1.4ed6fa7b25d0ep-2, 0x1.14f302e96637cp-3, 0x1.ff919a8f1b1dfp-1,
         0x1.8322687a65e9ep-2}},
+      // A negative third element: c enters as its 32-bit pattern, where a
+      // sign-extending conversion would start SplitMix64 from another counter.
+      {{5, 6, -7},
+       {0x1.c90e7bfa472dbp-1, 0x1.506b33f8c2a97p-1, 0x1.641b5a4886e8fp-1, 0x1.54b825f1aada4p-3,
+        0x1.ef7cede876e0cp-3}},
   };
   for (const auto& c : cases) {
     Set(c.seed);
