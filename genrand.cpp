@@ -98,7 +98,9 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
 
   while (ndims > 2 && dims[ndims - 1] == 1)
     --ndims;
-  plhs[0] = mxCreateNumericArray(ndims, dims, mxDOUBLE_CLASS, mxREAL);
+  // Every element is drawn below, on this thread alone (the draws are one
+  // sequence): no zero-fill.
+  plhs[0] = mxCreateUninitNumericArray(ndims, dims, mxDOUBLE_CLASS, mxREAL);
   double* u = mxGetPr(plhs[0]);
   for (std::size_t i = 0; i < count; ++i)
     u[i] = Uniform();

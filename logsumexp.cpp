@@ -84,7 +84,8 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   while (ndims > 2 && extents[ndims - 1] == 1)
     --ndims;
 
-  plhs[0] = mxCreateNumericArray(ndims, extents, mxDOUBLE_CLASS, mxREAL);
+  // Every element is written below: no zero-fill.
+  plhs[0] = mxCreateUninitNumericArray(ndims, extents, mxDOUBLE_CLASS, mxREAL);
   double* y = mxGetPr(plhs[0]);
   for (std::size_t o = 0; o < after; ++o) {
     for (std::size_t i = 0; i < before; ++i) {
