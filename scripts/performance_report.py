@@ -156,7 +156,13 @@ def parallel_octave(path):
 def parallel_section(raw, w, command):
     """The section on the threads and the vector kernels."""
     par_path = os.path.join(raw, "parallel.json")
-    par = medians(par_path)[0] if os.path.exists(par_path) else {}
+    par = {}
+    if os.path.exists(par_path):
+        # Names carry Google Benchmark's options after the benchmark's own
+        # ("large/1/vector/min_time:1.000/manual_time"): keep the name alone.
+        for name, run in medians(par_path)[0].items():
+            par["/".join(p for p in name.split("/")
+                         if not p.startswith("min_time") and p != "manual_time")] = run
     oct_default = parallel_octave(os.path.join(raw, "parallel_octave.txt"))
     oct_huge = parallel_octave(os.path.join(raw, "parallel_octave_hugetlb.txt"))
     scalar_path = os.path.join(raw, "command_scalar.json")
@@ -248,7 +254,9 @@ def parallel_section(raw, w, command):
     for label, o in (("default", oct_default), ("hugetlb=1", oct_huge)):
         for (path, inputs, k), r in sorted(o["large"].items(), key=lambda i: (i[0][0] != "vector", i[0][1] != "positive", i[0][2])):
             target = 0.7 if inputs == "positive" else 1.0
-            is_all = k == o["cores"]
+            # The targets are for Octave as users start it; the huge-page
+            # rows show what the tunable changes.
+            is_all = k == o["cores"] and label == "default"
             w("| %s | %s | %s | %d | %.1f | %.1f | %.2f | %s | %s |"
               % (label, path, inputs, k, 1e3 * r["cmd"], 1e3 * r["dup"], r["ratio"],
                  "%.1fx" % target if is_all else "", ("yes" if r["ratio"] <= target else "no")
@@ -269,10 +277,13 @@ def parallel_section(raw, w, command):
               "plug-in that returns a new 10^7-element array without writing it, takes "
               "%.1f ms (against %.1f ms for `dup_sparse`): Octave zero-fills a new array of "
               "its own and copies the plug-in's result into it on return, page-faulting "
-              "both 80 MB blocks on one thread. tetragamma on every processor takes %.1f ms, "
-              "so %.1f ms are its own (the result's first touch and the work, on %d threads)."
+              "both 80 MB blocks on one thread. tetragamma on every processor takes %.1f ms: %s"
               % (label, 1e3 * o["blank"]["blank"], 1e3 * o["blank"]["dup"], 1e3 * best["cmd"],
-                 1e3 * (best["cmd"] - o["blank"]["blank"]), o["cores"]))
+                 ("%.1f ms over that floor are its own (the first touch of its result and the "
+                  "work, on %d threads)." % (1e3 * (best["cmd"] - o["blank"]["blank"]), o["cores"]))
+                 if best["cmd"] > o["blank"]["blank"] else
+                 "no more than that floor, within the run-to-run spread: its own work on "
+                 "%d threads hides under what Octave does with every result." % o["cores"]))
     if oct_default["blank"] and oct_huge["blank"]:
         w("- `GLIBC_TUNABLES=glibc.malloc.hugetlb=1` (malloc asks for transparent huge pages "
           "for large blocks, so a fault maps 2 MB instead of 4 KB) cut what Octave takes to "
