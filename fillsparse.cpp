@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "gateway.h"
 #include "mex.h"
 
 namespace {
@@ -19,11 +20,11 @@ const char* const usage = "Usage: s = fillsparse(s,v) where numel(v) == nnz(s)";
 
 // Tests 3 to 6: the kinds of the two arguments, s before v and, for each,
 // sparseness before class.
-void check_kinds(const mxArray* s, const mxArray* v) {
-  if (!mxIsSparse(s)) mexErrMsgTxt("Input argument 1 must be sparse.");
-  if (!mxIsDouble(s)) mexErrMsgTxt("Input argument 1 must be of type double.");
-  if (mxIsSparse(v)) mexErrMsgTxt("Input argument 2 must not be sparse.");
-  if (!mxIsDouble(v)) mexErrMsgTxt("Input argument 2 must be of type double.");
+void check_kinds(const gateway::Call& call, const mxArray* s, const mxArray* v) {
+  if (!mxIsSparse(s)) call.refuse("notSparse", "Input argument 1 must be sparse.");
+  if (!mxIsDouble(s)) call.refuse("notDouble", "Input argument 1 must be of type double.");
+  if (mxIsSparse(v)) call.refuse("sparse", "Input argument 2 must not be sparse.");
+  if (!mxIsDouble(v)) call.refuse("notDouble", "Input argument 2 must be of type double.");
 }
 
 // `count` elements of `size` bytes from `from` to `to`. An empty copy is
@@ -37,29 +38,30 @@ void copy_block(void* to, const void* from, std::size_t count, std::size_t size)
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,
                                                                    const mxArray* prhs[]) {
-  if (nrhs != 2) mexErrMsgTxt(usage);
-  if (nlhs > 1) mexErrMsgTxt("Too many output arguments.");
-  const mxArray* s = prhs[0];
-  const mxArray* v = prhs[1];
-  check_kinds(s, v);
+  gateway::Call call("fillsparse", nlhs, plhs, nrhs, prhs);
+  if (nrhs != 2) call.refuse("usage", usage);
+  if (nlhs > 1) call.refuse("tooManyOutputs", "Too many output arguments.");
+  const mxArray* s = call.argument(1);
+  const mxArray* v = call.argument(2);
+  check_kinds(call, s, v);
 
   // The stored count is the last column start; room s has beyond it is
   // ignored, and so is numel(s), the product of its dimensions.
   mwSize rows = mxGetM(s);
   std::size_t columns = mxGetN(s);
   std::size_t stored = static_cast<std::size_t>(mxGetJc(s)[columns]);
-  if (mxGetNumberOfElements(v) != stored) mexErrMsgTxt("numel(v) != nnz(s)");
+  if (mxGetNumberOfElements(v) != stored) call.refuse("countMismatch", "numel(v) != nnz(s)");
 
   mxComplexity complexity = mxIsComplex(v) ? mxCOMPLEX : mxREAL;
-  plhs[0] = mxCreateSparse(rows, columns, stored, complexity);
-  mxArray* result = plhs[0];
+  mxArray* result = mxCreateSparse(rows, columns, stored, complexity);
+  call.set_result(1, result);
 
   // The sources are asked after the destinations, one part at a time.
-  double* values = mxGetPr(result);
-  copy_block(values, mxGetPr(v), stored, sizeof(double));
+  double* values = gateway::result_data(result);
+  copy_block(values, gateway::real_data(v), stored, sizeof(double));
   if (mxIsComplex(v)) {
-    double* imaginary = mxGetPi(result);
-    copy_block(imaginary, mxGetPi(v), stored, sizeof(double));
+    double* imaginary = gateway::result_imaginary_data(result);
+    copy_block(imaginary, gateway::imaginary_data(v), stored, sizeof(double));
   }
   mwIndex* row_indices = mxGetIr(result);
   copy_block(row_indices, mxGetIr(s), stored, sizeof(mwIndex));

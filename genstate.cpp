@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "gateway.h"
 #include "mex.h"
 #include "variate.h"
 
@@ -35,19 +36,20 @@ int32_t seed_component(double x) {
 
 // Resets the seed for a scalar zero or sets it from three elements; refuses
 // anything else before touching variate.
-void apply_new_seed(const mxArray* arg) {
-  if (mxIsSparse(arg)) mexErrMsgTxt("Cannot handle sparse matrices.  Sorry.");
+void apply_new_seed(const gateway::Call& call) {
+  const mxArray* arg = call.argument(1);
+  if (mxIsSparse(arg)) call.refuse("sparse", "Cannot handle sparse matrices.  Sorry.");
   // The values are read as doubles, so any other class would be read wrongly
   // and, when its elements are smaller, past its end.
-  if (!mxIsDouble(arg)) mexErrMsgTxt("Input argument 1 must be of type double.");
+  if (!mxIsDouble(arg)) call.refuse("notDouble", "Input argument 1 must be of type double.");
   std::size_t n = mxGetNumberOfElements(arg);
-  const double* x = mxGetPr(arg);
+  const double* x = gateway::real_data(arg);
   if (n == 1 && x[0] == 0.0) {
     ResetSeed();
   } else if (n == 3) {
     SetSeed(seed_component(x[0]), seed_component(x[1]), seed_component(x[2]));
   } else {
-    mexErrMsgTxt("seed must be 0 or a vector of 3 numbers.");
+    call.refuse("badSeed", "seed must be 0 or a vector of 3 numbers.");
   }
 }
 
@@ -64,14 +66,16 @@ mxArray* new_seed_array() {
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,
                                                                    const mxArray* prhs[]) {
-  if (nlhs > 1 || nrhs > 1) mexErrMsgTxt("Usage: seed = genstate; (or) genstate(new_seed);");
-  if (nrhs == 1) apply_new_seed(prhs[0]);
+  gateway::Call call("genstate", nlhs, plhs, nrhs, prhs);
+  call.require_counts(0, 1, 1, "Usage: seed = genstate; (or) genstate(new_seed);");
+  if (nrhs == 1) apply_new_seed(call);
 
   // The first slot is filled even when no result was requested.
-  plhs[0] = new_seed_array();
+  mxArray* result = new_seed_array();
+  call.set_result(1, result);
   int32_t seed[3];
   GetSeed(&seed[0], &seed[1], &seed[2]);
-  double* out = mxGetPr(plhs[0]);
+  double* out = gateway::result_data(result);
   for (int i = 0; i < 3; ++i)
     out[i] = static_cast<double>(seed[i]);
 }

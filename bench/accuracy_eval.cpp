@@ -7,13 +7,16 @@
 //
 // Each input line holds the arguments of one point: one number, two for
 // the functions of two arguments (gammaln2 x d, logSum a b, the Pochhammer
-// family x n with a whole n), or the elements of the vector (logsumexp). Numbers are anything
-// strtod reads; hexadecimal floats ("0x1.8p+1") carry a double exactly. The first output line names
-// the columns ("# ours boost ..."), then each point gives one line with a value per column, as a
-// hexadecimal float (printf's %a), so no digit is lost.
+// family x n with a whole n, polygamma k x with a whole k), or the elements of the vector
+// (logsumexp); "polygamma(K,x)" is the accurate polygamma of order K, one number x. Numbers are
+// anything strtod reads; hexadecimal floats ("0x1.8p+1") carry a double exactly. The first output
+// line names the columns ("# ours boost ..."), then each point gives one line with a value per
+// column, as a hexadecimal float (printf's %a), so no digit is lost.
 //
 // Columns, where the peer is built in:
-//   ours          the library's function;
+//   ours          the library's function (psi.h's polygamma for polygamma);
+//   accurate      for digamma, trigamma and tetragamma: polygamma(k, x) of
+//                 psi.h, the accurate form of the same function;
 //   boost         Boost.Math with its default policy (which evaluates a double
 //                 argument in long double), errors ignored;
 //   boost_double  Boost.Math evaluating in double alone, errors ignored;
@@ -32,9 +35,20 @@
 #include <vector>
 
 #include "peers.h"
+#include "psi.h"
 #include "util.h"
 
 namespace {
+
+// K of a function name "polygamma(K,x)", or -1 for any other name.
+int order_of(const std::string& function) {
+  int k = -1;
+  int end = 0;
+  if (std::sscanf(function.c_str(), "polygamma(%d,x)%n", &k, &end) == 1 && end > 0 &&
+      static_cast<std::size_t>(end) == function.size() && k >= 0)
+    return k;
+  return -1;
+}
 
 const double nan_value = std::numeric_limits<double>::quiet_NaN();
 
@@ -58,7 +72,7 @@ using VectorEvaluator = std::function<double(const std::vector<double>&)>;
 struct Column {
   const char* name;
   Evaluator f;
-  VectorEvaluator fv;
+  VectorEvaluator fv = nullptr;  // empty for the functions of numbers
 };
 
 // The columns of `function`, or none for a name this program does not know.
@@ -67,6 +81,7 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
   std::vector<Column> c;
   if (function == "digamma") {
     c.push_back({"ours", [](double x, double) { return digamma(x); }});
+    c.push_back({"accurate", [](double x, double) { return polygamma(0, x); }});
 #ifdef HAVE_BOOST_MATH
     c.push_back({"boost", [](double x, double) { return boost::math::digamma(x, quiet()); }});
     c.push_back(
@@ -80,6 +95,7 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
 #endif
   } else if (function == "trigamma") {
     c.push_back({"ours", [](double x, double) { return trigamma(x); }});
+    c.push_back({"accurate", [](double x, double) { return polygamma(1, x); }});
 #ifdef HAVE_BOOST_MATH
     c.push_back({"boost", [](double x, double) { return boost::math::trigamma(x, quiet()); }});
     c.push_back({"boost_double",
@@ -93,6 +109,7 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
 #endif
   } else if (function == "tetragamma") {
     c.push_back({"ours", [](double x, double) { return tetragamma(x); }});
+    c.push_back({"accurate", [](double x, double) { return polygamma(2, x); }});
 #ifdef HAVE_BOOST_MATH
     c.push_back({"boost", [](double x, double) { return boost::math::polygamma(2, x, quiet()); }});
     c.push_back({"boost_double",
@@ -102,6 +119,28 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
     c.push_back({"gsl", [](double x, double) {
                    gsl_sf_result r;
                    return gsl_value(gsl_sf_psi_n_e(2, x, &r), r);
+                 }});
+#endif
+  } else if (function == "polygamma" || order_of(function) >= 0) {
+    // The accurate polygamma of any order: "polygamma(K,x)" takes x alone,
+    // "polygamma" takes k and x.
+    int order = order_of(function);
+    arity = order >= 0 ? 1 : 2;
+    auto k_of = [order](double a) { return order >= 0 ? order : static_cast<int>(a); };
+    auto x_of = [order](double a, double b) { return order >= 0 ? a : b; };
+    c.push_back({"ours", [=](double a, double b) { return polygamma(k_of(a), x_of(a, b)); }});
+#ifdef HAVE_BOOST_MATH
+    c.push_back({"boost", [=](double a, double b) {
+                   return boost::math::polygamma(k_of(a), x_of(a, b), quiet());
+                 }});
+    c.push_back({"boost_double", [=](double a, double b) {
+                   return boost::math::polygamma(k_of(a), x_of(a, b), quiet_double());
+                 }});
+#endif
+#ifdef HAVE_GSL
+    c.push_back({"gsl", [=](double a, double b) {
+                   gsl_sf_result r;
+                   return gsl_value(gsl_sf_psi_n_e(k_of(a), x_of(a, b), &r), r);
                  }});
 #endif
   } else if (function == "gammaln") {

@@ -1,5 +1,6 @@
 // polygamma_bench -- the cost per element of the library's digamma, trigamma,
-// tetragamma and gammaln, side by side with what a user would call instead:
+// tetragamma and gammaln, and of the accurate polygamma(k, x) for k = 0, 1, 2
+// ("polygamma"), side by side with what a user would call instead:
 // Boost.Math, GSL and std::lgamma, all in one run on the same fixed inputs.
 //
 // Each benchmark is named FUNCTION/INPUTS/IMPLEMENTATION and fills an output
@@ -28,6 +29,7 @@
 
 #include "bench_inputs.h"
 #include "peers.h"
+#include "psi.h"
 #include "summary.h"
 #include "util.h"
 
@@ -75,6 +77,7 @@ void register_all() {
     bool negative = std::string(inputs) == "negative";
 
     add("digamma", inputs, "ours", [](double x) { return digamma(x); });
+    add("digamma", inputs, "polygamma", [](double x) { return polygamma(0, x); });
 #ifdef HAVE_BOOST_MATH
     add("digamma", inputs, "boost", [](double x) { return boost::math::digamma(x, quiet()); });
     add("digamma", inputs, "boost_double",
@@ -85,6 +88,7 @@ void register_all() {
 #endif
 
     add("trigamma", inputs, "ours", [](double x) { return trigamma(x); });
+    add("trigamma", inputs, "polygamma", [](double x) { return polygamma(1, x); });
 #ifdef HAVE_BOOST_MATH
     add("trigamma", inputs, "boost", [](double x) { return boost::math::trigamma(x, quiet()); });
     add("trigamma", inputs, "boost_double",
@@ -95,6 +99,7 @@ void register_all() {
 #endif
 
     add("tetragamma", inputs, "ours", [](double x) { return tetragamma(x); });
+    add("tetragamma", inputs, "polygamma", [](double x) { return polygamma(2, x); });
 #ifdef HAVE_BOOST_MATH
     add("tetragamma", inputs, "boost",
         [](double x) { return boost::math::polygamma(2, x, quiet()); });

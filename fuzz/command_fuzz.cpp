@@ -20,7 +20,9 @@
 // A failed check prints what it saw and aborts, which libFuzzer reports as a
 // crash together with the input.
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -275,9 +277,14 @@ std::string snapshot(const mxArray* a) {
 struct Command {
   const char* name;
   std::vector<std::string> messages;
-  // The index of the message the call must end with, or -1 for success.
+  // The index of the message the call must end with, or -1 for success;
+  // -2 when the message is the one `message` gives.
   int (*verdict)(int nlhs, const Args& args);
   void (*check_result)(const Args& args, const mxArray* result);
+  std::string (*message)(int nlhs, const Args& args) = nullptr;
+  // True for a valid call that would take too long for a fuzzer's input
+  // (mvgammaln sums d log-gammas per element); such inputs are skipped.
+  bool (*too_costly)(const Args& args) = nullptr;
 };
 
 using Seed = std::array<int32_t, 3>;
@@ -398,7 +405,245 @@ void fillsparse_result(const Args& args, const mxArray* r) {
   }
 }
 
+// ---- The element-wise commands on real doubles: the shared rules.
+
+// The message of the first shared rule that argument k (from 1) breaks, or
+// "": class double, real, dense or sparse with every element stored.
+std::string argument_rule(const mxArray* a, int k) {
+  std::string arg = "Input argument " + std::to_string(k) + " must ";
+  if (!mxIsDouble(a)) return arg + "be of type double.";
+  if (mxIsComplex(a)) return arg + "be real.";
+  if (mxIsSparse(a) && stored_count(a) != mxGetNumberOfElements(a))
+    return arg + "be dense or sparse with every element stored.";
+  return "";
+}
+
+std::vector<std::size_t> dims_of(const mxArray* a) {
+  std::vector<std::size_t> d(mxGetDimensions(a), mxGetDimensions(a) + mxGetNumberOfDimensions(a));
+  return d;
+}
+
+std::string shape_text(const std::vector<std::size_t>& d) {
+  std::string t;
+  for (std::size_t k = 0; k < d.size(); ++k)
+    t += (k ? "x" : "") + std::to_string(d[k]);
+  return t;
+}
+
+// The broadcast of two shapes, or an empty list when they do not agree;
+// trailing singletons beyond the second dimension dropped.
+std::vector<std::size_t> broadcast_dims(std::vector<std::size_t> a, std::vector<std::size_t> b) {
+  std::size_t n = std::max(a.size(), b.size());
+  a.resize(n, 1);
+  b.resize(n, 1);
+  std::vector<std::size_t> r(n);
+  for (std::size_t d = 0; d < n; ++d) {
+    if (a[d] != b[d] && a[d] != 1 && b[d] != 1) return {};
+    r[d] = a[d] == 1 ? b[d] : a[d];
+  }
+  while (r.size() > 2 && r.back() == 1)
+    r.pop_back();
+  return r;
+}
+
+// The expected message of a call of an element-wise command taking `nargs`
+// arguments, by the shared rules, or "" for success.
+std::string shared_rules(int nlhs, const Args& args, std::size_t nargs, const std::string& usage) {
+  if (args.size() != nargs || nlhs > 1) return usage;
+  for (std::size_t k = 0; k < nargs; ++k) {
+    std::string m = argument_rule(args[k], static_cast<int>(k) + 1);
+    if (!m.empty()) return m;
+  }
+  if (nargs == 2 && broadcast_dims(dims_of(args[0]), dims_of(args[1])).empty())
+    return "Arguments must have compatible sizes (" + shape_text(dims_of(args[0])) + " and " +
+           shape_text(dims_of(args[1])) + ").";
+  return "";
+}
+
+int shared_verdict(int, const Args&) {
+  return -2;
+}
+
+// A result of the element-wise command: real double of the broadcast shape,
+// sparse when every argument is, each element f of the elements it comes
+// from, in storage order.
+void check_elementwise(const Args& args, const mxArray* y,
+                       double (*element)(const Args& args, std::size_t i,
+                                         const std::vector<std::size_t>& dims)) {
+  std::vector<std::size_t> dims = dims_of(args[0]);
+  bool sparse = mxIsSparse(args[0]);
+  for (std::size_t k = 1; k < args.size(); ++k) {
+    dims = broadcast_dims(dims, dims_of(args[k]));
+    sparse = sparse && mxIsSparse(args[k]);
+  }
+  require(mxIsDouble(y) && !mxIsComplex(y) && mxIsSparse(y) == sparse,
+          "the result is not a real double array, sparse exactly when every argument is");
+  require(dims_of(y) == dims, "the result does not have the broadcast shape");
+  std::size_t count = mxGetNumberOfElements(y);
+  if (sparse) require(stored_count(y) == count, "the sparse result does not store every element");
+  for (std::size_t i = 0; i < count; ++i) {
+    double expected = element(args, i, dims);
+    require(same_bytes(&mxGetPr(y)[i], &expected, sizeof expected),
+            "element " + std::to_string(i) + " is not the library's value");
+  }
+}
+
+// The element of argument a that element i of a result of shape `dims` comes
+// from under broadcasting.
+double broadcast_element(const mxArray* a, std::size_t i, const std::vector<std::size_t>& dims) {
+  std::vector<std::size_t> ad = dims_of(a);
+  ad.resize(dims.size(), 1);
+  std::size_t index = 0;
+  std::size_t stride = 1;
+  for (std::size_t d = 0; d < dims.size(); ++d) {
+    std::size_t sub = i % dims[d];
+    i /= dims[d];
+    if (ad[d] != 1) index += sub * stride;
+    stride *= ad[d];
+  }
+  return mxGetPr(a)[index];
+}
+
+template <double (*f)(double)>
+double unary_element(const Args& args, std::size_t i, const std::vector<std::size_t>&) {
+  return f(mxGetPr(args[0])[i]);
+}
+
+template <double (*f)(double)>
+void unary_result(const Args& args, const mxArray* y) {
+  check_elementwise(args, y, unary_element<f>);
+}
+
+template <const char* usage>
+std::string unary_message(int nlhs, const Args& args) {
+  return shared_rules(nlhs, args, 1, usage);
+}
+
+template <double (*f)(double, double)>
+double binary_element(const Args& args, std::size_t i, const std::vector<std::size_t>& dims) {
+  return f(broadcast_element(args[0], i, dims), broadcast_element(args[1], i, dims));
+}
+
+template <double (*f)(double, double)>
+void binary_result(const Args& args, const mxArray* y) {
+  check_elementwise(args, y, binary_element<f>);
+}
+
+// The elements of argument 2 that the shared rules leave to a value test:
+// true when one of them fails `ok`.
+bool any_second_fails(const Args& args, bool (*ok)(double)) {
+  const mxArray* b = args[1];
+  for (std::size_t i = 0; i < mxGetNumberOfElements(b); ++i)
+    if (!ok(mxGetPr(b)[i])) return true;
+  return false;
+}
+
+std::string logsum_message(int nlhs, const Args& args) {
+  return shared_rules(nlhs, args, 2, "Usage: y = logsum(a, b)");
+}
+
+bool countable_dimension(double d) {
+  return !(d > 2147483647.0);
+}
+
+std::string mvgammaln_message(int nlhs, const Args& args) {
+  std::string m = shared_rules(nlhs, args, 2, "Usage: y = mvgammaln(x, d)");
+  if (m.empty() && any_second_fails(args, countable_dimension))
+    m = "Input argument 2 must not exceed 2147483647.";
+  return m;
+}
+
+bool whole_count(double n) {
+  return n >= 0 && n <= 2147483647.0 && n == std::floor(n);
+}
+
+// More than a million log-gamma terms over the whole call.
+bool mvgammaln_too_costly(const Args& args) {
+  if (args.size() != 2 || !mxIsDouble(args[1]) || mxIsComplex(args[1])) return false;
+  double terms = 0;
+  std::size_t count = mxIsSparse(args[1]) ? stored_count(args[1]) : mxGetNumberOfElements(args[1]);
+  for (std::size_t i = 0; i < count; ++i)
+    if (mxGetPr(args[1])[i] > 0) terms += mxGetPr(args[1])[i];
+  std::size_t other = mxGetNumberOfElements(args[0]);
+  return terms * static_cast<double>(other > 0 ? other : 1) > 1e6;
+}
+
+std::string lnpochhammer_message(int nlhs, const Args& args) {
+  const char* usage = "Usage: [p, dp, d2p] = lnpochhammer(x, n)";
+  if (nlhs > 3) return usage;
+  std::string m = shared_rules(nlhs > 1 ? 1 : nlhs, args, 2, usage);
+  if (m.empty() && any_second_fails(args, whole_count))
+    m = "Input argument 2 must hold whole numbers from 0 to 2147483647.";
+  return m;
+}
+
+// lnpochhammer's results: each one asked for is its cached form over the
+// broadcast. This process's tables see the same calls in the same order as
+// the plug-in's (every accepted call, each result over the elements in
+// storage order), so even the carried factors agree bit for bit.
+double log_rising(double x, double n) {
+  return pochhammer(x, static_cast<int32_t>(n));
+}
+double di_log_rising(double x, double n) {
+  return di_pochhammer(x, static_cast<int32_t>(n));
+}
+double tri_log_rising(double x, double n) {
+  return tri_pochhammer(x, static_cast<int32_t>(n));
+}
+
+// Every result slot of the call being checked (lnpochhammer fills up to 3).
+const std::vector<mxArray*>* call_results = nullptr;
+
+void lnpochhammer_result(const Args& args, const mxArray*) {
+  static double (*const elements[3])(const Args&, std::size_t, const std::vector<std::size_t>&) = {
+      binary_element<log_rising>, binary_element<di_log_rising>, binary_element<tri_log_rising>};
+  for (std::size_t k = 0; k < call_results->size(); ++k) {
+    require(k < 3 && (*call_results)[k] != nullptr, "a result asked for is missing");
+    check_elementwise(args, (*call_results)[k], elements[k]);
+  }
+}
+
+// The commands checked here for robustness alone (their values are checked
+// by their own tests): a call may succeed or be refused, and a refusal must
+// end with one of the command's messages in the table.
+int any_verdict(int, const Args&) {
+  return -3;
+}
+
+void no_result_check(const Args&, const mxArray*) {}
+
+// genrand with more than a million elements requested: memory, not a fault.
+bool genrand_too_costly(const Args& args) {
+  double elements = 1;
+  for (const mxArray* a : args) {
+    if (!mxIsDouble(a) || mxIsComplex(a)) continue;
+    std::size_t n = mxIsSparse(a) ? stored_count(a) : mxGetNumberOfElements(a);
+    for (std::size_t i = 0; i < n; ++i) {
+      double v = mxGetPr(a)[i];
+      if (v > 1) elements *= v;
+    }
+  }
+  return !(elements <= 1e6);
+}
+
+constexpr char digamma_usage[] = "Usage: y = digamma(x)";
+constexpr char trigamma_usage[] = "Usage: y = trigamma(x)";
+
 const Command commands[] = {
+    {"digamma", {}, shared_verdict, unary_result<digamma>, unary_message<digamma_usage>},
+    {"trigamma", {}, shared_verdict, unary_result<trigamma>, unary_message<trigamma_usage>},
+    {"logsum", {}, shared_verdict, binary_result<logSum>, logsum_message},
+    {"mvgammaln",
+     {},
+     shared_verdict,
+     binary_result<gammaln2>,
+     mvgammaln_message,
+     mvgammaln_too_costly},
+    {"lnpochhammer", {}, shared_verdict, lnpochhammer_result, lnpochhammer_message},
+    {"logsumexp", {}, any_verdict, no_result_check},
+    {"ismember_sorted", {}, any_verdict, no_result_check},
+    {"genrand", {}, any_verdict, no_result_check, nullptr, genrand_too_costly},
+    {"numtoolbox_threads", {}, any_verdict, no_result_check},
     {"tetragamma",
      {"Usage: x = tetragamma(n)", "Input argument 1 must be of type double.",
       "Cannot handle sparse n."},
@@ -420,6 +665,47 @@ const Command commands[] = {
 
 const Command* command = nullptr;
 mexhost::Plugin plugin;
+std::vector<std::string> table_messages;  // this command's, from the command table
+
+// True when `message` is one of the command's messages in the table, a *
+// there standing for a size such as 2x3.
+bool listed(const std::string& message) {
+  for (const std::string& pattern : table_messages) {
+    std::size_t m = 0;
+    std::size_t p = 0;
+    bool ok = true;
+    while (ok && p < pattern.size()) {
+      if (pattern[p] == '*') {
+        std::size_t start = m;
+        while (m < message.size() && (std::isdigit(static_cast<unsigned char>(message[m])) ||
+                                      (message[m] == 'x' && m > start)))
+          ++m;
+        ok = m > start;
+        ++p;
+      } else {
+        ok = m < message.size() && message[m++] == pattern[p++];
+      }
+    }
+    if (ok && m == message.size()) return true;
+  }
+  return false;
+}
+
+void read_table() {
+  std::FILE* f = std::fopen(COMMAND_TABLE, "r");
+  if (f == nullptr) fail("cannot read " COMMAND_TABLE);
+  const std::string prefix = std::string("message ") + FUZZ_COMMAND + " ";
+  char line[512];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+      text.pop_back();
+    if (text.compare(0, prefix.size(), prefix) == 0)
+      table_messages.push_back(text.substr(prefix.size()));
+  }
+  std::fclose(f);
+  if (table_messages.empty()) fail("no messages in the command table");
+}
 
 }  // namespace
 
@@ -427,6 +713,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (const Command& c : commands)
     if (std::strcmp(c.name, FUZZ_COMMAND) == 0) command = &c;
   if (command == nullptr) fail("no checks for this command");
+  read_table();
   plugin = mexhost::load_plugin(std::string(MEX_DIR) + "/" + FUZZ_COMMAND + MEX_SUFFIX);
   return 0;
 }
@@ -444,20 +731,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     args.push_back(owned.back());
     before.push_back(snapshot(owned.back()));
   }
+  if (command->too_costly != nullptr && command->too_costly(args)) {
+    for (mxArray* a : owned)
+      mxDestroyArray(a);
+    return 0;
+  }
   const Seed seed_before = seed_in_force();
-  const int verdict = command->verdict(nlhs, args);
+  int verdict = command->verdict(nlhs, args);
+  std::string expected_message;
+  if (verdict == -2) {
+    expected_message = command->message(nlhs, args);
+    verdict = expected_message.empty() ? -1 : 0;
+  } else if (verdict >= 0) {
+    expected_message = command->messages[verdict];
+  }
 
   mexhost::Outcome outcome = mexhost::call(plugin, nlhs, args);
+  // A command checked for robustness alone: its outcome decides the path,
+  // and a refusal's message must still be the table's.
+  if (verdict == -3) {
+    verdict = outcome.ok ? -1 : 0;
+    expected_message = outcome.message;
+  }
 
   require(outcome.results.size() == static_cast<std::size_t>(nlhs > 1 ? nlhs : 1),
           "not one slot per result requested");
   if (verdict < 0) {
     require(outcome.ok, "a valid call was refused with \"" + outcome.message + "\"");
     require(outcome.results[0] != nullptr, "no result in the first slot");
+    call_results = &outcome.results;
     command->check_result(args, outcome.results[0]);
   } else {
-    const std::string& expected = command->messages[verdict];
+    const std::string& expected = expected_message;
     require(!outcome.ok, "accepted a call that must end with \"" + expected + "\"");
+    require(listed(outcome.message), "\"" + outcome.message + "\" is not in the command table");
     require(outcome.message == expected,
             "ended with \"" + outcome.message + "\", not \"" + expected + "\"");
     for (mxArray* r : outcome.results)

@@ -152,6 +152,48 @@ COMMANDS = {
     },
 }
 
+# The one-argument commands on real doubles take tetragamma's seeds: the same
+# shapes and classes, met by the shared rules.
+for name in ("digamma", "trigamma"):
+    COMMANDS[name] = dict(COMMANDS["tetragamma"])
+
+# The two-argument commands: broadcasting of every kind, sparse pairs, the
+# value tests of lnpochhammer's n and mvgammaln's d, and mismatched sizes.
+def two_argument_seeds(second):
+    return {
+        "same-shape": call(1, dense_double((2, 3), [0.5, 1, 2, -0.25, 10, 100]),
+                           dense_double((2, 3), second[:6])),
+        "row-and-column": call(1, dense_double((1, 3), [0.5, 1, 2]),
+                               dense_double((2, 1), second[:2])),
+        "scalar-and-3d": call(1, dense_double((), [2.5]), dense_double((2, 1, 2), second[:4])),
+        "empty-and-row": call(1, dense_double((0, 3), []), dense_double((1, 3), second[:3])),
+        "both-sparse-full": call(1, sparse(0, 2, 1, [0b11], 0, [1.5, 3]),
+                                 sparse(0, 1, 2, [1, 1], 0, second[:2])),
+        "sparse-and-dense": call(1, sparse(0, 1, 1, [1], 0, [4.0]), dense_double((1, 2), second[:2])),
+        "mismatch": call(1, dense_double((2, 3), [1] * 6), dense_double((4, 1), second[:4])),
+        "complex-second": call(1, SCALAR_1, dense_double((), second[:1], [1.0])),
+        "sparse-missing-second": call(1, SCALAR_1, S_2X3),
+        "single-first": call(1, dense_other(SINGLE, (1, 1), struct.pack("<f", 2.0)), SCALAR_1),
+        "three-results": call(3, SCALAR_1, dense_double((), second[:1])),
+        "one-argument": call(1, SCALAR_1),
+    }
+
+
+COMMANDS["logsum"] = two_argument_seeds([0.0, -1000, 1000, float("-inf"), float("inf"),
+                                         float("nan")])
+COMMANDS["mvgammaln"] = two_argument_seeds([1, 2, 2.5, 0, -1, 10])
+COMMANDS["mvgammaln"]["d-too-large"] = call(1, SCALAR_1, dense_double((), [2.0 ** 31]))
+COMMANDS["lnpochhammer"] = two_argument_seeds([0, 1, 5, 200, 201, 1000])
+COMMANDS["lnpochhammer"]["n-fraction"] = call(3, SCALAR_1, dense_double((1, 2), [1, 2.5]))
+COMMANDS["lnpochhammer"]["n-largest"] = call(2, SCALAR_1, dense_double((), [2147483647.0]))
+
+# The commands the fuzzer checks for robustness alone take the seeds of the
+# one- and two-argument commands.
+COMMANDS["logsumexp"] = dict(COMMANDS["tetragamma"])
+COMMANDS["ismember_sorted"] = two_argument_seeds([0, 1, 2, 3, 4, 5])
+COMMANDS["genrand"] = dict(COMMANDS["genstate"])
+COMMANDS["numtoolbox_threads"] = dict(COMMANDS["genstate"])
+
 # ---- util_fuzz.cpp: a sequence of operations ----
 # Operation byte: the low four bits pick the function (0 polygamma, 1 gammaln,
 # 2 gammaln2, 3 logSum, 4 ismember_sorted, 6/9/12/15 pochhammer, 7/10/13
@@ -213,6 +255,29 @@ UTIL = {
 }
 
 
+# ---- psi_fuzz.cpp: (order, x) pairs ----
+# Order: a selector byte (0 or 1: the next byte modulo 41; 2: 41 + a u32
+# modulo 983; 3: any u32 as a signed order), then x as in real().
+
+
+def psi_pair(k, x):
+    if 0 <= k <= 40:
+        return bytes([0, k]) + real(x)
+    return bytes([3]) + struct.pack("<i", k) + real(x)
+
+
+PSI = {
+    "small-orders-paths": b"".join(
+        psi_pair(k, x) for k in range(0, 5) for x in
+        [1e-300, 0.3, 1.25, 1.4616321449683622, 7.3, 10.0, 1e15, -0.504, -2.7, -4.3, -1e-10,
+         -(2.0 ** 51) - 0.5, 0.0, -0.0, -3.0, INF, -INF, NAN]),
+    "large-orders": b"".join(
+        psi_pair(k, x) for k, x in
+        [(170, 60.0), (171, 60.0), (300, 150.0), (1000, -0.001), (2 ** 31 - 1, 1e9),
+         (2 ** 31 - 1, 1e-3), (-1, 2.0), (-(2 ** 31), 1.0), (100, -0.4), (101, -0.4)]),
+}
+
+
 def write(target, seeds):
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
@@ -227,3 +292,4 @@ if __name__ == "__main__":
     for command, seeds in COMMANDS.items():
         write(command + "_fuzz", seeds)
     write("util_fuzz", UTIL)
+    write("psi_fuzz", PSI)

@@ -53,6 +53,7 @@ To add a function:
 import argparse
 import array
 import collections
+import glob
 import math
 import multiprocessing
 import os
@@ -81,6 +82,7 @@ QUOTING_DOCUMENTS = [os.path.join(ROOT, "README.md"), os.path.join(ROOT, "docs",
 # Display names of the columns, in table order.
 PEERS = [
     ("ours", "ours"),
+    ("accurate", "polygamma (accurate)"),
     ("octave", "Octave"),
     ("boost", "Boost"),
     ("boost_double", "Boost (double)"),
@@ -234,6 +236,27 @@ def _rising(m):
     return lambda x, n: formulas.rising(m, x, int(n))
 
 
+# The accurate polygamma of psi.h, one entry per order (named as
+# bench/accuracy_eval knows it): orders 0 to 6 at every point, the orders
+# reported beyond them at up to POLYGAMMA_REPORTED_POINTS per domain.
+POLYGAMMA_ORDERS = range(0, 21)
+POLYGAMMA_FULL_ORDERS = 6
+POLYGAMMA_REPORTED_POINTS = 1000
+
+
+def polygamma_name(k):
+    return "polygamma(%d,x)" % k
+
+
+def _polygamma_entry(k):
+    def domains():
+        if k <= POLYGAMMA_FULL_ORDERS:
+            return polygamma_domains()
+        return [d + (POLYGAMMA_REPORTED_POINTS,) for d in polygamma_domains()]
+    return Function(domains, lambda x: formulas.polygamma(k, x), "psi (%d, x)" % k,
+                    cancellation_scale(k))
+
+
 FUNCTIONS = {
     "digamma": Function(polygamma_domains, lambda x: formulas.polygamma(0, x), "psi (x)", None),
     "trigamma": Function(polygamma_domains, lambda x: formulas.polygamma(1, x), "psi (1, x)", None),
@@ -250,11 +273,12 @@ FUNCTIONS = {
     "tri_pochhammer": Function(pochhammer_domains, _rising(2), None, None),
     "slow_tri_pochhammer": Function(pochhammer_domains, _rising(2), None, None),
 }
+FUNCTIONS.update((polygamma_name(k), _polygamma_entry(k)) for k in POLYGAMMA_ORDERS)
 
 # The arguments Octave is asked about, by expression: psi (k, x) with k > 0
 # and gammaln take positive arguments only; psi (x) takes time in proportion
 # to |x| (a second at 1e9), so it stops at 1e6.
-OCTAVE_TAKES = {"psi (x)": lambda x: abs(x) <= 1e6}
+OCTAVE_TAKES = {"psi (x)": lambda x: abs(x) <= 1e6, "psi (0, x)": lambda x: abs(x) <= 1e6}
 
 
 def octave_takes(expression, x):
@@ -410,6 +434,25 @@ def cell(e):
 
 # ------------------------------------------------------------------ output
 
+STALE = []  # with --check: the files whose figures differ from a fresh run
+CHECK_ONLY = False
+
+
+def write_text(path, text):
+    """Writes a generated file; with --check compares instead, noting a file
+    that would change."""
+    old = None
+    if os.path.exists(path):
+        with open(path) as f:
+            old = f.read()
+    if text == old:
+        return
+    if CHECK_ONLY:
+        STALE.append(path)
+    else:
+        with open(path, "w") as f:
+            f.write(text)
+
 
 DOMAIN_NOTES = {
     "digamma": "digamma has a zero at 1.4616... and one between each pair of negative poles: "
@@ -423,6 +466,17 @@ DOMAIN_NOTES = {
     "gammaln2": "Each term carries the absolute error of gammaln; the sum has zeros too, next "
                 "to which the relative error is large.",
 }
+POLYGAMMA_NOTE = (
+    "The accurate polygamma of psi.h (`polygamma(%d, x)`). Next to a zero of psi^(k) (within "
+    "1e-3 relative distance: digamma's at 1.4616..., and for k = 0 and even k one between "
+    "each pair of negative poles) an error is measured against the magnitude of the terms "
+    "that cancel there (the reflection's two terms for x < 0, one step of the recurrence "
+    "for x > 0), not against the value; everywhere else it is the relative error.%s")
+for _k in POLYGAMMA_ORDERS:
+    DOMAIN_NOTES[polygamma_name(_k)] = POLYGAMMA_NOTE % (
+        _k, "" if _k <= POLYGAMMA_FULL_ORDERS else
+        " Orders above %d are measured at up to %d points per domain."
+        % (POLYGAMMA_FULL_ORDERS, POLYGAMMA_REPORTED_POINTS))
 ROUTES = ("The cached form sums term by term up to n = 200, the slow_ form up to n = 20; "
           "beyond, both take a closed form: %s")
 for _name, _closed in (("pochhammer", "gammaln(x + n) - gammaln(x), which carries gammaln's "
@@ -455,15 +509,20 @@ def write_markdown(points, rows, domains, peers_seen):
     w("")
     w("Implementations:")
     w("")
-    w("- **ours**: the library (`util.cpp`), as the toolbox's commands use it.")
-    w("- **Octave**: GNU Octave's `psi (x)`, `psi (1, x)`, `psi (2, x)` and `gammaln (x)` "
+    w("- **ours**: the library (`util.cpp`), as the toolbox's commands use it; for the "
+      "`polygamma(k,x)` sections, psi.h's `polygamma(k, x)`, the `polygamma` command.")
+    w("- **polygamma (accurate)**: beside util's digamma, trigamma and tetragamma, psi.h's "
+      "`polygamma(0, x)`, `polygamma(1, x)` and `polygamma(2, x)`, the accurate forms of "
+      "the same functions.")
+    w("- **Octave**: GNU Octave's `psi (x)`, `psi (1, x)`, `psi (2, x)`, `psi (k, x)` and "
+      "`gammaln (x)` "
       "(positive arguments only for `psi (k, x)` with k > 0, which refuses others; `psi (x)` "
       "only for \\|x\\| up to 1e6, as its time grows in proportion to \\|x\\| and "
       "`psi (1e15)` does not finish; \"N of M points asked\" says how many it was given).")
-    w("- **Boost**: Boost.Math's `digamma`, `trigamma`, `polygamma (2, x)` and `lgamma` with "
+    w("- **Boost**: Boost.Math's `digamma`, `trigamma`, `polygamma (k, x)` and `lgamma` with "
       "its default policy, which evaluates a double argument in long double; errors ignored.")
     w("- **Boost (double)**: the same evaluated in double alone (`promote_double<false>`).")
-    w("- **GSL**: `gsl_sf_psi`, `gsl_sf_psi_1`, `gsl_sf_psi_n (2, x)` (positive arguments "
+    w("- **GSL**: `gsl_sf_psi`, `gsl_sf_psi_1`, `gsl_sf_psi_n (k, x)` (positive arguments "
       "only), `gsl_sf_lngamma` and, for the log Pochhammer forms, `gsl_sf_lnpoch`.")
     w("- **std::lgamma**: the C++ library's (glibc's) log-gamma.")
     w("")
@@ -477,7 +536,11 @@ def write_markdown(points, rows, domains, peers_seen):
       "and so keeps its digits near the poles and for large |x|. Next to a zero between two "
       "poles the two terms cancel, and the inner value's error becomes a large relative one. "
       "These are properties of the methods, not faults. The peers use more terms, rational "
-      "approximations or extended precision.")
+      "approximations or extended precision. The accurate polygamma (psi.h) carries the "
+      "recurrence to a threshold that grows with k and sums as many terms of the series as "
+      "double needs there, steps digamma down onto [1, 2], where a polynomial times (x - "
+      "1.4616...) keeps its zero, takes Taylor series about digamma's negative zeros and, "
+      "next to the poles, the pole term apart from a power series.")
     w("")
     w("![Relative error of tetragamma](accuracy_tetragamma.png)")
     w("")
@@ -485,7 +548,8 @@ def write_markdown(points, rows, domains, peers_seen):
       "positive x (log scale) and negative x; results that are exact are drawn at the "
       "bottom edge. The sawtooth below x = 8 and its peak just above 8 are the series cut: "
       "every argument below 8 is carried up into [8, 9) by the recurrence, and the series "
-      "error there, relative to a smaller |psi''(x)|, shrinks as x falls.")
+      "error there, relative to a smaller |psi''(x)|, shrinks as x falls. The black points "
+      "are the accurate form, polygamma(2, x), within a few epsilon everywhere.")
     w("")
     for name in FUNCTIONS:
         cols = [(key, label) for key, label in PEERS if key in peers_seen[name]]
@@ -515,8 +579,7 @@ def write_markdown(points, rows, domains, peers_seen):
       "are fixed (a seeded generator per function and domain), so the figures change only "
       "when the code does.")
     w("")
-    with open(DOC, "w") as f:
-        f.write("\n".join(out))
+    write_text(DOC, "\n".join(out))
 
 
 def plot_tetragamma(curves):
@@ -528,6 +591,7 @@ def plot_tetragamma(curves):
     floor = 1e-2  # exact results are drawn here, at the bottom edge
     styles = {
         "ours": dict(color="#d62728", s=5, zorder=5),
+        "accurate": dict(color="#000000", s=5, zorder=6),
         "octave": dict(color="#1f77b4", s=4, zorder=3),
         "boost": dict(color="#2ca02c", s=4, zorder=4),
         "boost_double": dict(color="#9467bd", s=4, zorder=3),
@@ -618,10 +682,7 @@ def fill_markdown(path, rows, domains, points):
         return "<!-- accuracy %s: %s -->\n%s\n<!-- end accuracy -->" % (
             m.group(1), m.group(2), "\n".join(body))
 
-    new = MARKER.sub(block, text)
-    if new != text:
-        with open(path, "w") as f:
-            f.write(new)
+    write_text(path, MARKER.sub(block, text))
 
 
 BLOCK_START = "Accuracy, largest / median relative error"
@@ -653,8 +714,24 @@ def fill_comment_blocks(path, prefix, name_of, rows, domains, points):
             i += len(body)
         else:
             i += 1
-    with open(path, "w") as f:
-        f.write("\n".join(lines))
+    write_text(path, "\n".join(lines))
+
+
+def help_block_function(path):
+    """For help/NAME.m: the function whose figures a block quotes, NAME
+    itself, or the one the line before the block names as "the library's
+    FUNCTION:"."""
+    command = os.path.splitext(os.path.basename(path))[0]
+
+    def name_of(lines, i):
+        m = re.search(r"the library's (\w+):$", lines[i - 1]) if i > 0 else None
+        if m and m.group(1) in FUNCTIONS:
+            return m.group(1)
+        if command in FUNCTIONS:
+            return command
+        raise ValueError("%s: no function for the accuracy block at line %d" % (path, i + 1))
+
+    return name_of
 
 
 def next_definition(lines, i):
@@ -674,7 +751,11 @@ def main():
     parser.add_argument("--points", type=int, default=3000, help="points per domain")
     parser.add_argument("--helper", help="a built bench/accuracy_eval (default: build it)")
     parser.add_argument("--no-octave", action="store_true", help="leave Octave out")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail if a generated figure differs from this run")
     args = parser.parse_args()
+    global CHECK_ONLY
+    CHECK_ONLY = args.check
 
     helper = args.helper or build_helper()
 
@@ -743,19 +824,27 @@ def main():
         curves[side] = (xs, r, vals)
         plot_offset += len(xs)
     write_markdown(args.points, rows, domains, peers_seen)
-    plot_tetragamma(curves)
+    if not CHECK_ONLY:  # the plot's pixels are not compared
+        plot_tetragamma(curves)
     written = [DOC, PLOT]
     for path in QUOTING_DOCUMENTS:
         fill_markdown(path, rows, domains, args.points)
         written.append(path)
-    for name in FUNCTIONS:  # help/NAME.m quotes the figures of NAME
-        path = os.path.join(ROOT, "help", name + ".m")
-        if os.path.exists(path):
-            fill_comment_blocks(path, "%   ", lambda lines, i, name=name: name, rows, domains,
-                                args.points)
-            written.append(path)
+    # help/NAME.m quotes the figures of NAME, or of the library function the
+    # line before the block names ("... the library's logSum:").
+    for path in sorted(glob.glob(os.path.join(ROOT, "help", "*.m"))):
+        with open(path) as f:
+            if "%   " + BLOCK_START not in f.read():
+                continue
+        fill_comment_blocks(path, "%   ", help_block_function(path), rows, domains, args.points)
+        written.append(path)
     fill_comment_blocks(UTIL, " * ", next_definition, rows, domains, args.points)
     written.append(UTIL)
+    if CHECK_ONLY:
+        for path in STALE:
+            print("accuracy: %s differs from the figures this build measures; rerun "
+                  "/usr/bin/python3 scripts/accuracy.py" % os.path.relpath(path, ROOT))
+        return 1 if STALE else 0
     print("accuracy: wrote " + ", ".join(os.path.relpath(p, ROOT) for p in written))
     return 0
 

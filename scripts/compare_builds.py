@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Compare the polygamma values of two builds, bit for bit.
 
-Each input file holds lines "function x value", x and value being the 64
-bits of a double as 16 hexadecimal digits (Octave's num2hex), as
-printed by tests/unit/dump_polygamma (our host) or
-tests/octave/dump_tetragamma.m (Octave).
+Each input file holds lines "function x value" or "function a b value",
+each number being the 64 bits of a double as 16 hexadecimal digits (Octave's
+num2hex), as printed by tests/unit/dump_polygamma and
+tests/unit/dump_two_argument (the library in our host's build) or
+tests/octave/dump_commands.m (the commands in Octave).
 
   compare_builds.py same A B    every line of B equals its line in A exactly
                                 (two builds for one architecture)
   compare_builds.py cross A B   lines whose path calls no function of the
                                 math library (trigamma and tetragamma for
-                                x >= 0) are identical; the others (digamma's
+                                x >= 0, and the accurate polygamma of orders
+                                1 and 2 there) are identical; the others (digamma's
                                 log, the reflection's sin, cos and tan) differ
                                 by at most MAX_ULPS units in the last place
                                 (the 64-bit and the 32-bit build)
@@ -33,8 +35,9 @@ def read(path):
     values = {}
     with open(path) as f:
         for line in f:
-            name, x, value = line.split()
-            values[(name, from_bits(x))] = from_bits(value)
+            # Keyed by the arguments' bits: a NaN argument matches itself.
+            name, *arguments, value = line.split()
+            values[(name, *arguments)] = from_bits(value)
     return values
 
 
@@ -56,8 +59,16 @@ def ulps(a, b):
     return abs(ordinal(a) - ordinal(b))
 
 
+def arguments(key):
+    return "(" + ", ".join(repr(from_bits(b)) for b in key[1:]) + ")"
+
+
 def calls_math_library(name, x):
-    return name == "digamma" or x < 0
+    # The accurate polygamma of orders 1 and 2 takes no math-library call for
+    # x > 0; its other paths take log, pow or tan.
+    if name in ("polygamma1", "polygamma2"):
+        return x < 0
+    return name == "digamma" or name.startswith("polygamma") or x < 0
 
 
 def main():
@@ -66,9 +77,9 @@ def main():
     failures = 0
     summary = {}
     for key, vb in sorted(b.items()):
-        name, x = key
+        name, x = key[0], from_bits(key[1])
         if key not in a:
-            print(f"{name}({x!r}) missing from {path_a}")
+            print(f"{name}{arguments(key)} missing from {path_a}")
             failures += 1
             continue
         d = ulps(a[key], vb)
@@ -78,7 +89,7 @@ def main():
         s["max_ulps"] = max(s["max_ulps"], d)
         allowed = MAX_ULPS if mode == "cross" and calls_math_library(name, x) else 0
         if d > allowed:
-            print(f"{name}({x!r}): {a[key]!r} vs {vb!r}, {d} ulps (allowed {allowed})")
+            print(f"{name}{arguments(key)}: {a[key]!r} vs {vb!r}, {d} ulps (allowed {allowed})")
             failures += 1
     for name, s in sorted(summary.items()):
         print(f"{mode} {name}: {s['identical']} of {s['lines']} identical, "

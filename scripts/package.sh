@@ -6,13 +6,17 @@
 # (for the user who runs it, or for every user when root runs it).
 #
 # The package, by Octave's conventions:
-#   DESCRIPTION, INDEX, COPYING (the LICENSE file)
+#   DESCRIPTION, COPYING (the LICENSE file), and INDEX, written from the
+#                 command table gateway/commands.txt
 #   inst/NAME.m   the help text help/NAME.m, then the test blocks of
 #                 tests/octave/NAME_test.m, so `pkg test numtoolbox` and
 #                 `test NAME` run them
-#   src/          the gateways, util, variate/, the export map and a Makefile
-#                 (package/Makefile) that builds the plug-ins and
-#                 libvariate.so into inst/ when pkg installs the package
+#   src/          the gateways, the gateway helpers and the command table
+#                 (gateway/), util, variate/, the element loop (parallel/),
+#                 the vector kernels (kernels/), the export map and a
+#                 Makefile (package/Makefile) that builds the plug-ins,
+#                 libvariate.so and libnumtoolbox_threads.so into inst/ when
+#                 pkg installs the package
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build/package}" && cd "${1:-$root/build/package}" && pwd)
@@ -24,8 +28,14 @@ if [[ -z "$version" ]]; then
   echo "package: no project(numtoolbox VERSION x.y.z) in CMakeLists.txt" >&2
   exit 1
 fi
-commands=(tetragamma genstate fillsparse)
-sources=(util.cpp util.h variate/variate.cpp variate/variate.h cmake/mex.map)
+table=gateway/commands.txt
+mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$table")
+parallel_sources=(parallel/pool.cpp parallel/pool.h parallel/loop.cpp parallel/loop.h
+                  parallel/thread_count.cpp parallel/thread_count.h)
+kernels_sources=(kernels/kernels.cpp kernels/kernels.h)
+sources=(util.cpp util.h variate/variate.cpp variate/variate.h cmake/mex.map
+         gateway/gateway.cpp gateway/gateway.h "$table" "${parallel_sources[@]}"
+         "${kernels_sources[@]}")
 for c in "${commands[@]}"; do
   sources+=("$c.cpp" "help/$c.m" "tests/octave/${c}_test.m")
 done
@@ -43,10 +53,19 @@ date=$(date -u -d "@$epoch" +%F)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 pkg=$stage/$name-$version
-mkdir -p "$pkg/inst" "$pkg/src/variate"
+mkdir -p "$pkg/inst" "$pkg/src/variate" "$pkg/src/gateway" "$pkg/src/parallel" "$pkg/src/kernels"
 
 sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$date/" package/DESCRIPTION.in > "$pkg/DESCRIPTION"
-cp package/INDEX "$pkg/INDEX"
+# INDEX: the commands under their categories, in the order of the table.
+{
+  echo "numtoolbox >> Numerical toolbox"
+  awk '$1 == "command" {
+         category = $4; for (i = 5; i <= NF; i++) category = category " " $i
+         if (!(category in listed)) { order[++n] = category; listed[category] = "" }
+         listed[category] = listed[category] " " $2 "\n"
+       }
+       END { for (k = 1; k <= n; k++) printf "%s\n%s", order[k], listed[order[k]] }' "$table"
+} > "$pkg/INDEX"
 cp LICENSE "$pkg/COPYING"
 
 for c in "${commands[@]}"; do
@@ -62,8 +81,11 @@ for c in "${commands[@]}"; do
   fi
   cp "$c.cpp" "$pkg/src/"
 done
-cp util.cpp util.h "$pkg/src/"
+cp util.cpp util.h "$table" "$pkg/src/"
+cp gateway/gateway.cpp gateway/gateway.h "$pkg/src/gateway/"
 cp variate/variate.cpp variate/variate.h "$pkg/src/variate/"
+cp "${parallel_sources[@]}" "$pkg/src/parallel/"
+cp "${kernels_sources[@]}" "$pkg/src/kernels/"
 cp cmake/mex.map "$pkg/src/mex.map"
 cp package/Makefile "$pkg/src/Makefile"
 

@@ -78,7 +78,10 @@ def reflection_term(k, x):
     exact offset r = x - round(x) (cot has period 1)."""
     x = mpf(x)
     r = x - mpmath.nint(x)  # exact: r has no more bits than x
-    c = mp.cot(mp.pi * r)
+    # cospi and sinpi are exact at the half-integers, where cot(pi r) is 0 and
+    # the even orders' term vanishes; cot(pi r) at the working precision is
+    # not, and for |x| near 2^50 that error exceeds the value.
+    c = mp.cospi(r) / mp.sinpi(r)
     return mp.pi ** (k + 1) * mpmath.polyval(cot_derivative_polynomial(k)[::-1], c)
 
 

@@ -2,7 +2,8 @@
 # test.sh -- runs every test: installs what is missing, builds the four trees
 # (64-bit and 32-bit with our own MEX host, GNU Octave, and 64-bit under
 # AddressSanitizer and UndefinedBehaviorSanitizer), runs each tree's CTest
-# suite, compares the builds bit for bit, runs the fuzzers for a minute
+# suite, compares the builds bit for bit, checks that every accuracy figure
+# of the documents is what this build measures, runs the fuzzers for a minute
 # each (scripts/fuzz.sh), and ends with one line
 # "N passed, N failed" over all of it.
 set -uo pipefail
@@ -45,17 +46,24 @@ done
 
 echo "== the builds against each other, bit for bit"
 dumps=$(mktemp -d)
-if build/x64/tests/dump_polygamma > "$dumps/x64" && build/x86/tests/dump_polygamma > "$dumps/x86"; then
+if build/x64/tests/dump_polygamma > "$dumps/x64" && build/x86/tests/dump_polygamma > "$dumps/x86" &&
+   build/x64/tests/dump_two_argument > "$dumps/x64-two"; then
   python3 scripts/compare_builds.py cross "$dumps/x64" "$dumps/x86"
   count "64-bit against 32-bit" $?
-  octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_tetragamma.m \
-    build/octave/mex "$dumps/x64" "$dumps/octave" &&
-    python3 scripts/compare_builds.py same "$dumps/x64" "$dumps/octave"
-  count "our 64-bit host against Octave" $?
+  # Every element-wise command in Octave against the library in our host.
+  cat "$dumps/x64" "$dumps/x64-two" > "$dumps/x64-all"
+  octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_commands.m \
+    build/octave/mex "$dumps/octave" "$dumps/x64" "$dumps/x64-two" &&
+    python3 scripts/compare_builds.py same "$dumps/x64-all" "$dumps/octave"
+  count "the commands in Octave against the library in our 64-bit host" $?
 else
   count "polygamma dumps" 1
 fi
 rm -rf "$dumps"
+
+echo "== accuracy figures: the documents against a fresh measurement"
+/usr/bin/python3 scripts/accuracy.py --check --helper build/x64/bench/accuracy_eval
+count "accuracy figures" $?
 
 echo "== fuzz: every fuzz target for a bounded time"
 bash scripts/fuzz.sh

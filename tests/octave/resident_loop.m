@@ -47,6 +47,20 @@ function table = argument_rows ()
     "fillsparse", "complex",            @() {sparse([1 0; 3 4]) * (1+1i), [5 6 7] - 2i}, false
     "fillsparse", "refused",            @() {sparse([1 0; 3 4]), [5 6]},              true
     "fillsparse", "dense, refused",     @() {[1 0; 3 4] + 1i, [5 6 7]},               true
+    "digamma",    "dense",              @() {[0.5 2; 3 4]},                           false
+    "digamma",    "sparse",             @() {sparse([1 2; 3 4])},                     false
+    "digamma",    "complex, refused",   @() {[1+1i 2]},                               true
+    "digamma",    "sparse, refused",    @() {sparse([1 0; 3 4])},                     true
+    "trigamma",   "dense",              @() {[0.5 2; 3 4]},                           false
+    "trigamma",   "complex sparse, refused", @() {sparse([1 2; 3 4]) * (1+1i)},       true
+    "logsum",     "broadcast",          @() {[1 2; 3 4], [5 6]},                      false
+    "logsum",     "sparse",             @() {sparse([1 2; 3 4]), sparse([5 6])},      false
+    "logsum",     "sizes, refused",     @() {[1 2; 3 4], [5 6 7]},                    true
+    "mvgammaln",  "broadcast",          @() {[3 4; 5 6], [1; 2]},                     false
+    "mvgammaln",  "d, refused",         @() {[3 4], 2^31},                            true
+    "lnpochhammer", "broadcast",        @() {[0.5 2; 3 4], [5 201]},                  false
+    "lnpochhammer", "n, refused",       @() {[0.5 2], [1 2.5]},                       true
+    "lnpochhammer", "complex, refused", @() {[0.5 2], [1 2] + 1i},                    true
     "logsumexp",  "dense",              @() {[1 2; 3 4]},                             false
     "logsumexp",  "dense and dim",      @() {[1 2; 3 4], 2},                          false
     "logsumexp",  "complex, refused",   @() {[1 2; 3 4] + 1i},                        true

@@ -1,7 +1,8 @@
-## Octave tests of every command against every class of argument, empty
-## arrays of several shapes, too many arguments and too many results: each
-## call ends in a result or in one of the command's own messages, and the
-## session goes on to answer a plain call correctly afterwards.
+## Octave tests of every command of the command table (gateway/commands.txt)
+## against every class of argument, empty arrays of several shapes, too many
+## arguments and too many results: each call ends in a result or in one of
+## the command's own messages, as the table lists them, and the session goes
+## on to answer a plain call correctly afterwards.
 
 ## What a call gives: "" when it returned, else its message.
 %!function msg = outcome (cmd, nout, args)
@@ -18,65 +19,16 @@
 %!  end_try_catch
 %!endfunction
 
-## The command's fixed messages, as Octave shows them: "NAME: message".
-%!function m = messages (cmd)
-%!  switch (cmd)
-%!    case "tetragamma"
-%!      m = {"Usage: x = tetragamma(n)", "Input argument 1 must be of type double.", ...
-%!           "Cannot handle sparse n."};
-%!    case "genstate"
-%!      m = {"Usage: seed = genstate; (or) genstate(new_seed);", ...
-%!           "Cannot handle sparse matrices.  Sorry.", ...
-%!           "Input argument 1 must be of type double.", ...
-%!           "seed must be 0 or a vector of 3 numbers."};
-%!    case "fillsparse"
-%!      m = {"Usage: s = fillsparse(s,v) where numel(v) == nnz(s)", ...
-%!           "Too many output arguments.", "Input argument 1 must be sparse.", ...
-%!           "Input argument 1 must be of type double.", ...
-%!           "Input argument 2 must not be sparse.", ...
-%!           "Input argument 2 must be of type double.", "numel(v) != nnz(s)"};
-%!    case "logsumexp"
-%!      m = {"Usage: y = logsumexp(x) or y = logsumexp(x, dim)", ...
-%!           "Input argument 1 must be of type double.", "Input argument 1 must be real.", ...
-%!           "Input argument 1 must not be sparse.", ...
-%!           "Input argument 2 must be of type double.", "Input argument 2 must be real.", ...
-%!           "Input argument 2 must not be sparse.", "Input argument 2 must be a scalar.", ...
-%!           "Input argument 2 must be a positive whole number."};
-%!    case "ismember_sorted"
-%!      m = {"Usage: tf = ismember_sorted(a, s)"};
-%!      for k = 1:2
-%!        m = [m, arrayfun(@(f) sprintf (f{1}, k), ...
-%!                         {"Input argument %d must be of type double.", ...
-%!                          "Input argument %d must be real.", ...
-%!                          "Input argument %d must not be sparse.", ...
-%!                          "Input argument %d must be sorted in non-decreasing order, NaNs last."}, ...
-%!                         "uniformoutput", false)];
-%!      endfor
-%!    case "genrand"
-%!      m = {"Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])", ...
-%!           "Input argument 1 must be a scalar or a vector.", ...
-%!           "The requested array is too large."};
-%!      for k = 1:4
-%!        m = [m, arrayfun(@(f) sprintf (f{1}, k), ...
-%!                         {"Input argument %d must be of type double.", ...
-%!                          "Input argument %d must be real.", ...
-%!                          "Input argument %d must be dense or sparse with every element stored.", ...
-%!                          "Input argument %d must be a scalar.", ...
-%!                          "Input argument %d must hold sizes: whole numbers from 0."}, ...
-%!                         "uniformoutput", false)];
-%!      endfor
-%!  endswitch
-%!  m = cellfun (@(s) [cmd ": " s], m, "uniformoutput", false);
-%!endfunction
-
 ## Runs each argument list with `nout` results requested; every call must
 ## return or end with one of the command's messages. Returns the outcomes.
 %!function got = run_all (cmd, nout, lists)
-%!  known = messages (cmd);
+%!  [names, messages] = command_table ();
+%!  known = messages{strcmp (names, cmd)};
 %!  got = cell (size (lists));
 %!  for k = 1:numel (lists)
 %!    got{k} = outcome (cmd, nout, lists{k});
-%!    if (! isempty (got{k}) && ! any (strcmp (got{k}, known)))
+%!    if (! isempty (got{k}) && ! any (strcmp (got{k}, known))
+%!        && ! any (cellfun (@(m) matches_message (got{k}, m), known)))
 %!      error ("%s with argument list %d and %d results: unexpected message \"%s\"", ...
 %!             cmd, k, nout, got{k});
 %!    endif
@@ -113,9 +65,10 @@
 %!  endif
 %!endfunction
 
-## Every command with 0 to 4 arguments and 0 to 3 results requested.
+## Every command of the table with 0 to 4 arguments and 0 to 3 results
+## requested.
 %!test
-%! for cmd = {"tetragamma", "genstate", "fillsparse", "logsumexp", "ismember_sorted", "genrand"}
+%! for cmd = command_table ()
 %!   for nargs = 0:4
 %!     lists = argument_lists (nargs, 23);
 %!     for nout = 0:3
@@ -127,6 +80,12 @@
 %! assert (tetragamma (1), -2.4041138063191885, 1e-12);
 %! assert (size (genstate ()), [3 1]);
 %! assert (full (fillsparse (sparse ([1 0 2; 0 3 0]), [10 20 30])), [10 0 30; 0 20 0]);
+%! assert (logsumexp ([0 0]), log (2), eps);
+%! assert (ismember_sorted ([1 2 3], [2 3]), logical ([0 1 1]));
+%! assert (size (genrand (2, 3)), [2 3]);
+%! assert (digamma (1), -0.5772156649015329, 1e-12);
+%! assert (logsum (0, 0), log (2), eps);
+%! assert (lnpochhammer (1, 5), log (120), 1e-14);
 %! assert (logsumexp ([0 0]), log (2), eps);
 %! assert (ismember_sorted ([1 2 3], [2 3]), logical ([0 1 1]));
 %! assert (size (genrand (2, 3)), [2 3]);
@@ -182,3 +141,53 @@
 %! run_all ("genstate", 1, argument_lists (2, 7));
 %! run_all ("genstate", 2, {{}, {0}, {[1 2 3]}});
 %! assert (genstate (), before);
+
+## The commands that share the rules for arguments of numbers (those with the
+## message "Input argument 1 must be dense or sparse with every element
+## stored."), called with every class in each argument position and ones
+## elsewhere: the shared rules decide, argument by argument, class first,
+## then complex, then a sparse argument storing only some elements. A
+## one-argument element-wise command ("Usage: y = NAME(x)") must accept
+## whatever the rules let through.
+%!function msg = shared_rules (cmd, args)
+%!  msg = "";
+%!  for k = 1:numel (args)
+%!    a = args{k};
+%!    if (! isa (a, "double"))
+%!      msg = sprintf ("%s: Input argument %d must be of type double.", cmd, k);
+%!    elseif (iscomplex (a))
+%!      msg = sprintf ("%s: Input argument %d must be real.", cmd, k);
+%!    elseif (issparse (a) && nnz (a) != numel (a))
+%!      msg = sprintf ("%s: Input argument %d must be dense or sparse with every element stored.", cmd, k);
+%!    endif
+%!    if (! isempty (msg))
+%!      return;
+%!    endif
+%!  endfor
+%!endfunction
+%!test
+%! [names, messages] = command_table ();
+%! v = every_class ();
+%! rule = ": Input argument 1 must be dense or sparse with every element stored.";
+%! shared = names(cellfun (@(n, m) any (strcmp (m, [n rule])), names, messages));
+%! assert (! isempty (shared));
+%! for cmd = shared
+%!   nargs = 1 + any (cellfun (@(m) ! isempty (strfind (m, "Input argument 2")), ...
+%!                             messages{strcmp (names, cmd{1})}));
+%!   for k = 1:nargs
+%!     for j = 1:numel (v)
+%!       args = repmat ({1}, 1, nargs);
+%!       args{k} = v{j};
+%!       got = outcome (cmd{1}, 1, args);
+%!       expected = shared_rules (cmd{1}, args);
+%!       unary = strcmp (messages{strcmp (names, cmd{1})}{1}, ...
+%!                       [cmd{1} ": Usage: y = " cmd{1} "(x)"]);
+%!       if (! isempty (expected) || unary)
+%!         if (! strcmp (got, expected))
+%!           error ("%s, argument %d from entry %d of the class zoo: \"%s\", not \"%s\"", ...
+%!                  cmd{1}, k, j, got, expected);
+%!         endif
+%!       endif
+%!     endfor
+%!   endfor
+%! endfor

@@ -7,6 +7,8 @@ if (numel (args) < 2)
   fprintf (2, "usage: octave-cli run_tests.m MEXDIR FILE...\n");
   exit (2);
 endif
+## This folder too, for the helpers the tests share (command_table).
+addpath (fileparts (mfilename ("fullpath")));
 addpath (args{1});
 passed = 0;
 failed = 0;

@@ -22,7 +22,8 @@ octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
 # With scripts/ on the path, as a user would have it.
 octave_run --eval "addpath ('$clone/scripts'); build_toolbox ('$out')"
 
-commands=(tetragamma genstate fillsparse)
+# Every command of the command table.
+mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$root/gateway/commands.txt")
 tests=()
 for c in "${commands[@]}"; do
   for f in "$c.mex" "$c.m"; do
@@ -32,4 +33,4 @@ for c in "${commands[@]}"; do
   tests+=("$root/tests/octave/${c}_test.m")
 done
 bash "$root/scripts/check_runpath.sh" "$out"
-octave_run "$root/tests/octave/run_tests.m" "$out" "${tests[@]}"
+octave_run "$root/tests/octave/run_tests.m" "$out" "${tests[@]}" "$root/tests/octave/commands_test.m"

@@ -12,7 +12,9 @@ function check (ok, what)
   printf ("ok: %s\n", what);
 endfunction
 
-commands = {"tetragamma", "genstate", "fillsparse"};
+## Every command of the command table.
+addpath (fullfile (fileparts (mfilename ("fullpath")), "..", "octave"));
+commands = command_table ();
 pkg load numtoolbox
 installed = pkg ("list", "numtoolbox");
 check (numel (installed) == 1 && installed{1}.loaded, "numtoolbox is installed and loaded");
@@ -49,7 +51,7 @@ endfor
 out = evalc ("pkg test numtoolbox");
 disp (out);
 for c = commands
-  m = regexp (out, [c{1} '\.m \.* pass +(\d+)/(\d+)'], "tokens", "once");
+  m = regexp (out, [c{1} '\.m.*? pass +(\d+)/(\d+)'], "tokens", "once");
   check (numel (m) == 2 && str2double (m{1}) > 0 && strcmp (m{1}, m{2}),
          ["pkg test runs and passes the tests of " c{1}]);
 endfor

@@ -17,7 +17,9 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 dir=$prefix/numtoolbox
 
 tests=()
-for c in tetragamma genstate fillsparse; do
+# Every command of the command table.
+mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$root/gateway/commands.txt")
+for c in "${commands[@]}"; do
   for f in "$c.mex" "$c.m"; do
     [[ -f "$dir/$f" ]] || { echo "FAILED: no $f in $dir"; exit 1; }
   done
@@ -27,4 +29,4 @@ done
 bash "$root/scripts/check_runpath.sh" "$dir"
 octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
 octave_run --eval "addpath ('$dir'); assert (! isempty (strfind (evalc ('help tetragamma'), 'TETRAGAMMA  Second derivative of digamma')))"
-octave_run "$root/tests/octave/run_tests.m" "$dir" "${tests[@]}"
+octave_run "$root/tests/octave/run_tests.m" "$dir" "${tests[@]}" "$root/tests/octave/commands_test.m"

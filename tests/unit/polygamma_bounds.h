@@ -31,8 +31,10 @@ struct Method {
   double (*reflection_slope)(double t);
 };
 
-// For y >= 1: psi rises from -gamma and stays below log y; psi'(y) < 1/y + 1/y^2;
-// |psi''(y)| < 1/y^2 + 1/y^3 (the bounds of the series with alternating terms).
+// Upper bounds of |f(y)| for y >= 1: psi rises from -gamma and stays below
+// log y; psi'(y) < 1/y + 1/y^2 and |psi''(y)| < 1/y^2 + 1/y^3 + 1/(2 y^4)
+// (their asymptotic series cut after a positive term, which bounds them from
+// above; checked against mpmath from 1 to 1e8).
 inline double digamma_size(double y) {
   return std::max(0.5773, std::log(y));
 }
@@ -40,7 +42,7 @@ inline double trigamma_size(double y) {
   return 1 / y + 1 / (y * y);
 }
 inline double tetragamma_size(double y) {
-  return 1 / (y * y) + 1 / (y * y * y);
+  return 1 / (y * y) + 1 / (y * y * y) + 0.5 / (y * y * y * y);
 }
 
 // The reflection terms pi cot t, pi^2 / sin^2 t and 2 pi^3 cos t / sin^3 t at
@@ -64,36 +66,17 @@ inline double tetragamma_slope(double t) {
   return 2 * std::pow(M_PI, 3) * (1 + 2 * std::pow(std::cos(t), 2)) / std::pow(std::sin(t), 4);
 }
 
-inline const Method digamma_method = {digamma,
-                                      1e-6,
-                                      12,
-                                      1,
-                                      1.2020569031595942,
-                                      691.0 / 32760,
-                                      12,
-                                      digamma_size,
-                                      digamma_reflection,
-                                      digamma_slope};
-inline const Method trigamma_method = {trigamma,
-                                       1e-4,
-                                       8,
-                                       2,
-                                       3.2469697011334144,
-                                       691.0 / 2730,
-                                       13,
-                                       trigamma_size,
-                                       trigamma_reflection,
-                                       trigamma_slope};
-inline const Method tetragamma_method = {tetragamma,
-                                         1e-4,
-                                         8,
-                                         3,
-                                         12.44313306172044,
-                                         13 * 691.0 / 2730,
-                                         14,
-                                         tetragamma_size,
-                                         tetragamma_reflection,
-                                         tetragamma_slope};
+// clang-format off
+inline const Method digamma_method = {
+    digamma, 1e-6, 12, 1, 1.2020569031595942, 691.0 / 32760, 12,
+    digamma_size, digamma_reflection, digamma_slope};
+inline const Method trigamma_method = {
+    trigamma, 1e-4, 8, 2, 3.2469697011334144, 691.0 / 2730, 13,
+    trigamma_size, trigamma_reflection, trigamma_slope};
+inline const Method tetragamma_method = {
+    tetragamma, 1e-4, 8, 3, 12.44313306172044, 13 * 691.0 / 2730, 14,
+    tetragamma_size, tetragamma_reflection, tetragamma_slope};
+// clang-format on
 
 // The error bound of m.f(x), x not a pole, from how it is built: a few
 // roundings of every term that is added, plus the part of the series that is

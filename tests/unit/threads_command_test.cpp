@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -61,7 +62,20 @@ struct Command {
   const char* name;
   double (*f)(double);
 };
-const Command commands[] = {{"tetragamma", tetragamma}};
+const Command commands[] = {
+    {"tetragamma", tetragamma}, {"digamma", digamma}, {"trigamma", trigamma}};
+
+// Two-argument commands, whose ranges start anywhere in the broadcast.
+struct Binary {
+  const char* name;
+  double (*f)(double, double);
+  double b_scale, b_offset;  // b = b_scale * u + b_offset, u uniform in [0, 1)
+  bool whole_b;              // b rounded down to a whole number
+};
+const Binary binaries[] = {
+    {"logsum", logSum, 1000, -500, false},
+    {"mvgammaln", gammaln2, 4, 1, true},
+};
 
 TEST(ThreadedCommands, SameBitsOnEveryThreadCount) {
   const std::vector<double> x = large_input();
@@ -81,6 +95,82 @@ TEST(ThreadedCommands, SameBitsOnEveryThreadCount) {
           ADD_FAILURE() << "element " << i << " x = " << x[i];
     }
   }
+  numtoolbox_set_threads(numtoolbox_default_threads());
+}
+
+// Every broadcast the walk can start a range in the middle of: a column, a
+// row, a scalar, three dimensions against a row of the second, and equal
+// shapes; each element against the library at the positions it comes from.
+TEST(ThreadedCommands, BroadcastRangesOnEveryThreadCount) {
+  struct Case {
+    const char* reason;
+    std::vector<mwSize> a, b;
+  };
+  const Case cases[] = {
+      {"matrix with a column", {997, 400}, {997, 1}},
+      {"matrix with a row", {997, 400}, {1, 400}},
+      {"scalar first", {1, 1}, {1000, 300}},
+      {"three dimensions and a row", {13, 1, 3000}, {1, 7}},
+      {"equal shapes", {500, 600}, {500, 600}},
+  };
+  std::uint64_t state = 11;
+  auto uniform = [&state] {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
+  };
+  for (const Binary& c : binaries)
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(c.name) + ": " + k.reason);
+      std::size_t na = 1, nb = 1;
+      for (mwSize e : k.a)
+        na *= e;
+      for (mwSize e : k.b)
+        nb *= e;
+      std::vector<double> a(na), b(nb);
+      for (double& v : a)
+        v = 50 * uniform() + 0.5;
+      for (double& v : b) {
+        v = c.b_scale * uniform() + c.b_offset;
+        if (c.whole_b) v = std::floor(v);
+      }
+      // The result's extents and, per dimension, each operand's stride (0
+      // where it is broadcast).
+      std::size_t nd = std::max(k.a.size(), k.b.size());
+      std::vector<std::size_t> ext(nd), sa(nd), sb(nd);
+      std::size_t stride_a = 1, stride_b = 1, count = 1;
+      for (std::size_t d = 0; d < nd; ++d) {
+        std::size_t ea = d < k.a.size() ? k.a[d] : 1, eb = d < k.b.size() ? k.b[d] : 1;
+        ext[d] = std::max(ea, eb);
+        sa[d] = ea == 1 ? 0 : stride_a;
+        sb[d] = eb == 1 ? 0 : stride_b;
+        stride_a *= ea;
+        stride_b *= eb;
+        count *= ext[d];
+      }
+      for (int threads : {1, 3, 15}) {
+        SCOPED_TRACE(threads);
+        numtoolbox_set_threads(threads);
+        mex_testing::Arrays args;
+        mex_testing::Call call(c.name, 1, {args.dense(k.a, a), args.dense(k.b, b)});
+        ASSERT_TRUE(call.ok()) << call.message();
+        std::vector<double> y = mex_testing::real_values(call.result());
+        ASSERT_EQ(y.size(), count);
+        int wrong = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+          std::size_t rest = i, ia = 0, ib = 0;
+          for (std::size_t d = 0; d < nd; ++d) {
+            std::size_t at = rest % ext[d];
+            rest /= ext[d];
+            ia += at * sa[d];
+            ib += at * sb[d];
+          }
+          if (!mex_testing::same_bits(y[i], c.f(a[ia], b[ib])) && wrong++ < 5)
+            ADD_FAILURE() << "element " << i;
+        }
+      }
+    }
   numtoolbox_set_threads(numtoolbox_default_threads());
 }
 

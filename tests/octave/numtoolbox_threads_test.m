@@ -1,4 +1,4 @@
-## Octave tests of the threads and the vector kernels: numtoolbox_threads,
+## Octave tests of numtoolbox_threads, the threads and the vector kernels:
 ## the same bits on every thread count and on both paths, the count through
 ## clear all, and threaded calls with clear all between them.
 

@@ -1,0 +1,207 @@
+// gateway.cpp -- the shared helpers of the command gateways (gateway.h).
+
+#include "gateway.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace gateway {
+
+namespace {
+
+// Room for any message: a fixed text and two shapes cut to fit.
+constexpr std::size_t message_size = 256;
+constexpr std::size_t shape_text_size = 96;
+
+// A dimension list of `ndims` entries from the host, reclaimed with the call.
+mwSize* new_dims(mwSize ndims) {
+  return static_cast<mwSize*>(mxMalloc(static_cast<std::size_t>(ndims) * sizeof(mwSize)));
+}
+
+// "Input argument K must ..." refused as `mnemonic`.
+[[noreturn]] void refuse_argument(const Call& call, int k, const char* mnemonic, const char* what) {
+  char message[message_size];
+  std::snprintf(message, sizeof message, "Input argument %d must %s", k, what);
+  call.refuse(mnemonic, message);
+}
+
+}  // namespace
+
+// ---- The call.
+
+void Call::refuse(const char* mnemonic, const char* message) const {
+  (void)mnemonic;  // the identifier command:mnemonic is not passed on yet
+  mexErrMsgTxt(message);
+  __builtin_unreachable();
+}
+
+void Call::require_counts(int min_args, int max_args, int max_results, const char* usage) const {
+  if (nrhs_ < min_args || nrhs_ > max_args || nlhs_ > max_results) refuse("usage", usage);
+}
+
+// ---- Data access.
+
+const double* real_data(const mxArray* a) {
+  return mxGetPr(a);
+}
+
+const double* imaginary_data(const mxArray* a) {
+  return mxGetPi(a);
+}
+
+double* result_data(mxArray* result) {
+  return mxGetPr(result);
+}
+
+double* result_imaginary_data(mxArray* result) {
+  return mxGetPi(result);
+}
+
+std::size_t stored_count(const mxArray* sparse) {
+  // The column count as the element count over the row count asks for no
+  // dimension list (mxGetN would); an array without rows stores nothing.
+  std::size_t rows = mxGetM(sparse);
+  if (rows == 0) return 0;
+  std::size_t columns = mxGetNumberOfElements(sparse) / rows;
+  return static_cast<std::size_t>(mxGetJc(sparse)[columns]);
+}
+
+bool stores_every_element(const mxArray* sparse) {
+  return stored_count(sparse) == mxGetNumberOfElements(sparse);
+}
+
+// ---- Shapes.
+
+void format_shape(const Shape& s, char* text, std::size_t size) {
+  std::size_t used = 0;
+  text[0] = '\0';
+  for (mwSize d = 0; d < s.ndims; ++d) {
+    char part[32];
+    int n = std::snprintf(part, sizeof part, d == 0 ? "%zu" : "x%zu",
+                          static_cast<std::size_t>(s.dims[d]));
+    if (used + static_cast<std::size_t>(n) + 4 > size) {  // room for "..." and the end
+      std::memcpy(text + used, "...", 4);
+      return;
+    }
+    std::memcpy(text + used, part, static_cast<std::size_t>(n) + 1);
+    used += static_cast<std::size_t>(n);
+  }
+}
+
+Operand numeric_argument(const Call& call, int k) {
+  const mxArray* a = call.argument(k);
+  if (!mxIsDouble(a)) refuse_argument(call, k, "notDouble", "be of type double.");
+  if (mxIsComplex(a)) refuse_argument(call, k, "complex", "be real.");
+  Operand x;
+  if (mxIsSparse(a)) {
+    if (!stores_every_element(a))
+      refuse_argument(call, k, "sparse", "be dense or sparse with every element stored.");
+    // Its dimensions after its values, and never its dimension list (see
+    // gateway.h): a real argument is neither converted nor duplicated, but
+    // the helpers keep one order for every argument.
+    x.values = real_data(a);
+    mwSize* dims = new_dims(2);
+    dims[0] = static_cast<mwSize>(mxGetM(a));
+    dims[1] = static_cast<mwSize>(mxGetN(a));
+    x.shape = {2, dims, mxGetNumberOfElements(a), true};
+  } else {
+    x.values = real_data(a);
+    x.shape = {mxGetNumberOfDimensions(a), mxGetDimensions(a), mxGetNumberOfElements(a), false};
+  }
+  return x;
+}
+
+double scalar_argument(const Call& call, int k) {
+  Operand x = numeric_argument(call, k);
+  if (x.shape.count != 1) refuse_argument(call, k, "notScalar", "be a scalar.");
+  return x.values[0];
+}
+
+Shape broadcast(const Call& call, const Operand& a, const Operand& b) {
+  const Shape& sa = a.shape;
+  const Shape& sb = b.shape;
+  mwSize ndims = sa.ndims > sb.ndims ? sa.ndims : sb.ndims;
+  mwSize* dims = new_dims(ndims);
+  std::size_t count = 1;
+  for (mwSize d = 0; d < ndims; ++d) {
+    std::size_t ea = extent(sa, d);
+    std::size_t eb = extent(sb, d);
+    if (ea != eb && ea != 1 && eb != 1) {
+      char ta[shape_text_size];
+      char tb[shape_text_size];
+      char message[message_size];
+      format_shape(sa, ta, sizeof ta);
+      format_shape(sb, tb, sizeof tb);
+      std::snprintf(message, sizeof message, "Arguments must have compatible sizes (%s and %s).",
+                    ta, tb);
+      call.refuse("sizeMismatch", message);
+    }
+    std::size_t e = ea == 1 ? eb : ea;
+    dims[d] = static_cast<mwSize>(e);
+    count *= e;
+  }
+  while (ndims > 2 && dims[ndims - 1] == 1)
+    --ndims;
+  return {ndims, dims, count, sa.sparse && sb.sparse};
+}
+
+// ---- Results.
+
+double* create_result(const Call& call, const Shape& s, int slot) {
+  mxArray* result;
+  if (s.sparse) {
+    // Every element stored: column c holds rows 0 .. m-1 from entry c * m.
+    std::size_t rows = extent(s, 0);
+    std::size_t columns = extent(s, 1);
+    result =
+        mxCreateSparse(static_cast<mwSize>(rows), static_cast<mwSize>(columns), s.count, mxREAL);
+    mwIndex* ir = mxGetIr(result);
+    mwIndex* jc = mxGetJc(result);
+    for (std::size_t c = 0; c <= columns; ++c)
+      jc[c] = static_cast<mwIndex>(c * rows);
+    for (std::size_t i = 0; i < s.count; ++i)
+      ir[i] = static_cast<mwIndex>(i % rows);
+  } else {
+    // The caller writes every element: no zero-fill.
+    result = mxCreateUninitNumericArray(s.ndims, s.dims, mxDOUBLE_CLASS, mxREAL);
+  }
+  call.set_result(slot, result);
+  return result_data(result);
+}
+
+mxArray* create_real_sparse(const mxArray* like) {
+  std::size_t columns = mxGetN(like);
+  const mwIndex* jc = mxGetJc(like);
+  std::size_t stored = static_cast<std::size_t>(jc[columns]);
+  mxArray* x = mxCreateSparse(mxGetM(like), columns, stored, mxREAL);
+  if (stored > 0) std::memcpy(mxGetIr(x), mxGetIr(like), stored * sizeof(mwIndex));
+  std::memcpy(mxGetJc(x), jc, (columns + 1) * sizeof(mwIndex));
+  return x;
+}
+
+// ---- The broadcast walk.
+
+Broadcast::Broadcast(const Shape& result, const Shape& a, const Shape& b)
+    : count_(result.count), ndims_(result.ndims) {
+  same_ = a.count == result.count && b.count == result.count;
+  std::size_t n = static_cast<std::size_t>(ndims_);
+  extent_ = static_cast<std::size_t*>(mxMalloc(n * sizeof(std::size_t)));
+  step_a_ = static_cast<std::ptrdiff_t*>(mxMalloc(n * sizeof(std::ptrdiff_t)));
+  step_b_ = static_cast<std::ptrdiff_t*>(mxMalloc(n * sizeof(std::ptrdiff_t)));
+  index_ = static_cast<std::size_t*>(mxMalloc(n * sizeof(std::size_t)));
+  // An operand's position moves by its stride along a dimension it spans,
+  // and stays put along one it is broadcast over (extent 1).
+  std::ptrdiff_t stride_a = 1;
+  std::ptrdiff_t stride_b = 1;
+  for (mwSize d = 0; d < ndims_; ++d) {
+    extent_[d] = extent(result, d);
+    std::size_t ea = extent(a, d);
+    std::size_t eb = extent(b, d);
+    step_a_[d] = ea == 1 ? 0 : stride_a;
+    step_b_[d] = eb == 1 ? 0 : stride_b;
+    stride_a *= static_cast<std::ptrdiff_t>(ea);
+    stride_b *= static_cast<std::ptrdiff_t>(eb);
+  }
+}
+
+}  // namespace gateway

@@ -1,0 +1,303 @@
+// gateway.h -- what every command's gateway shares: the call and its
+// refusals, the tests of an argument's kind, shapes and broadcasting, result
+// creation, data access and the element loop.
+//
+// A gateway is a straight read in the order of its tests:
+//
+//   gateway::Call call("digamma", nlhs, plhs, nrhs, prhs);
+//   call.require_counts(1, 1, 1, "Usage: y = digamma(x)");
+//   gateway::Operand x = gateway::numeric_argument(call, 1);
+//   double* y = gateway::create_result(call, x.shape);
+//   gateway::for_each_element(x.shape.count, x.values, y, digamma);
+//
+// Every host call a gateway makes goes through here: data is read in one
+// place (real_data), results are made in one place (create_result and
+// create_real_sparse), refusals raised in one place (Call::refuse) and the
+// elements walked in one loop (for_each_element). Every test comes before
+// anything that outlives the call, and a refusal leaves nothing behind: the
+// host discards what the call obtained. Helpers allocate only from the host
+// (mxMalloc), so a refusal, which does not return, leaks nothing either.
+//
+// Octave 7.3 loses a block when an argument is asked for its dimensions
+// (mxGetN and mxGetNumberOfDimensions ask for its dimension list) and then
+// duplicated or converted (mxGetPr of a complex array converts it), so the
+// helpers read an argument's values before its dimensions, and test a sparse
+// argument's stored count without asking for its dimension list.
+#ifndef GATEWAY_GATEWAY_H
+#define GATEWAY_GATEWAY_H
+
+#include <cstddef>
+
+#include "loop.h"
+#include "mex.h"
+
+namespace gateway {
+
+// One call of a command: its name (which every refusal carries) and what
+// the host passed.
+class Call {
+ public:
+  Call(const char* command, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+      : command_(command), nlhs_(nlhs), plhs_(plhs), nrhs_(nrhs), prhs_(prhs) {}
+
+  const char* command() const { return command_; }
+  int results_requested() const { return nlhs_; }
+  int argument_count() const { return nrhs_; }
+  // Argument k, counting from 1 as the messages do.
+  const mxArray* argument(int k) const { return prhs_[k - 1]; }
+  // Result slot k, counting from 1; slot 1 exists even when nlhs is 0.
+  void set_result(int k, mxArray* result) const { plhs_[k - 1] = result; }
+
+  // Ends the call with `message`. `mnemonic` names the refusal in a word
+  // ("usage", "notDouble"), for an identifier command:mnemonic.
+  [[noreturn]] void refuse(const char* mnemonic, const char* message) const;
+
+  // Refuses with "usage" and `usage` unless min_args <= nrhs <= max_args
+  // and nlhs <= max_results (0 results requested always passes).
+  void require_counts(int min_args, int max_args, int max_results, const char* usage) const;
+
+ private:
+  const char* command_;
+  int nlhs_;
+  mxArray** plhs_;
+  int nrhs_;
+  const mxArray** prhs_;
+};
+
+// ---- Data access: the one place that reads or writes an array's doubles.
+
+// The real doubles of an array: every element of a dense one, the stored
+// entries of a sparse one, in storage order. Of a complex array, the real
+// parts.
+const double* real_data(const mxArray* a);
+// The imaginary doubles of a complex array, in the same order.
+const double* imaginary_data(const mxArray* a);
+// The writable real doubles of a result the gateway created.
+double* result_data(mxArray* result);
+// The writable imaginary doubles of a complex result the gateway created.
+double* result_imaginary_data(mxArray* result);
+
+// The stored-entry count of a sparse array: its last column start.
+std::size_t stored_count(const mxArray* sparse);
+// True for a sparse array that stores every one of its elements.
+bool stores_every_element(const mxArray* sparse);
+
+// ---- Shapes and broadcasting.
+
+// A dimension list: `ndims` entries (at least 2) at `dims`, `count` their
+// product. The list belongs to an argument or to the host (mxMalloc).
+struct Shape {
+  mwSize ndims;
+  const mwSize* dims;
+  std::size_t count;
+  bool sparse;  // a 2-D sparse array that stores every element
+};
+
+// Dimension d (from 0) of `s`, 1 beyond its last.
+inline std::size_t extent(const Shape& s, mwSize d) {
+  return d < s.ndims ? static_cast<std::size_t>(s.dims[d]) : 1;
+}
+
+// "2x3x4": the dimensions of `s` into `text` (of `size` bytes), cut short
+// with "..." when they do not fit.
+void format_shape(const Shape& s, char* text, std::size_t size);
+
+// An argument ready for the element loop: its real doubles and its shape.
+struct Operand {
+  const double* values;
+  Shape shape;
+};
+
+// Argument k of a command on doubles, tested in this order:
+//   class double   "Input argument K must be of type double."   (notDouble)
+//   real           "Input argument K must be real."             (complex)
+//   dense, or sparse with every element stored
+//                  "Input argument K must be dense or sparse with every
+//                   element stored."                           (sparse)
+// A sparse argument is accepted as the dense array it equals; its values
+// are then every element in column-major order.
+Operand numeric_argument(const Call& call, int k);
+
+// Argument k as the previous, and also a scalar: "Input argument K must be a
+// scalar." (notScalar). For a parameter that does not broadcast.
+double scalar_argument(const Call& call, int k);
+
+// The shape of a op b for an element-wise op, as Octave and MATLAB broadcast
+// `+`: in each dimension the extents are equal or one of them is 1 (then the
+// other's, 0 included). Anything else is refused: "Arguments must have
+// compatible sizes (2x3 and 4x1)." (sizeMismatch). Trailing singleton
+// dimensions beyond the second are dropped. The result is sparse when both
+// operands are (both are then 2-D and store every element).
+Shape broadcast(const Call& call, const Operand& a, const Operand& b);
+
+// ---- Results: the one place that creates them.
+
+// A real double array of shape `s` in result slot `slot` (default 1), its
+// values left for the caller to fill (the returned pointer). A sparse `s`
+// gives a sparse array storing every element, in column-major order, so it
+// is filled like a dense one.
+double* create_result(const Call& call, const Shape& s, int slot = 1);
+
+// A real sparse array with the pattern of the sparse array `like` (its first
+// stored_count(like) row indices and its column starts), its values left to
+// fill. Not placed in a slot.
+mxArray* create_real_sparse(const mxArray* like);
+
+// ---- The element loop.
+
+// How the element loop may run an element function: a pure one in any order,
+// in chunks on as many threads as the work is worth (parallel/loop.h), in
+// vector lanes where it has an array form; one that keeps state between calls
+// (the cached Pochhammer forms keep their tables, and a value's last bit can
+// depend on the calls before it) on the calling thread, once per element in
+// increasing order. Either way out[i] is f of the inputs at i, the same bits
+// whatever the number of threads.
+enum class Kernel { pure, stateful };
+
+// out[i] = f(in[i]) for i = 0 .. count-1.
+template <Kernel kind = Kernel::pure, class F>
+void for_each_element(std::size_t count, const double* in, double* out, F f) {
+  if (kind == Kernel::stateful) {
+    for (std::size_t i = 0; i < count; ++i)
+      out[i] = f(in[i]);
+    return;
+  }
+  parallel::for_elements(count, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      out[i] = f(in[i]);
+  });
+}
+
+// The same for an array form of a pure function (kernels.h):
+// f(in + begin, out + begin, end - begin) over the chunks.
+using ArrayForm = void (*)(const double* in, double* out, std::size_t n);
+inline void for_each_element(std::size_t count, const double* in, double* out, ArrayForm f) {
+  parallel::for_elements(
+      count, [&](std::size_t begin, std::size_t end) { f(in + begin, out + begin, end - begin); });
+}
+
+// The walk of a broadcast: for each element of the result, in storage order,
+// the positions of the elements of a and b it comes from. Its steps live in
+// host memory.
+class Broadcast {
+ public:
+  Broadcast(const Shape& result, const Shape& a, const Shape& b);
+
+  // Calls visit(i, ia, ib) for each result element i in increasing order.
+  template <class Visit>
+  void walk(Visit visit) const;
+
+  // The same for the elements begin .. end-1 alone. It keeps its position
+  // on its own stack, so ranges may be walked on several threads at once;
+  // at most max_range_dims dimensions.
+  template <class Visit>
+  void walk_range(std::size_t begin, std::size_t end, Visit visit) const;
+  static constexpr mwSize max_range_dims = 64;
+  mwSize dimensions() const { return ndims_; }
+
+ private:
+  std::size_t count_;
+  mwSize ndims_;
+  std::size_t* extent_;     // the result's extents
+  std::ptrdiff_t* step_a_;  // how far a's position moves along each dimension
+  std::ptrdiff_t* step_b_;
+  std::size_t* index_;  // the walk's position in each dimension
+  bool same_;           // a and b both have the result's shape
+};
+
+template <class Visit>
+void Broadcast::walk(Visit visit) const {
+  if (count_ == 0) return;
+  if (same_) {
+    for (std::size_t i = 0; i < count_; ++i)
+      visit(i, i, i);
+    return;
+  }
+  // Dimension 0 innermost; the others advance like an odometer.
+  const std::size_t rows = extent_[0];
+  std::ptrdiff_t ia = 0;
+  std::ptrdiff_t ib = 0;
+  for (mwSize d = 0; d < ndims_; ++d)
+    index_[d] = 0;
+  for (std::size_t i = 0; i < count_;) {
+    std::ptrdiff_t ra = ia;
+    std::ptrdiff_t rb = ib;
+    for (std::size_t r = 0; r < rows; ++r, ++i) {
+      visit(i, static_cast<std::size_t>(ra), static_cast<std::size_t>(rb));
+      ra += step_a_[0];
+      rb += step_b_[0];
+    }
+    for (mwSize d = 1; d < ndims_; ++d) {
+      ia += step_a_[d];
+      ib += step_b_[d];
+      if (++index_[d] < extent_[d]) break;
+      ia -= step_a_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      ib -= step_b_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      index_[d] = 0;
+    }
+  }
+}
+
+template <class Visit>
+void Broadcast::walk_range(std::size_t begin, std::size_t end, Visit visit) const {
+  if (begin >= end) return;
+  if (same_) {
+    for (std::size_t i = begin; i < end; ++i)
+      visit(i, i, i);
+    return;
+  }
+  // The position of element `begin` in each dimension, and in a and b.
+  std::size_t index[max_range_dims];
+  std::size_t rest = begin;
+  std::ptrdiff_t ia = 0;
+  std::ptrdiff_t ib = 0;
+  for (mwSize d = 0; d < ndims_; ++d) {
+    index[d] = rest % extent_[d];
+    rest /= extent_[d];
+    ia += step_a_[d] * static_cast<std::ptrdiff_t>(index[d]);
+    ib += step_b_[d] * static_cast<std::ptrdiff_t>(index[d]);
+  }
+  // Then as walk: dimension 0 innermost, the others like an odometer.
+  const std::size_t rows = extent_[0];
+  for (std::size_t i = begin; i < end;) {
+    for (; index[0] < rows && i < end; ++index[0], ++i) {
+      visit(i, static_cast<std::size_t>(ia), static_cast<std::size_t>(ib));
+      ia += step_a_[0];
+      ib += step_b_[0];
+    }
+    if (i == end) break;
+    ia -= step_a_[0] * static_cast<std::ptrdiff_t>(rows);
+    ib -= step_b_[0] * static_cast<std::ptrdiff_t>(rows);
+    index[0] = 0;
+    for (mwSize d = 1; d < ndims_; ++d) {
+      ia += step_a_[d];
+      ib += step_b_[d];
+      if (++index[d] < extent_[d]) break;
+      ia -= step_a_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      ib -= step_b_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      index[d] = 0;
+    }
+  }
+}
+
+// out[i] = f(a[ia], b[ib]) over the broadcast of a and b to `result`: a pure
+// f in ranges on as many threads as the work is worth, a stateful one in one
+// walk on the calling thread.
+template <Kernel kind = Kernel::pure, class F>
+void for_each_element(const Shape& result, const Operand& a, const Operand& b, double* out, F f) {
+  Broadcast walk(result, a.shape, b.shape);
+  const double* x = a.values;
+  const double* y = b.values;
+  auto element = [&](std::size_t i, std::size_t ia, std::size_t ib) { out[i] = f(x[ia], y[ib]); };
+  if (kind == Kernel::stateful || walk.dimensions() > Broadcast::max_range_dims) {
+    walk.walk(element);
+    return;
+  }
+  parallel::for_elements(result.count, [&](std::size_t begin, std::size_t end) {
+    walk.walk_range(begin, end, element);
+  });
+}
+
+}  // namespace gateway
+
+#endif  // GATEWAY_GATEWAY_H

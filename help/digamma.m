@@ -1,0 +1,39 @@
+%DIGAMMA  Derivative of the logarithm of the gamma function, psi(x).
+%   Y = DIGAMMA(X) returns an array of the size of X whose every element is
+%   psi(x) = gamma'(x)/gamma(x) of the element of X at the same position,
+%   the same function as psi(X) (Octave's psi(0, X)), for every real x.
+%
+%   Argument
+%     X  a real array of class double, dense of any size and number of
+%        dimensions, or sparse with every one of its elements stored.
+%
+%   Result
+%     Y  a real double array of the size of X, sparse when X is (every
+%        element stored). NaN and -Inf give NaN; 0, -0 and the negative
+%        whole numbers (the poles) give -Inf; +Inf gives +Inf.
+%
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     (0, 1e-4]                           3.1 / 0.27
+%     (1e-4, 1)                           12 / 0.76
+%     [1, 8)                              4.8e3 / 5.1
+%     [8, 50)                             6 / 0.26
+%     [50, 1e6)                           0.95 / 0.21
+%     [1e6, 1e15]                         0.74 / 0.17
+%     (-50, 0), 0.05 or more from a pole  1.6e3 / 0.52
+%     (-50, 0), within 0.05 of a pole     1.3 / 0.27
+%     (-1e15, -50]                        3.0e3 / 0.3
+%
+%   Messages (Octave puts "digamma: " first)
+%     Usage: y = digamma(x)
+%        no argument or more than one, or more than one result requested.
+%     Input argument 1 must be of type double.
+%     Input argument 1 must be real.
+%        X is complex (its imaginary parts are never dropped silently).
+%     Input argument 1 must be dense or sparse with every element stored.
+%
+%   Example
+%     y = digamma([0.5 1 2])
+%     % y = -1.9635   -0.5772    0.4228   (digamma(1) is minus Euler's gamma)
+%
+%   See also TRIGAMMA, TETRAGAMMA, PSI, GAMMALN, LNPOCHHAMMER.

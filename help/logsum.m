@@ -1,0 +1,36 @@
+%LOGSUM  Logarithm of a sum of exponentials, log(exp(a) + exp(b)), safely.
+%   Y = LOGSUM(A, B) returns log(exp(a) + exp(b)) for the elements of A and
+%   B, computed without forming exp(a) or exp(b), so that log-domain values
+%   far above 709 or far below -745 neither overflow nor vanish. A and B
+%   broadcast as they do for A + B.
+%
+%   Arguments
+%     A, B  real arrays of class double, dense of any size and number of
+%           dimensions, or sparse with every one of their elements stored.
+%           In each dimension their sizes are equal or one of them is 1.
+%
+%   Result
+%     Y  a real double array of the broadcast size, sparse when both A and
+%        B are (every element stored). logsum(a, -Inf) and logsum(-Inf, a)
+%        are a; logsum(a, NaN) is a and logsum(NaN, b) is NaN (the smaller
+%        operand, if not finite, is dropped); +Inf with anything but NaN is
+%        +Inf.
+%
+%   The values are the library's logSum:
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     a, b in [-50, 50]                    13 / 0.062
+%     a in [-1000, 1000], \|a - b\| <= 40  0.53 / 0.13
+%
+%   Messages (Octave puts "logsum: " first)
+%     Usage: y = logsum(a, b)
+%     Input argument K must be of type double.
+%     Input argument K must be real.
+%     Input argument K must be dense or sparse with every element stored.
+%     Arguments must have compatible sizes (MxN and PxQ).
+%
+%   Example
+%     y = logsum(1000, [0 1000 -Inf])
+%     % y = 1000.0  1000.7  1000.0   (y(2) is 1000 + log(2); exp(1000) overflows)
+%
+%   See also LOG1P, EXP, MAX.

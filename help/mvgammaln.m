@@ -1,0 +1,40 @@
+%MVGAMMALN  Logarithm of the multivariate gamma function, log Gamma_d(x).
+%   Y = MVGAMMALN(X, D) returns log Gamma_d(x) for the elements of X and D:
+%     log Gamma_d(x) = d(d-1)/4 log(pi) + sum_{j=1..d} gammaln(x + (1-j)/2),
+%   summed in increasing j, without forming Gamma_d(x), which overflows
+%   for moderate x. X and D broadcast as they do for X + D.
+%
+%   Arguments
+%     X  a real array of class double (x > (d-1)/2 for a finite value).
+%     D  a real array of class double, the dimension: at most 2147483647.
+%        A D that is not whole adds one term for every whole i with
+%        0 <= i < d while the constant term uses d itself; a D <= 0 gives
+%        the constant term alone.
+%     Both dense of any size and number of dimensions, or sparse with every
+%     element stored; in each dimension their sizes are equal or one is 1.
+%
+%   Result
+%     Y  a real double array of the broadcast size, sparse when both X and
+%        D are (every element stored). NaN once a term's argument
+%        x - (j-1)/2 is negative, else +Inf once one is zero. The cost is
+%        d log-gamma evaluations per element.
+%
+%   The values are the library's gammaln2:
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.3e4 / 1.5e3
+%     d = 1 ... 10, x in [50, 1e6)               1.8e3 / 16
+%
+%   Messages (Octave puts "mvgammaln: " first)
+%     Usage: y = mvgammaln(x, d)
+%     Input argument K must be of type double.
+%     Input argument K must be real.
+%     Input argument K must be dense or sparse with every element stored.
+%     Arguments must have compatible sizes (MxN and PxQ).
+%     Input argument 2 must not exceed 2147483647.
+%
+%   Example
+%     y = mvgammaln([3 200], 2)
+%     % y = 1.5502  1713.8   (y(2) is sum(gammaln([200 199.5])) + log(pi)/2)
+%
+%   See also GAMMALN, LNPOCHHAMMER.

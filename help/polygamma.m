@@ -1,0 +1,54 @@
+%POLYGAMMA  Polygamma function of any order, to full double accuracy.
+%   Y = POLYGAMMA(K, X) returns psi^(k)(x), the k-th derivative of digamma
+%   psi(x) = gamma'(x)/gamma(x), for the elements of K and X: K = 0 gives
+%   digamma, 1 trigamma, 2 tetragamma. K and X broadcast as they do for
+%   K + X.
+%
+%   Arguments
+%     K  a real array of class double holding whole numbers from 0 to
+%        2147483647.
+%     X  a real array of class double: any value, negative ones included.
+%     Both dense of any size and number of dimensions, or sparse with every
+%     element stored; in each dimension their sizes are equal or one is 1.
+%
+%   Result
+%     Y  a real double array of the broadcast size, sparse when both K and
+%        X are (every element stored).
+%        Accuracy, measured against mpmath (docs/accuracy.md), for
+%        k = 0 ... 4 on positive x, negative x away from and next to the
+%        poles, and large negative x up to 1e15: relative error at most
+%        about 3 eps (eps = 2^-52), median below 0.5 eps. Next to a zero of
+%        psi^(k) (between the negative poles) the relative error grows, as
+%        for every implementation, while the error stays within a few eps of
+%        the terms that cancel there. Orders above 170 carry k! as its
+%        logarithm and lose about k log(k) eps.
+%        Special values: NaN for NaN and -Inf; psi(+Inf) = +Inf and
+%        psi^(k)(+Inf) = 0 for k >= 1. At the poles 0, -1, -2, ...: +Inf for
+%        odd k, where both one-sided limits are +Inf. For even k the two
+%        limits differ in sign; like C's tgamma at its poles, POLYGAMMA
+%        gives the limit from the side the sign of zero names at 0 (-Inf at
+%        +0, +Inf at -0) and NaN at the negative whole numbers, where no
+%        side is named (Octave's psi answers -Inf at every pole of digamma).
+%        Values beyond the double range are +-Inf, never NaN.
+%
+%   When to use TETRAGAMMA instead
+%     TETRAGAMMA(X), DIGAMMA(X) and TRIGAMMA(X) are the library's fast forms,
+%     whose shorter series leave errors up to about 1e5 eps; they give the
+%     same bits as the library in other plug-ins and in stored results.
+%     POLYGAMMA(2, X) is the accurate form of TETRAGAMMA(X), at about twice
+%     its time per element.
+%
+%   Messages (Octave puts "polygamma: " first)
+%     Usage: y = polygamma(k, x)
+%     Input argument K must be of type double.
+%     Input argument K must be real.
+%     Input argument K must be dense or sparse with every element stored.
+%     Arguments must have compatible sizes (MxN and PxQ).
+%     Input argument 1 must hold whole numbers from 0 to 2147483647.
+%
+%   Example
+%     y = polygamma(1, [0.5 1 2])
+%     % y = 4.9348   1.6449   0.6449   (pi^2/2, pi^2/6, pi^2/6 - 1)
+%     y = polygamma(0:2, -2.5)        % negative x: psi(-2.5), psi', psi''
+%
+%   See also PSI, DIGAMMA, TRIGAMMA, TETRAGAMMA, GAMMALN.

@@ -1,0 +1,40 @@
+%TRIGAMMA  Second derivative of the logarithm of the gamma function, psi'(x).
+%   Y = TRIGAMMA(X) returns an array of the size of X whose every element is
+%   psi'(x), the derivative of digamma, of the element of X at the same
+%   position: the same function as Octave's psi(1, X), for every real x,
+%   negative ones included.
+%
+%   Argument
+%     X  a real array of class double, dense of any size and number of
+%        dimensions, or sparse with every one of its elements stored.
+%
+%   Result
+%     Y  a real double array of the size of X, sparse when X is (every
+%        element stored). NaN and -Inf give NaN; 0, -0 and the negative
+%        whole numbers (the poles) give -Inf; +Inf gives 0.
+%
+%   Accuracy, largest / median relative error in units of eps = 2^-52 against
+%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%     (0, 1e-4]                           1.6 / 0.26
+%     (1e-4, 1)                           2.6e2 / 0.92
+%     [1, 8)                              1.3e4 / 3.4e3
+%     [8, 50)                             1.4e4 / 0.42
+%     [50, 1e6)                           1.3 / 0.29
+%     [1e6, 1e15]                         1.1 / 0.22
+%     (-50, 0), 0.05 or more from a pole  1.1e2 / 0.66
+%     (-50, 0), within 0.05 of a pole     4.5 / 0.52
+%     (-1e15, -50]                        2.5 / 0.48
+%
+%   Messages (Octave puts "trigamma: " first)
+%     Usage: y = trigamma(x)
+%        no argument or more than one, or more than one result requested.
+%     Input argument 1 must be of type double.
+%     Input argument 1 must be real.
+%        X is complex (its imaginary parts are never dropped silently).
+%     Input argument 1 must be dense or sparse with every element stored.
+%
+%   Example
+%     y = trigamma([0.5 1 2])
+%     % y = 4.9348    1.6449    0.6449   (trigamma(1) is pi^2/6)
+%
+%   See also DIGAMMA, TETRAGAMMA, PSI, LNPOCHHAMMER.

@@ -1,0 +1,69 @@
+// dump_two_argument: prints logSum, gammaln2 and the three cached Pochhammer
+// forms over a grid of argument pairs, as the bits of each double in
+// hexadecimal, one "function a b value" per line, in the order the commands
+// logsum, mvgammaln and lnpochhammer evaluate the same pairs given as two
+// columns. tests/octave/dump_commands.m does that in Octave, and
+// scripts/compare_builds.py compares the two bit for bit.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "util.h"
+
+namespace {
+
+unsigned long long bits(double v) {
+  unsigned long long b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+using Pairs = std::vector<std::pair<double, double>>;
+
+void dump(const char* name, const Pairs& pairs, double (*f)(double, double)) {
+  for (const auto& [a, b] : pairs)
+    std::printf("%s %016llx %016llx %016llx\n", name, bits(a), bits(b), bits(f(a, b)));
+}
+
+template <double (*form)(double, int32_t)>
+double of_count(double x, double n) {
+  return form(x, static_cast<int32_t>(n));
+}
+
+}  // namespace
+
+int main() {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Arguments made by arithmetic alone, so every build sees the same doubles.
+  std::vector<double> xs = {0.0,     -0.0, 1.0,  0.5,   0.1,   1e-3, 2.5,  10.0,
+                            123.456, -1.5, -2.0, 4.1e6, 1e300, inf,  -inf, nan};
+  for (int k = 0; k < 200; ++k)
+    xs.push_back(-20 + 40 * (k + 0.37) / 200);
+
+  Pairs logsum;
+  std::vector<double> bs = {0.0, -1000.0, 1000.0, 1.0, -745.25, 709.5, inf, -inf, nan};
+  for (double a : xs)
+    for (double b : bs)
+      logsum.push_back({a, b});
+  dump("logsum", logsum, logSum);
+
+  Pairs mvgammaln;
+  for (double x : xs)
+    for (double d : {1.0, 2.0, 2.5, 3.0, 10.0, 0.0, -1.0, nan, -inf})
+      mvgammaln.push_back({x, d});
+  dump("mvgammaln", mvgammaln, gammaln2);
+
+  // Counts in an order that extends, reads and restarts the tables.
+  Pairs lnpochhammer;
+  for (double x : xs)
+    for (double n : {5.0, 3.0, 20.0, 200.0, 0.0, 201.0, 150.0, 1000.0, 100000.0, 1.0})
+      lnpochhammer.push_back({x, n});
+  dump("lnpochhammer_p", lnpochhammer, of_count<pochhammer>);
+  dump("lnpochhammer_dp", lnpochhammer, of_count<di_pochhammer>);
+  dump("lnpochhammer_d2p", lnpochhammer, of_count<tri_pochhammer>);
+  return 0;
+}

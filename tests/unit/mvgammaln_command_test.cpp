@@ -1,0 +1,72 @@
+// The mvgammaln command through our host: the library's gammaln2 over every
+// broadcast of x and d, bit for bit, and every refusal.
+
+#include <gtest/gtest.h>
+
+#include "elementwise_testing.h"
+#include "util.h"
+
+namespace {
+
+const double inf = std::numeric_limits<double>::infinity();
+
+elementwise_testing::Values cycle(std::vector<double> pool) {
+  return [pool](std::size_t count) {
+    std::vector<double> v;
+    for (std::size_t i = 0; i < count; ++i)
+      v.push_back(pool[i % pool.size()]);
+    return v;
+  };
+}
+
+// x: ordinary, large, at and below the poles of the later terms, specials.
+const std::vector<double> xs = {3, 0.5, 200, 2.25, -1, 0, NAN, inf, 1e5, 1.5};
+// d: whole, fractional (ceil(d) terms), zero and negative (the constant term
+// alone), NaN (no term), the largest dimensions a test can afford.
+const std::vector<double> ds = {1, 2, 2.5, 0, -1, 10, 3, NAN, -inf, 7};
+
+class MvgammalnCommand : public ::testing::Test {
+ protected:
+  std::size_t live_before = mexhost::live_blocks();
+  void TearDown() override { EXPECT_EQ(mexhost::live_blocks(), live_before); }
+};
+
+TEST_F(MvgammalnCommand, IsTheLibraryFunctionOverEveryBroadcast) {
+  elementwise_testing::expect_binary_command(
+      "mvgammaln", 1, cycle(xs), cycle(ds), [](int, double x, double d) { return gammaln2(x, d); });
+}
+
+TEST_F(MvgammalnCommand, RefusesWithItsMessagesInOrder) {
+  elementwise_testing::expect_usage_refusals("mvgammaln", 2, 1, "Usage: y = mvgammaln(x, d)");
+  elementwise_testing::expect_argument_refusals("mvgammaln", 2, 1);
+  elementwise_testing::expect_argument_refusals("mvgammaln", 2, 2);
+  elementwise_testing::expect_size_refusals("mvgammaln", cycle(xs), cycle(ds));
+}
+
+TEST_F(MvgammalnCommand, RefusesADimensionItsTermsCannotBeCounted) {
+  // gammaln2 counts its terms in a signed 32-bit integer.
+  const char* too_large = "Input argument 2 must not exceed 2147483647.";
+  mex_testing::Arrays a;
+  struct Case {
+    const char* reason;
+    std::vector<const mxArray*> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"2^31", {a.scalar(1), a.scalar(2147483648.0)}, too_large},
+      {"+Inf", {a.scalar(1), a.scalar(inf)}, too_large},
+      {"one bad element among good ones", {a.scalar(1), a.row({1, 2, 1e10})}, too_large},
+      {"sizes come first",
+       {a.row({1, 2}), a.row({1, 2, 1e10})},
+       "Arguments must have compatible sizes (1x2 and 1x3)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    mex_testing::Call call("mvgammaln", 1, c.args);
+    EXPECT_FALSE(call.ok());
+    EXPECT_EQ(call.message(), c.message);
+    EXPECT_EQ(call.result(), nullptr);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The accurate polygamma(k, x) against 50-digit references, its special
+// values, and identities that tie its paths together.
+
+#include "psi.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const double inf = std::numeric_limits<double>::infinity();
+const double nan_ = std::numeric_limits<double>::quiet_NaN();
+const double eps = DBL_EPSILON;
+
+// The documented accuracy for the orders 0 ... 20: 4 units of epsilon
+// relative to the value, or to the terms that cancel next to a zero.
+const double documented_bound = 4 * eps;
+
+struct ReferenceRow {
+  const char* reason;
+  int k;
+  double x, value, scale;
+};
+
+const ReferenceRow reference[] = {
+#include "../reference/psi.inc"
+};
+
+// Orders above 170 carry k! as its logarithm, log k! ~ k log k, whose
+// rounding the exponential turns into a relative error of about
+// |log of the value's terms| units: this bound is twice that.
+double large_order_bound(const ReferenceRow& row) {
+  double log_terms = std::lgamma(row.k + 1.0) + (row.k + 1) * std::fabs(std::log(row.x));
+  return 2 * log_terms * eps;
+}
+
+// Orders 21 to 170 carry the rounding of their larger coefficients (the
+// reflection polynomial's, built over k steps): measured up to 6.6 eps at
+// k = 100 (docs/accuracy.md); this bound leaves room above that.
+const double mid_order_bound = 16 * eps;
+
+TEST(Psi, MatchesHighPrecisionReference) {
+  for (const ReferenceRow& row : reference) {
+    double bound = row.k > 170  ? large_order_bound(row)
+                   : row.k > 20 ? mid_order_bound
+                                : documented_bound;
+    EXPECT_NEAR(polygamma(row.k, row.x), row.value, bound * row.scale)
+        << "polygamma(" << row.k << ", " << row.x << "): " << row.reason;
+  }
+}
+
+struct SpecialCase {
+  const char* reason;
+  int k;
+  double x, expected;
+};
+
+const SpecialCase special_cases[] = {
+    {"NaN in, NaN out", 0, nan_, nan_},
+    {"NaN in, NaN out, any order", 5, nan_, nan_},
+    {"negative order", -1, 2.0, nan_},
+    {"-infinity: no limit through the poles", 0, -inf, nan_},
+    {"-infinity, order 1", 1, -inf, nan_},
+    {"psi(+inf) = +inf", 0, inf, inf},
+    {"odd order at +inf: +0", 1, inf, 0.0},
+    {"even order at +inf: -0", 2, inf, -0.0},
+    {"odd order, pole at 0: +inf from both sides", 1, 0.0, inf},
+    {"odd order, pole at -0", 3, -0.0, inf},
+    {"odd order, negative pole", 1, -3.0, inf},
+    {"odd order, huge negative (whole) argument", 1, -1e300, inf},
+    {"even order at +0: the limit from the right", 0, 0.0, -inf},
+    {"even order at -0: the limit from the left", 0, -0.0, inf},
+    {"order 2 at +0", 2, 0.0, -inf},
+    {"order 2 at -0", 2, -0.0, inf},
+    {"even order, negative pole: the two limits differ", 0, -1.0, nan_},
+    {"order 2, negative pole", 2, -5.0, nan_},
+    {"every double of magnitude 2^52 or more is whole", 0, -4503599627370496.0, nan_},
+    {"digamma overflows with -1/x", 0, 5e-324, -inf},
+    {"trigamma overflows with 1/x^2", 1, 1e-160, inf},
+    {"tetragamma overflows with -2/x^3", 2, 1e-110, -inf},
+    {"order 5 overflows: 120/x^6", 5, 1e-60, inf},
+    {"subnormal x, order 8: no 0 * inf in the correction of x + j", 8, 4.1447759908397182e-317,
+     -inf},
+    {"subnormal x, order 3", 3, 1e-310, inf},
+    {"subnormal negative x, order 4: the remainder series ends", 4, -2.9495741494417285e-312, inf},
+    {"order 200 overflows at 1/2, sign (-1)^(k+1)", 200, 0.5, -inf},
+    {"order 171 overflows next to a pole", 171, -3 + 1e-3, inf},
+    {"order 3 underflows: 2/x^3", 3, 1e200, 0.0},
+    {"order 4 underflows to -0", 4, 1e200, -0.0},
+    {"large order next to a negative pole overflows", 1000, -0.001, inf},
+};
+
+TEST(Psi, SpecialValues) {
+  for (const SpecialCase& c : special_cases) {
+    double got = polygamma(c.k, c.x);
+    if (std::isnan(c.expected)) {
+      EXPECT_TRUE(std::isnan(got)) << c.reason << ": got " << got;
+    } else {
+      EXPECT_EQ(got, c.expected) << c.reason;
+      EXPECT_EQ(std::signbit(got), std::signbit(c.expected)) << c.reason << ": sign";
+    }
+  }
+}
+
+// psi^(k)(x + 1) - psi^(k)(x) = (-1)^k k!/x^(k+1) (A&S 6.4.6): the two sides
+// of each row come from different paths (x < 0 through the reflection,
+// x + 1 > 0 through the recurrence; the polynomial on [1, 2] against the
+// series below it; the two sides of the series start). Each value is within
+// documented_bound of its magnitude, so the residual is within that of the
+// three terms' magnitudes, plus the rounding of the right side.
+TEST(Psi, RecurrenceTiesThePaths) {
+  const double xs[] = {-0.75, -0.3, -0.1, -1e-6, 0.25, 0.5, 0.9, 1.2, 1.46, 1.9, 2.5, 9.5, 9.999};
+  for (int k = 0; k <= 6; ++k) {
+    double factorial = std::tgamma(k + 1.0);
+    for (double x : xs) {
+      double step = (k % 2 == 0 ? 1 : -1) * factorial / std::pow(x, k + 1);
+      double a = polygamma(k, x + 1);
+      double b = polygamma(k, x);
+      double magnitude = std::fabs(a) + std::fabs(b) + std::fabs(step);
+      EXPECT_NEAR(a - b, step, (documented_bound + 2 * eps) * magnitude)
+          << "k = " << k << ", x = " << x;
+    }
+  }
+}
+
+// Legendre's duplication, psi^(k)(2x) = 2^-(k+1) [psi^(k)(x) + psi^(k)(x + 1/2)]
+// + [k = 0] log 2 (A&S 6.4.8 with m = 2): ties far-apart arguments and, for
+// x < 0, points on both sides of a pole.
+TEST(Psi, DuplicationFormula) {
+  const double xs[] = {0.1, 0.7, 3.3, 12.5, 40.25, -0.2, -2.6, -7.45};
+  for (int k = 0; k <= 4; ++k) {
+    for (double x : xs) {
+      double a = polygamma(k, x);
+      double b = polygamma(k, x + 0.5);
+      double scale = std::ldexp(1.0, -(k + 1));
+      double rhs = scale * (a + b) + (k == 0 ? std::log(2.0) : 0.0);
+      double lhs = polygamma(k, 2 * x);
+      double magnitude = std::fabs(lhs) + scale * (std::fabs(a) + std::fabs(b)) + (k == 0 ? 1 : 0);
+      EXPECT_NEAR(lhs, rhs, (documented_bound + 2 * eps) * magnitude)
+          << "k = " << k << ", x = " << x;
+    }
+  }
+}
+
+// Odd orders are positive everywhere off the poles, and next to a negative
+// pole the value grows as k!/r^(k+1) for every order: the pole term is
+// exact in r, so the relative difference from it is small.
+TEST(Psi, NextToPolesThePoleTermDominates) {
+  const double offsets[] = {1e-8, -1e-8, 1e-12, -1e-12};
+  for (int k = 0; k <= 6; ++k) {
+    for (double pole : {-1.0, -20.0, -12345.0}) {
+      for (double r : offsets) {
+        double x = pole + r;
+        double dr = x - pole;  // exact: the distance the function sees
+        double lead = (k % 2 == 0 ? -1 : 1) * std::tgamma(k + 1.0) / std::pow(dr, k + 1);
+        double got = polygamma(k, x);
+        // The rest of the function is O(log |pole|) for k = 0 and O(1) for k >= 1.
+        double rest = 20 + std::log(-pole);
+        EXPECT_NEAR(got, lead, documented_bound * std::fabs(lead) + rest)
+            << "k = " << k << ", x = " << x;
+        if (k % 2 == 1) {
+          EXPECT_GT(got, 0) << "k = " << k << ", x = " << x;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
