@@ -13,28 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gateway.h"
 #include "mex.h"
 #include "util.h"
 
 namespace {
 
-const char* const usage = "Usage: tf = ismember_sorted(a, s)";
-
 // The library counts elements in 32 bits; it is given at most this many.
 const std::size_t max_elements = 2147483647;  // 2^31 - 1
-
-// Argument k (from 1) is a real dense double array, or the call ends.
-void require_real_dense_double(const mxArray* a, int k) {
-  static const char* const not_double[] = {"Input argument 1 must be of type double.",
-                                           "Input argument 2 must be of type double."};
-  static const char* const complex[] = {"Input argument 1 must be real.",
-                                        "Input argument 2 must be real."};
-  static const char* const sparse[] = {"Input argument 1 must not be sparse.",
-                                       "Input argument 2 must not be sparse."};
-  if (!mxIsDouble(a)) mexErrMsgTxt(not_double[k - 1]);
-  if (mxIsComplex(a)) mexErrMsgTxt(complex[k - 1]);
-  if (mxIsSparse(a)) mexErrMsgTxt(sparse[k - 1]);
-}
 
 // True when x[0..n) is non-decreasing with any NaNs last: each number is at
 // least the one before it, and nothing but NaN follows a NaN.
@@ -51,25 +37,22 @@ bool sorted_nan_last(const double* x, std::size_t n) {
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,
                                                                    const mxArray* prhs[]) {
-  if (nrhs != 2 || nlhs > 1) mexErrMsgTxt(usage);
-  const mxArray* a = prhs[0];
-  const mxArray* s = prhs[1];
-  require_real_dense_double(a, 1);
-  require_real_dense_double(s, 2);
-  std::size_t na = mxGetNumberOfElements(a);
-  std::size_t ns = mxGetNumberOfElements(s);
-  if (na > max_elements) mexErrMsgTxt("Input argument 1 must have at most 2^31 - 1 elements.");
-  if (ns > max_elements) mexErrMsgTxt("Input argument 2 must have at most 2^31 - 1 elements.");
-  const double* av = mxGetPr(a);
-  const double* sv = mxGetPr(s);
-  if (!sorted_nan_last(av, na))
-    mexErrMsgTxt("Input argument 1 must be sorted in non-decreasing order, NaNs last.");
-  if (!sorted_nan_last(sv, ns))
-    mexErrMsgTxt("Input argument 2 must be sorted in non-decreasing order, NaNs last.");
+  gateway::Call call("ismember_sorted", nlhs, plhs, nrhs, prhs);
+  call.require_counts(2, 2, 1, "Usage: tf = ismember_sorted(a, s)");
+  gateway::Operand a = gateway::dense_argument(call, 1);
+  gateway::Operand s = gateway::dense_argument(call, 2);
+  if (a.shape.count > max_elements)
+    call.refuse("tooMany", "Input argument 1 must have at most 2^31 - 1 elements.");
+  if (s.shape.count > max_elements)
+    call.refuse("tooMany", "Input argument 2 must have at most 2^31 - 1 elements.");
+  if (!sorted_nan_last(a.values, a.shape.count))
+    call.refuse("notSorted", "Input argument 1 must be sorted in non-decreasing order, NaNs last.");
+  if (!sorted_nan_last(s.values, s.shape.count))
+    call.refuse("notSorted", "Input argument 2 must be sorted in non-decreasing order, NaNs last.");
 
-  int32_t* flags = ismember_sorted(av, static_cast<uint32_t>(na), sv, static_cast<uint32_t>(ns));
-  plhs[0] = mxCreateLogicalArray(mxGetNumberOfDimensions(a), mxGetDimensions(a));
-  mxLogical* tf = static_cast<mxLogical*>(mxGetData(plhs[0]));
-  for (std::size_t i = 0; i < na; ++i)
+  int32_t* flags = ismember_sorted(a.values, static_cast<uint32_t>(a.shape.count), s.values,
+                                   static_cast<uint32_t>(s.shape.count));
+  mxLogical* tf = gateway::create_logical_result(call, a.shape);
+  for (std::size_t i = 0; i < a.shape.count; ++i)
     tf[i] = flags[i] != 0;
 }

@@ -12,58 +12,36 @@
 #include <cmath>
 #include <cstddef>
 
+#include "gateway.h"
 #include "mex.h"
 #include "util.h"
-
-namespace {
-
-const char* const usage = "Usage: y = logsumexp(x) or y = logsumexp(x, dim)";
-
-// Argument k (from 1) is a real dense double array, or the call ends.
-void require_real_dense_double(const mxArray* a, int k) {
-  static const char* const not_double[] = {"Input argument 1 must be of type double.",
-                                           "Input argument 2 must be of type double."};
-  static const char* const complex[] = {"Input argument 1 must be real.",
-                                        "Input argument 2 must be real."};
-  static const char* const sparse[] = {"Input argument 1 must not be sparse.",
-                                       "Input argument 2 must not be sparse."};
-  if (!mxIsDouble(a)) mexErrMsgTxt(not_double[k - 1]);
-  if (mxIsComplex(a)) mexErrMsgTxt(complex[k - 1]);
-  if (mxIsSparse(a)) mexErrMsgTxt(sparse[k - 1]);
-}
-
-// The dimension argument: a positive whole number, any size.
-double dimension_argument(const mxArray* a) {
-  require_real_dense_double(a, 2);
-  if (mxGetNumberOfElements(a) != 1) mexErrMsgTxt("Input argument 2 must be a scalar.");
-  double dim = mxGetPr(a)[0];
-  if (!(dim >= 1 && std::floor(dim) == dim && std::isfinite(dim)))
-    mexErrMsgTxt("Input argument 2 must be a positive whole number.");
-  return dim;
-}
-
-}  // namespace
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,
                                                                    const mxArray* prhs[]) {
-  if (nrhs < 1 || nrhs > 2 || nlhs > 1) mexErrMsgTxt(usage);
-  const mxArray* x = prhs[0];
-  require_real_dense_double(x, 1);
-  const double* values = mxGetPr(x);
-  std::size_t ndims = mxGetNumberOfDimensions(x);
-  const mwSize* dims = mxGetDimensions(x);
-  double dim = nrhs == 2 ? dimension_argument(prhs[1]) : 0;
+  gateway::Call call("logsumexp", nlhs, plhs, nrhs, prhs);
+  call.require_counts(1, 2, 1, "Usage: y = logsumexp(x) or y = logsumexp(x, dim)");
+  gateway::Operand x = gateway::dense_argument(call, 1);
+  double dim = 0;  // none given
+  if (nrhs == 2) {
+    gateway::Operand d = gateway::dense_argument(call, 2);
+    if (d.shape.count != 1) call.refuse("notScalar", "Input argument 2 must be a scalar.");
+    dim = d.values[0];
+    if (!(dim >= 1 && std::floor(dim) == dim && std::isfinite(dim)))
+      call.refuse("badDimension", "Input argument 2 must be a positive whole number.");
+  }
 
   // The extents of x, [] counted as 0x1 (as sum counts it).
+  std::size_t ndims = x.shape.ndims;
   mwSize* extents = static_cast<mwSize*>(mxMalloc(ndims * sizeof(mwSize)));
   for (std::size_t d = 0; d < ndims; ++d)
-    extents[d] = dims[d];
+    extents[d] = x.shape.dims[d];
   if (ndims == 2 && extents[0] == 0 && extents[1] == 0) extents[1] = 1;
+
   // The dimension summed along, from 0; ndims for one past the last, where
   // every element stands alone.
   std::size_t along = 0;
-  if (nrhs == 2) {
+  if (dim != 0) {
     along = dim > static_cast<double>(ndims) ? ndims : static_cast<std::size_t>(dim) - 1;
   } else {
     while (along + 1 < ndims && extents[along] == 1)
@@ -84,13 +62,12 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   while (ndims > 2 && extents[ndims - 1] == 1)
     --ndims;
 
-  // Every element is written below: no zero-fill.
-  plhs[0] = mxCreateUninitNumericArray(ndims, extents, mxDOUBLE_CLASS, mxREAL);
-  double* y = mxGetPr(plhs[0]);
+  gateway::Shape shape = {static_cast<mwSize>(ndims), extents, before * after, false};
+  double* y = gateway::create_result(call, shape);
   for (std::size_t o = 0; o < after; ++o) {
     for (std::size_t i = 0; i < before; ++i) {
       // An empty x may have no data at all: no offset from it then.
-      const double* run = length == 0 ? values : values + o * before * length + i;
+      const double* run = length == 0 ? x.values : x.values + o * before * length + i;
       y[o * before + i] = logsumexp(run, length, before);
     }
   }

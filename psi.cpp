@@ -27,6 +27,7 @@
 #include "psi.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -44,7 +45,7 @@ const double pole_split = 0.3;
 // Start of the asymptotic series for k = 0, 1, 2 (the tables hold the terms
 // it needs there) and, for any k >= 1, general_base + general_slope * k
 // (checked by scripts/psi_tables.py up to k = 20000).
-const double asymptotic_start = 10;
+const double asymptotic_start = 6;
 const double general_base = 10;
 const double general_slope = 0.31;
 // Orders with their factorial in the table; above, k! is carried as its log.
@@ -82,6 +83,14 @@ double steps_to_asymptotic(double x) {
   return static_cast<double>(static_cast<int>(asymptotic_start - x) + 1);
 }
 
+// r = x - n for the whole number n nearest x < 0, |x| < 2^52, not whole:
+// r in [-1/2, 1/2], exact (x - trunc(x) and f + 1 are, by Sterbenz). By
+// conversion, as steps_to_asymptotic.
+double offset_to_nearest_whole(double x) {
+  double f = x - static_cast<double>(static_cast<int64_t>(x));  // in (-1, 0)
+  return (f < -0.5) ? f + 1 : f;
+}
+
 // (-1)^k.
 double alternating(int32_t k) {
   return (k % 2 == 0) ? 1.0 : -1.0;
@@ -115,7 +124,8 @@ double digamma_unit(double x) {
   return ((x - digamma_root_hi) - digamma_root_lo) * p;
 }
 
-// psi(x) ~ log x - 1/(2x) - sum B_2j / (2j x^2j), x >= 10.
+// psi(x) ~ log x - 1/(2x) - sum B_2j / (2j x^2j), x >= 6 (the series after
+// its first two terms economised to a polynomial in 1/x^2, psi_tables.inc).
 double digamma_asymptotic_series(double x) {
   double r = 1 / x;
   double w = r * r;
@@ -137,7 +147,7 @@ double digamma_positive(double x) {
   // r + j = x - (m - j) is exact, and the terms are positive.
   double m = static_cast<double>(static_cast<int>(x) - 1);  // floor(x) - 1, x < 10
   double r = x - m;
-  // The sum as one fraction p/q (see trigamma_positive), at most 8 factors.
+  // The sum as one fraction p/q (see trigamma_positive), at most 4 factors.
   double p = 0;
   double q = 1;
   for (int j = static_cast<int>(m) - 1; j >= 0; --j) {
@@ -343,9 +353,7 @@ double cot_remainder(int32_t k, double r) {
       break;
   }
   if (c != nullptr) {
-    double p = c[terms - 1];
-    for (int i = terms - 2; i >= 0; --i)
-      p = p * u + c[i];
+    double p = series_in(c, terms, u);
     return (k == 1) ? p : p * r;
   }
   // Any other order: the coefficients by their ratio, from i0 with 2 i0 - 1
@@ -462,7 +470,7 @@ double digamma_near_negative_zero(double x, bool& done) {
     double value = digamma_near_negative_zero(x, done);
     if (done) return value;
   }
-  double r = x - std::round(x);  // exact; cot(pi x) = cot(pi r)
+  double r = offset_to_nearest_whole(x);  // cot(pi x) = cot(pi r)
   if (k > largest_reflected_order) return polygamma_negative_large_order(k, x, r);
   double inner = alternating(k) * reflected_positive(k, x);
   double cot_term;  // d^k/dx^k pi cot(pi x)
@@ -492,10 +500,10 @@ double digamma_near_negative_zero(double x, bool& done) {
 /*
  * polygamma(k, x) = psi^(k)(x), the k-th derivative of psi(x) = d/dx log Gamma(x).
  *
- * Method: for x > 0, k = 0: the asymptotic series from x >= 10; on [1, 2] a
+ * Method: for x > 0, k = 0: the asymptotic series from x >= 6; on [1, 2] a
  * polynomial per quarter times (x - x0), x0 the zero 1.4616...; between, the
  * recurrence down onto [1, 2]; below 1, psi(x) = psi(1 + x) - 1/x. For
- * x > 0, k >= 1: the recurrence up to 10 (k = 1, 2) or 10 + 0.31 k, then the
+ * x > 0, k >= 1: the recurrence up to 6 (k = 1, 2) or 10 + 0.31 k, then the
  * asymptotic series (A&S 6.4.11). For x < 0 the reflection (A&S 6.4.7) on
  * the exact reduction r = x - round(x): next to a pole the pole term and a
  * power series, elsewhere pi^(k+1) P_k(cot(pi r)).

@@ -603,16 +603,184 @@ void lnpochhammer_result(const Args& args, const mxArray*) {
   }
 }
 
-// The commands checked here for robustness alone (their values are checked
-// by their own tests): a call may succeed or be refused, and a refusal must
-// end with one of the command's messages in the table.
-int any_verdict(int, const Args&) {
-  return -3;
+// ---- logsumexp, ismember_sorted and genrand
+
+// A command on dense doubles alone: class, then real, then not sparse.
+std::string dense_rule(const mxArray* a, int k) {
+  std::string arg = "Input argument " + std::to_string(k) + " must ";
+  if (!mxIsDouble(a)) return arg + "be of type double.";
+  if (mxIsComplex(a)) return arg + "be real.";
+  if (mxIsSparse(a)) return arg + "not be sparse.";
+  return "";
 }
 
-void no_result_check(const Args&, const mxArray*) {}
+std::string logsumexp_message(int nlhs, const Args& args) {
+  const char* usage = "Usage: y = logsumexp(x) or y = logsumexp(x, dim)";
+  if (args.empty() || args.size() > 2 || nlhs > 1) return usage;
+  std::string m = dense_rule(args[0], 1);
+  if (!m.empty() || args.size() == 1) return m;
+  m = dense_rule(args[1], 2);
+  if (!m.empty()) return m;
+  if (mxGetNumberOfElements(args[1]) != 1) return "Input argument 2 must be a scalar.";
+  double d = real_part(args[1], 0);
+  if (!(d >= 1 && d == std::floor(d) && std::isfinite(d)))
+    return "Input argument 2 must be a positive whole number.";
+  return "";
+}
 
-// genrand with more than a million elements requested: memory, not a fault.
+// logsumexp's result: sum's shape ([] as 0x1, the first non-singleton
+// dimension by default, a dim beyond the last leaving every element alone),
+// each element the library's logsumexp of its slice gathered apart.
+void logsumexp_result(const Args& args, const mxArray* y) {
+  std::vector<std::size_t> xd = dims_of(args[0]);
+  if (xd.size() == 2 && xd[0] == 0 && xd[1] == 0) xd[1] = 1;
+  std::size_t along = 0;
+  if (args.size() == 2) {
+    double d = real_part(args[1], 0);
+    along = d > static_cast<double>(xd.size()) ? xd.size() : static_cast<std::size_t>(d) - 1;
+  } else {
+    while (along + 1 < xd.size() && xd[along] == 1)
+      ++along;
+  }
+  std::vector<std::size_t> yd = xd;
+  if (along < yd.size()) yd[along] = 1;
+  while (yd.size() > 2 && yd.back() == 1)
+    yd.pop_back();
+  require(mxIsDouble(y) && !mxIsComplex(y) && !mxIsSparse(y),
+          "the result is not real dense double");
+  require(dims_of(y) == yd, "the result does not have sum's shape");
+  std::size_t length = along < xd.size() ? xd[along] : 1;
+  for (std::size_t k = 0; k < mxGetNumberOfElements(y); ++k) {
+    std::vector<std::size_t> sub(xd.size());
+    std::size_t rest = k;
+    for (std::size_t d = 0; d < xd.size(); ++d) {
+      std::size_t e = d == along ? 1 : xd[d];
+      sub[d] = rest % e;
+      rest /= e;
+    }
+    std::vector<double> slice;
+    for (std::size_t j = 0; j < length; ++j) {
+      if (along < xd.size()) sub[along] = j;
+      std::size_t index = 0;
+      for (std::size_t d = xd.size(); d-- > 0;)
+        index = index * xd[d] + sub[d];
+      slice.push_back(real_part(args[0], index));
+    }
+    double expected = logsumexp(slice.data(), slice.size(), 1);
+    require(same_bytes(&mxGetPr(y)[k], &expected, sizeof expected),
+            "element " + std::to_string(k) + " is not the library's logsumexp of its slice");
+  }
+}
+
+bool sorted_nan_last(const mxArray* a) {
+  std::size_t n = mxGetNumberOfElements(a);
+  for (std::size_t i = 1; i < n; ++i) {
+    double x = real_part(a, i);
+    if (!std::isnan(x) && !(real_part(a, i - 1) <= x)) return false;
+  }
+  return true;
+}
+
+std::string ismember_sorted_message(int nlhs, const Args& args) {
+  if (args.size() != 2 || nlhs > 1) return "Usage: tf = ismember_sorted(a, s)";
+  for (int k = 1; k <= 2; ++k) {
+    std::string m = dense_rule(args[k - 1], k);
+    if (!m.empty()) return m;
+  }
+  for (int k = 1; k <= 2; ++k)
+    if (!sorted_nan_last(args[k - 1]))
+      return "Input argument " + std::to_string(k) +
+             " must be sorted in non-decreasing order, NaNs last.";
+  return "";
+}
+
+// ismember_sorted's result: a logical array of a's shape, true exactly where
+// a's element equals one of s (IEEE equality: NaN is a member of nothing).
+void ismember_sorted_result(const Args& args, const mxArray* tf) {
+  require(mxIsLogical(tf) && !mxIsSparse(tf), "the result is not a dense logical array");
+  require_dims(tf, args[0]);
+  const mxLogical* flags = static_cast<const mxLogical*>(mxGetData(tf));
+  std::size_t ns = mxGetNumberOfElements(args[1]);
+  for (std::size_t i = 0; i < mxGetNumberOfElements(args[0]); ++i) {
+    bool member = false;
+    for (std::size_t j = 0; j < ns && !member; ++j)
+      member = real_part(args[1], j) == real_part(args[0], i);
+    require(flags[i] == member, "element " + std::to_string(i) + " is not ismember's answer");
+  }
+}
+
+// The sizes genrand reads, or a refusal's message in `message`.
+std::vector<std::size_t> genrand_sizes(int nlhs, const Args& args, std::string& message) {
+  const char* usage = "Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])";
+  const double most = static_cast<double>(PTRDIFF_MAX / sizeof(double));
+  std::vector<std::size_t> dims;
+  message.clear();
+  if (nlhs > 1) {
+    message = usage;
+    return dims;
+  }
+  auto size_of = [&](double v, std::size_t k) {
+    if (!(v >= 0 && v == std::floor(v) && v <= most) && message.empty())
+      message = "Input argument " + std::to_string(k) + " must hold sizes: whole numbers from 0.";
+    return message.empty() ? static_cast<std::size_t>(v) : 0;
+  };
+  if (args.empty()) return {1, 1};
+  if (args.size() == 1) {
+    const mxArray* a = args[0];
+    message = argument_rule(a, 1);
+    if (!message.empty()) return dims;
+    std::size_t count = mxGetNumberOfElements(a);
+    bool vector = mxGetNumberOfDimensions(a) == 2 && (mxGetM(a) == 1 || mxGetN(a) == 1);
+    if (count > 1 && !vector) {
+      message = "Input argument 1 must be a scalar or a vector.";
+      return dims;
+    }
+    if (count == 0) return {0, 0};
+    if (count == 1) {
+      std::size_t n = size_of(real_part(a, 0), 1);
+      return {n, n};
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      dims.push_back(size_of(real_part(a, i), 1));
+    return dims;
+  }
+  for (std::size_t k = 1; k <= args.size(); ++k) {
+    message = argument_rule(args[k - 1], static_cast<int>(k));
+    if (message.empty() && mxGetNumberOfElements(args[k - 1]) != 1)
+      message = "Input argument " + std::to_string(k) + " must be a scalar.";
+    if (!message.empty()) return dims;
+    dims.push_back(size_of(real_part(args[k - 1], 0), k));
+    if (!message.empty()) return dims;
+  }
+  return dims;
+}
+
+std::string genrand_message(int nlhs, const Args& args) {
+  std::string message;
+  genrand_sizes(nlhs, args, message);
+  return message;  // too_costly keeps every product far below "too large"
+}
+
+// genrand's result: real dense double of the sizes read, trailing ones past
+// the second dropped, every element a draw: an odd multiple of 2^-53 in (0, 1).
+void genrand_result(const Args& args, const mxArray* u) {
+  std::string message;
+  std::vector<std::size_t> dims = genrand_sizes(0, args, message);
+  while (dims.size() > 2 && dims.back() == 1)
+    dims.pop_back();
+  require(mxIsDouble(u) && !mxIsComplex(u) && !mxIsSparse(u),
+          "the result is not real dense double");
+  require(dims_of(u) == dims, "the result does not have the sizes asked for");
+  for (std::size_t i = 0; i < mxGetNumberOfElements(u); ++i) {
+    double v = mxGetPr(u)[i] * 9007199254740992.0;  // 2^53: exact
+    require(v > 0 && v < 9007199254740992.0 && std::fmod(v, 2.0) == 1.0,
+            "element " + std::to_string(i) + " is not a draw of Uniform");
+  }
+}
+
+// genrand asked for more than 10^4 elements: time and memory, not a fault,
+// and fewer runs of the fuzzer (a fill of 10^6 draws under the sanitizers
+// takes a good part of a second). A single scalar n asks for n * n.
 bool genrand_too_costly(const Args& args) {
   double elements = 1;
   for (const mxArray* a : args) {
@@ -620,10 +788,10 @@ bool genrand_too_costly(const Args& args) {
     std::size_t n = mxIsSparse(a) ? stored_count(a) : mxGetNumberOfElements(a);
     for (std::size_t i = 0; i < n; ++i) {
       double v = mxGetPr(a)[i];
-      if (v > 1) elements *= v;
+      if (v > 1) elements *= args.size() == 1 && n == 1 ? v * v : v;
     }
   }
-  return !(elements <= 1e6);
+  return !(elements <= 1e4);
 }
 
 constexpr char digamma_usage[] = "Usage: y = digamma(x)";
@@ -640,9 +808,9 @@ const Command commands[] = {
      mvgammaln_message,
      mvgammaln_too_costly},
     {"lnpochhammer", {}, shared_verdict, lnpochhammer_result, lnpochhammer_message},
-    {"logsumexp", {}, any_verdict, no_result_check},
-    {"ismember_sorted", {}, any_verdict, no_result_check},
-    {"genrand", {}, any_verdict, no_result_check, nullptr, genrand_too_costly},
+    {"logsumexp", {}, shared_verdict, logsumexp_result, logsumexp_message},
+    {"ismember_sorted", {}, shared_verdict, ismember_sorted_result, ismember_sorted_message},
+    {"genrand", {}, shared_verdict, genrand_result, genrand_message, genrand_too_costly},
     {"numtoolbox_threads", {}, any_verdict, no_result_check},
     {"tetragamma",
      {"Usage: x = tetragamma(n)", "Input argument 1 must be of type double.",
@@ -747,13 +915,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   mexhost::Outcome outcome = mexhost::call(plugin, nlhs, args);
-  // A command checked for robustness alone: its outcome decides the path,
-  // and a refusal's message must still be the table's.
-  if (verdict == -3) {
-    verdict = outcome.ok ? -1 : 0;
-    expected_message = outcome.message;
-  }
-
   require(outcome.results.size() == static_cast<std::size_t>(nlhs > 1 ? nlhs : 1),
           "not one slot per result requested");
   if (verdict < 0) {

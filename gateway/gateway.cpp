@@ -18,13 +18,6 @@ mwSize* new_dims(mwSize ndims) {
   return static_cast<mwSize*>(mxMalloc(static_cast<std::size_t>(ndims) * sizeof(mwSize)));
 }
 
-// "Input argument K must ..." refused as `mnemonic`.
-[[noreturn]] void refuse_argument(const Call& call, int k, const char* mnemonic, const char* what) {
-  char message[message_size];
-  std::snprintf(message, sizeof message, "Input argument %d must %s", k, what);
-  call.refuse(mnemonic, message);
-}
-
 }  // namespace
 
 // ---- The call.
@@ -37,6 +30,12 @@ void Call::refuse(const char* mnemonic, const char* message) const {
 
 void Call::require_counts(int min_args, int max_args, int max_results, const char* usage) const {
   if (nrhs_ < min_args || nrhs_ > max_args || nlhs_ > max_results) refuse("usage", usage);
+}
+
+void refuse_argument(const Call& call, int k, const char* mnemonic, const char* what) {
+  char message[message_size];
+  std::snprintf(message, sizeof message, "Input argument %d must %s", k, what);
+  call.refuse(mnemonic, message);
 }
 
 // ---- Data access.
@@ -111,6 +110,17 @@ Operand numeric_argument(const Call& call, int k) {
   return x;
 }
 
+Operand dense_argument(const Call& call, int k) {
+  const mxArray* a = call.argument(k);
+  if (!mxIsDouble(a)) refuse_argument(call, k, "notDouble", "be of type double.");
+  if (mxIsComplex(a)) refuse_argument(call, k, "complex", "be real.");
+  if (mxIsSparse(a)) refuse_argument(call, k, "sparse", "not be sparse.");
+  Operand x;
+  x.values = real_data(a);
+  x.shape = {mxGetNumberOfDimensions(a), mxGetDimensions(a), mxGetNumberOfElements(a), false};
+  return x;
+}
+
 double scalar_argument(const Call& call, int k) {
   Operand x = numeric_argument(call, k);
   if (x.shape.count != 1) refuse_argument(call, k, "notScalar", "be a scalar.");
@@ -167,6 +177,12 @@ double* create_result(const Call& call, const Shape& s, int slot) {
   }
   call.set_result(slot, result);
   return result_data(result);
+}
+
+mxLogical* create_logical_result(const Call& call, const Shape& s, int slot) {
+  mxArray* result = mxCreateLogicalArray(s.ndims, s.dims);
+  call.set_result(slot, result);
+  return static_cast<mxLogical*>(mxGetData(result));
 }
 
 mxArray* create_real_sparse(const mxArray* like) {

@@ -122,6 +122,17 @@ Operand numeric_argument(const Call& call, int k);
 // scalar." (notScalar). For a parameter that does not broadcast.
 double scalar_argument(const Call& call, int k);
 
+// Argument k of a command that takes dense doubles alone, tested in this
+// order:
+//   class double   "Input argument K must be of type double."   (notDouble)
+//   real           "Input argument K must be real."             (complex)
+//   dense          "Input argument K must not be sparse."       (sparse)
+Operand dense_argument(const Call& call, int k);
+
+// Ends the call with "Input argument K must WHAT" (`what` goes on from
+// "must", its full stop included), refused as `mnemonic`.
+[[noreturn]] void refuse_argument(const Call& call, int k, const char* mnemonic, const char* what);
+
 // The shape of a op b for an element-wise op, as Octave and MATLAB broadcast
 // `+`: in each dimension the extents are equal or one of them is 1 (then the
 // other's, 0 included). Anything else is refused: "Arguments must have
@@ -137,6 +148,10 @@ Shape broadcast(const Call& call, const Operand& a, const Operand& b);
 // gives a sparse array storing every element, in column-major order, so it
 // is filled like a dense one.
 double* create_result(const Call& call, const Shape& s, int slot = 1);
+
+// A logical array of shape `s` (dense) in result slot `slot` (default 1),
+// its elements false, for the caller to fill (the returned pointer).
+mxLogical* create_logical_result(const Call& call, const Shape& s, int slot = 1);
 
 // A real sparse array with the pattern of the sparse array `like` (its first
 // stored_count(like) row indices and its column starts), its values left to

@@ -23,6 +23,7 @@ import sys
 
 IMPLEMENTATIONS = [
     ("ours", "ours"),
+    ("polygamma", "polygamma (accurate)"),
     ("boost", "Boost"),
     ("boost_double", "Boost (double)"),
     ("gsl", "GSL"),
@@ -363,7 +364,9 @@ def main(raw, output):
       "argument in long double; **Boost (double)** is the same function with "
       "`promote_double<false>`; both ignore errors instead of throwing. GSL's "
       "`gsl_sf_psi_n` takes positive arguments only, and log-gamma is timed on positive "
-      "arguments only, since ours has no value for negative ones."
+      "arguments only, since ours has no value for negative ones. **polygamma (accurate)** "
+      "is psi.h's `polygamma(k, x)` for k = 0, 1, 2, the accurate form of ours (the "
+      "ratio in brackets is its time over ours too)."
       % "; ".join("%s: %s" % (k, v) for k, v in PEER_CALLS.items()))
     w("")
     present = [(k, label) for k, label in IMPLEMENTATIONS

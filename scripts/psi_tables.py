@@ -14,10 +14,11 @@ significant digits, which read back as that double):
                     pi cot(pi r) - 1/r = -2 sum zeta(2i) r^(2i-1) for k = 0, 1, 2,
                     coefficients of r^(2i-1-k), as many as |r| <= 0.3 needs;
   digamma_asymptotic, trigamma_asymptotic, tetragamma_asymptotic
-                    the asymptotic series of psi, psi', psi'' for x >= 10:
-                    B_2j / (2j), B_2j and (2j + 1) B_2j, as many terms as
-                    bring the first one left out below 2^-57 of the leading
-                    term at x = 10;
+                    for psi, psi', psi'' at x >= 6, their asymptotic series
+                    after the leading terms as polynomials in w = 1/x^2 on
+                    [0, 1/36] (Chebyshev interpolation, mpmath.chebyfit: the
+                    series economised), with the fewest coefficients that
+                    keep the error below 2^-57 of the value;
   digamma_root      the positive zero x0 = 1.4616... of psi as a pair
                     hi + lo (hi the nearest double, lo the nearest to x0 - hi);
   digamma_pieces    on four intervals of width 1/4 covering [1, 2], the
@@ -25,14 +26,14 @@ significant digits, which read back as that double):
                     psi(x) / (x - x0) (near-minimax: Chebyshev interpolation,
                     mpmath.chebyfit), with its relative error bound;
   digamma_negative_zeros
-                    for the zeros z_n of psi in (-n, -n + 1), n = 1 ... 55: z_n
+                    for the zeros z_n of psi in (-n, -n + 1), n = 1 ... 80: z_n
                     as hi + lo, the half-width D_n of the interval around z_n
                     where the reflection psi(1 - x) - pi cot(pi x) cancels to
-                    less than a third of its terms (|psi(x)| < |psi(1 - x)|/3,
+                    less than half of its terms (|psi(x)| < |psi(1 - x)|/2,
                     taken as |psi'(z_n)| |x - z_n|), and the Taylor
                     coefficients psi^(j)(z_n)/j!, j = 1 ... J_n, with J_n the
                     fewest that leave out less than 2^-56 of psi at |x - z_n| =
-                    D_n. Beyond n = 55 the interval lies within 1e-3 |z_n|.
+                    D_n. Beyond n = 80 the interval lies within 1e-3 |z_n|.
 
 It also checks the threshold rule of the series for any order k (see
 general_threshold below). Rerun from anywhere with
@@ -57,8 +58,12 @@ GENERAL_SLOPE = 0.31
 # The near-pole split and the pieces of psi on [1, 2].
 PIECES = [(1.125, 0.125), (1.375, 0.125), (1.625, 0.125), (1.875, 0.125)]
 PIECE_TERMS = 14
-NEGATIVE_ZEROS = 55
+NEGATIVE_ZEROS = 80
 SPLIT = 0.3  # below this distance to a pole, psi.cpp takes the pole and a power series
+
+
+def asymptotic_start():
+    return mpf(6)  # psi.cpp's asymptotic_start
 
 
 def d(v):
@@ -134,27 +139,39 @@ def main():
         out.extend("    %s," % d(c) for c in coefficients)
         out.append("};")
 
-    x = mpf(10)
-    series = [
-        ("digamma_asymptotic", "B_2j / (2j) x^-2j", lambda j: bernoulli(2 * j) / (2 * j) / x ** (2 * j),
-         mp.log(x)),
-        ("trigamma_asymptotic", "B_2j x^-(2j+1)", lambda j: bernoulli(2 * j) / x ** (2 * j + 1), 1 / x),
-        ("tetragamma_asymptotic", "(2j + 1) B_2j x^-(2j+2)",
-         lambda j: (2 * j + 1) * bernoulli(2 * j) / x ** (2 * j + 2), 1 / x ** 2),
+    # For x >= 6 the series after the leading terms, as a polynomial in
+    # w = 1/x^2 on [0, 1/36]: the asymptotic series economised (Chebyshev
+    # interpolation, mpmath.chebyfit), which needs fewer terms than the
+    # series cut where its terms fall below a rounding.
+    def inverse(w):
+        return 1 / mp.sqrt(w)
+    remainders = [
+        ("digamma_asymptotic", "psi(x) = log x - 1/(2x) - w P(w)",
+         lambda w: (mp.log(inverse(w)) - inverse(w) * w / 2 - psi(0, inverse(w))) / w,
+         lambda w: w / abs(psi(0, inverse(w)))),
+        ("trigamma_asymptotic", "psi'(x) = 1/x + w (1/2 + P(w)/x)",
+         lambda w: (psi(1, inverse(w)) - 1 / inverse(w) - w / 2) * inverse(w) / w,
+         lambda w: w / inverse(w) / abs(psi(1, inverse(w)))),
+        ("tetragamma_asymptotic", "psi''(x) = -w (1 + (1 + P(w)/x)/x)",
+         lambda w: ((-psi(2, inverse(w)) / w - 1) * inverse(w) - 1) * inverse(w),
+         lambda w: w * w / abs(psi(2, inverse(w)))),
     ]
-    coefficient = {
-        "digamma_asymptotic": lambda j: bernoulli(2 * j) / (2 * j),
-        "trigamma_asymptotic": lambda j: bernoulli(2 * j),
-        "tetragamma_asymptotic": lambda j: (2 * j + 1) * bernoulli(2 * j),
-    }
-    for name, what, term, lead in series:
-        n = terms_needed(term, x, lead)
-        out.append("// %s: coefficients of %s, j = 1 ... %d (term %d at x = 10 is %s of the lead)" %
-                   (name, what, n, n + 1, mp.nstr(abs(term(n + 1)) / lead, 3)))
-        out.append("const int %s_terms = %d;" % (name, n))
-        out.append("const double %s[%d] = {" % (name, n))
-        out.extend("    %s," % d(coefficient[name](j)) for j in range(1, n + 1))
-        out.append("};")
+    top = mpf(1) / asymptotic_start() ** 2
+    with mp.workdps(80):
+        for name, form, remainder, weight in remainders:
+            for n in range(3, 20):
+                poly, err = chebyfit(remainder, [0, top], n, error=True)
+                # the error's share of the value, largest at the start
+                share = err * weight(top)
+                if share < TOL:
+                    break
+            out.append("// %s: %s, P(w) for w = 1/x^2 in [0, 1/%d] (x >= %d), constant first;"
+                       % (name, form, asymptotic_start() ** 2, asymptotic_start()))
+            out.append("// its error is below %s of the value" % mp.nstr(share, 2))
+            out.append("const int %s_terms = %d;" % (name, n))
+            out.append("const double %s[%d] = {" % (name, n))
+            out.extend("    %s," % d(v) for v in reversed(poly))
+            out.append("};")
 
     x0 = findroot(lambda t: psi(0, t), mpf("1.4616321449683623"))
     hi = float(x0)
@@ -180,7 +197,7 @@ def main():
         z = findroot(lambda t: psi(0, t), (mpf(-n) + mpf("1e-9"), mpf(-n + 1) - mpf("1e-9")),
                      solver="anderson")
         dpsi = psi(1, z)
-        half_width = abs(psi(0, 1 - z)) / (3 * abs(dpsi))
+        half_width = abs(psi(0, 1 - z)) / (2 * abs(dpsi))
         coefficients = [dpsi]
         j = 1
         while True:

@@ -259,7 +259,7 @@ def logsum_rows():
     ]
     out = []
     for reason, a, b in rows:
-        v = reference(lambda: formulas.logsum(a, b), lambda: formulas.logsum_by_log1p(a, b))
+        v = reference(lambda: formulas.logsum(a, b), lambda: formulas.logsum_plain(a, b))
         out.append([cstr(reason), lit(a), lit(b), lit(v)])
     return out
 

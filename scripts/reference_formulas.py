@@ -204,14 +204,16 @@ def gammaln2(x, d):
 
 
 def logsum(a, b):
-    """log(exp(a) + exp(b))."""
-    return mp.log(mp.exp(mpf(a)) + mp.exp(mpf(b)))
-
-
-def logsum_by_log1p(a, b):
-    """The same by max(a, b) + log1p(exp(-|a - b|)): a second route."""
+    """log(exp(a) + exp(b)) as max(a, b) + log1p(exp(-|a - b|)), which keeps
+    its digits where the result is near 0."""
     a, b = mpf(a), mpf(b)
     return max(a, b) + mpmath.log1p(mp.exp(-abs(a - b)))
+
+
+def logsum_plain(a, b):
+    """The same as the log of the sum: a second route, which loses the digits
+    of a result near 0 to the sum's rounding."""
+    return mp.log(mp.exp(mpf(a)) + mp.exp(mpf(b)))
 
 
 # ---------------------------------------------------------------- log rising factorial

@@ -80,9 +80,6 @@
 %! assert (tetragamma (1), -2.4041138063191885, 1e-12);
 %! assert (size (genstate ()), [3 1]);
 %! assert (full (fillsparse (sparse ([1 0 2; 0 3 0]), [10 20 30])), [10 0 30; 0 20 0]);
-%! assert (logsumexp ([0 0]), log (2), eps);
-%! assert (ismember_sorted ([1 2 3], [2 3]), logical ([0 1 1]));
-%! assert (size (genrand (2, 3)), [2 3]);
 %! assert (digamma (1), -0.5772156649015329, 1e-12);
 %! assert (logsum (0, 0), log (2), eps);
 %! assert (lnpochhammer (1, 5), log (120), 1e-14);

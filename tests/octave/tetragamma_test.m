@@ -8,6 +8,10 @@
 %!assert (tetragamma (1), -2.4041138063191885, 1e-12)
 %!assert (tetragamma ([0.5 2 -0.25]), [-16.82879664423432, -0.4041138063191886, 122.69736678366216], 1e-12)
 %!assert (tetragamma (-0.25) > 0)
+## Large negative half-integers keep their digits and their sign; relative
+## tolerance from the largest error measured on (-1e15, -50], 3.7 eps
+## (docs/accuracy.md).
+%!assert (tetragamma ([-100000.5, -1e10-0.5]), [-9.99980000274997e-11, -9.999999998e-21], -4*eps)
 
 ## Special values and poles.
 %!assert (tetragamma ([NaN -Inf Inf]), [NaN NaN 0])

@@ -12,12 +12,16 @@ function check (ok, what)
   printf ("ok: %s\n", what);
 endfunction
 
-## Every command of the command table.
-addpath (fullfile (fileparts (mfilename ("fullpath")), "..", "octave"));
-commands = command_table ();
 pkg load numtoolbox
 installed = pkg ("list", "numtoolbox");
 check (numel (installed) == 1 && installed{1}.loaded, "numtoolbox is installed and loaded");
+## Every command of the command table, as the package's INDEX (written from
+## the table by scripts/package.sh) lists them under their categories.
+index = fileread (fullfile (installed{1}.dir, "packinfo", "INDEX"));
+commands = regexp (index, '(?m)^ ([a-z_0-9]+)\s*$', "tokens");
+commands = cellfun (@(t) t{1}, commands, "uniformoutput", false);
+check (all (ismember ({"digamma", "lnpochhammer", "genstate", "fillsparse"}, commands)),
+       "the package's INDEX lists the commands");
 for c = commands
   check (strcmp (which (c{1}), fullfile (installed{1}.dir, [c{1} ".mex"])),
          [c{1} " is the package's plug-in"]);

@@ -383,6 +383,18 @@ inline void expect_size_refusals(const std::string& command, const Values& a_val
     EXPECT_EQ(mexhost::live_blocks(), live);
   }
   {
+    SCOPED_TRACE("sizes too long to quote are cut short, the message stays whole");
+    Arrays arrays;
+    Dims many(60, 1);
+    many[0] = 2;
+    many[59] = 2;  // 2x1x...x1x2, sixty dimensions, against 3x1
+    Call call(command, 1, {arrays.dense(many, a_values(4)), arrays.dense({3, 1}, b_values(3))});
+    const std::string& m = call.message();
+    const std::string start = "Arguments must have compatible sizes (2x1x1x1";
+    EXPECT_EQ(m.compare(0, start.size(), start), 0) << m;
+    EXPECT_NE(m.find("... and 3x1)."), std::string::npos) << m;
+  }
+  {
     SCOPED_TRACE("a wrong class in argument 2 comes before the sizes");
     Arrays arrays;
     Call call(command, 1,
