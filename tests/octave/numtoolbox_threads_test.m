@@ -1,6 +1,8 @@
 ## Octave tests of numtoolbox_threads, the threads and the vector kernels:
-## the same bits on every thread count and on both paths, the count through
-## clear all, and threaded calls with clear all between them.
+## the same bits on every thread count and on both paths. (The count through
+## clear all, and threaded calls with clear all between them, are in
+## threads_unload_test.m: clear all inside `pkg test` would clear the
+## caller's functions too.)
 
 ## numtoolbox_threads reads and sets the count; a refusal changes nothing.
 %!test
@@ -28,34 +30,18 @@
 %!error <The number of threads must be a whole number from 1 to 256.> numtoolbox_threads (2+1i)
 %!error <The number of threads must be a whole number from 1 to 256.> numtoolbox_threads (sparse (2))
 
-## The count is the session's: it lasts through clear all, which unloads
-## every plug-in.
+## The same bits on every thread count, within one load of the plug-in.
 %!test
+%! rand ("state", 7);
+%! x = [0.5 + 49.5 * rand(1, 150000), -50 * rand(1, 150000)];
 %! n0 = numtoolbox_threads ();
-%! numtoolbox_threads (5);
-%! clear all
-%! assert (numtoolbox_threads (), 5);
-%! numtoolbox_threads (nproc ());
-
-## Threaded calls with clear all between them: every round unloads the
-## plug-ins (stopping their workers) and starts them again, and each result
-## is the one-thread result, bit for bit. The count, which survives clear
-## all, walks through 2 .. 16 threads.
-%!test
-%! numtoolbox_threads (2);
-%! for round = 1:16
-%!   clear all
-%!   rand ("state", 7);
-%!   x = [0.5 + 49.5 * rand(1, 150000), -50 * rand(1, 150000)];
-%!   k = numtoolbox_threads ();
-%!   numtoolbox_threads (1);
-%!   y1 = tetragamma (x);
+%! numtoolbox_threads (1);
+%! y1 = tetragamma (x);
+%! for k = [2 3 8 15 64]
 %!   numtoolbox_threads (k);
-%!   y = tetragamma (x);
-%!   assert (typecast (y, "uint64"), typecast (y1, "uint64"));
-%!   numtoolbox_threads (2 + mod (k - 1, 15));
+%!   assert (typecast (tetragamma (x), "uint64"), typecast (y1, "uint64"));
 %! endfor
-%! numtoolbox_threads (nproc ());
+%! numtoolbox_threads (n0);
 
 ## Both paths give the same bits: the vector kernels (where the processor
 ## has them) and the scalar loop, forced with NUMTOOLBOX_KERNELS=scalar and
