@@ -12,6 +12,8 @@
 %
 %   Each draw is an odd multiple of 2^-53, so never 0 and never 1: the top
 %   53 bits of a xoshiro256** output (see GENSTATE), with the last bit set.
+%   The values are exact: the same bits in every build, pinned by the tests
+%   to an independent evaluation of the generator.
 %
 %   Arguments
 %     M, N, ...  sizes: real double scalars, each a whole number, 0 or more.

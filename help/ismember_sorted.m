@@ -16,6 +16,14 @@
 %         -Inf and Inf are members where S holds them. An empty S gives all
 %         false; an empty A an empty TF of its size.
 %
+%   Speed: with 10^6 elements in each array, about the time ISMEMBER takes
+%   in Octave (0.95 of its speed, docs/performance.md): the merging pass's
+%   branches are as hard to predict as ISMEMBER's search.
+%
+%   Accuracy: exact. Membership is IEEE equality of doubles, nothing is
+%   rounded, and TF is ISMEMBER's answer (the tests compare the two on sorted
+%   arrays with repeats, NaNs, signed zeros and infinities).
+%
 %   Messages (Octave puts "ismember_sorted: " first)
 %     Usage: tf = ismember_sorted(a, s)
 %        not two arguments, or more than one result requested.

@@ -32,6 +32,10 @@
 %   compensated); where a negative maximum cancels against the log of the
 %   sum and the result is near 0, it is about eps absolute.
 %
+%   Speed: 2.8 to 3.1 times as fast as the max-shift idiom
+%   m + log(sum(exp(x - m))) in Octave on 10^6 elements, as one sum or as
+%   1000 sums of 1000 along either dimension (docs/performance.md).
+%
 %   Messages (Octave puts "logsumexp: " first)
 %     Usage: y = logsumexp(x) or y = logsumexp(x, dim)
 %        no argument or more than two, or more than one result requested.

@@ -25,8 +25,9 @@ for f = 3:numel (args)
     endfor
   endfor
   ## logsum and mvgammaln directly; lnpochhammer's three results each under
-  ## its own name, all three from one call.
-  for name = {"logsum", "mvgammaln", "lnpochhammer_p"}
+  ## its own name, all three from one call; logsumexp along the rows of
+  ## [a b], each row one sum of two.
+  for name = {"logsum", "mvgammaln", "lnpochhammer_p", "logsumexp"}
     t = regexp (text, ['(?m)^' name{1} ' ' hex ' ' hex ' [0-9a-f]{16}$'], "tokens");
     if (isempty (t))
       continue;
@@ -39,6 +40,9 @@ for f = 3:numel (args)
       y = cell (1, 3);
       [y{:}] = lnpochhammer (a, b);
       names = {"lnpochhammer_p", "lnpochhammer_dp", "lnpochhammer_d2p"};
+    elseif (strcmp (name{1}, "logsumexp"))
+      y = {logsumexp([a, b], 2)};
+      names = name;
     else
       y = {feval(name{1}, a, b)};
       names = name;

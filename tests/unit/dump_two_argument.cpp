@@ -1,9 +1,9 @@
-// dump_two_argument: prints logSum, gammaln2 and the three cached Pochhammer
-// forms over a grid of argument pairs, as the bits of each double in
-// hexadecimal, one "function a b value" per line, in the order the commands
-// logsum, mvgammaln and lnpochhammer evaluate the same pairs given as two
-// columns. tests/octave/dump_commands.m does that in Octave, and
-// scripts/compare_builds.py compares the two bit for bit.
+// dump_two_argument: prints logSum, gammaln2, the three cached Pochhammer
+// forms and logsumexp of two elements over a grid of argument pairs, as the
+// bits of each double in hexadecimal, one "function a b value" per line, in
+// the order the commands logsum, mvgammaln, lnpochhammer and logsumexp (along
+// the rows of [a b]) evaluate the same pairs given as two columns. tests/octave/dump_commands.m
+// does that in Octave, and scripts/compare_builds.py compares the two bit for bit.
 
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +31,12 @@ void dump(const char* name, const Pairs& pairs, double (*f)(double, double)) {
 template <double (*form)(double, int32_t)>
 double of_count(double x, double n) {
   return form(x, static_cast<int32_t>(n));
+}
+
+// logsumexp of the two elements a, b.
+double logsumexp_of_pair(double a, double b) {
+  const double x[2] = {a, b};
+  return logsumexp(x, 2, 1);
 }
 
 }  // namespace
@@ -65,5 +71,9 @@ int main() {
   dump("lnpochhammer_p", lnpochhammer, of_count<pochhammer>);
   dump("lnpochhammer_dp", lnpochhammer, of_count<di_pochhammer>);
   dump("lnpochhammer_d2p", lnpochhammer, of_count<tri_pochhammer>);
+
+  // Every pair of the logsum grid, its first element the larger, the
+  // smaller or equal, infinities and NaN in either place.
+  dump("logsumexp", logsum, logsumexp_of_pair);
   return 0;
 }
