@@ -35,6 +35,7 @@
 #include "fuzz_input.h"
 #include "host.h"
 #include "mex.h"
+#include "psi.h"
 #include "util.h"
 #include "variate.h"
 
@@ -598,6 +599,29 @@ std::string lnpochhammer_message(int nlhs, const Args& args) {
   return m;
 }
 
+bool whole_order(double k) {
+  return k >= 0 && k <= 2147483647.0 && k == std::floor(k);
+}
+
+bool any_first_fails(const Args& args, bool (*ok)(double)) {
+  const mxArray* a = args[0];
+  for (std::size_t i = 0; i < mxGetNumberOfElements(a); ++i)
+    if (!ok(mxGetPr(a)[i])) return true;
+  return false;
+}
+
+std::string polygamma_message(int nlhs, const Args& args) {
+  std::string m = shared_rules(nlhs, args, 2, "Usage: y = polygamma(k, x)");
+  if (m.empty() && any_first_fails(args, whole_order))
+    m = "Input argument 1 must hold whole numbers from 0 to 2147483647.";
+  return m;
+}
+
+// polygamma's result: psi.h's polygamma of the order and x at each element.
+double polygamma_of(double k, double x) {
+  return polygamma(static_cast<int32_t>(k), x);
+}
+
 // lnpochhammer's results: each one asked for is its cached form over the
 // broadcast. This process's tables see the same calls in the same order as
 // the plug-in's (every accepted call, each result over the elements in
@@ -829,6 +853,7 @@ const Command commands[] = {
      mvgammaln_message,
      mvgammaln_too_costly},
     {"lnpochhammer", {}, shared_verdict, lnpochhammer_result, lnpochhammer_message},
+    {"polygamma", {}, shared_verdict, binary_result<polygamma_of>, polygamma_message},
     {"logsumexp", {}, shared_verdict, logsumexp_result, logsumexp_message},
     {"ismember_sorted", {}, shared_verdict, ismember_sorted_result, ismember_sorted_message},
     {"genrand", {}, shared_verdict, genrand_result, genrand_message, genrand_too_costly},

@@ -186,6 +186,9 @@ COMMANDS["mvgammaln"]["d-too-large"] = call(1, SCALAR_1, dense_double((), [2.0 *
 COMMANDS["lnpochhammer"] = two_argument_seeds([0, 1, 5, 200, 201, 1000])
 COMMANDS["lnpochhammer"]["n-fraction"] = call(3, SCALAR_1, dense_double((1, 2), [1, 2.5]))
 COMMANDS["lnpochhammer"]["n-largest"] = call(2, SCALAR_1, dense_double((), [2147483647.0]))
+COMMANDS["polygamma"] = two_argument_seeds([0, 1, 2, 3, 20, 171])
+COMMANDS["polygamma"]["k-fraction"] = call(1, dense_double((1, 2), [1, 2.5]), SCALAR_1)
+COMMANDS["polygamma"]["k-largest"] = call(1, dense_double((), [2147483647.0]), SCALAR_1)
 
 # The commands the fuzzer checks for robustness alone take the seeds of the
 # one- and two-argument commands.

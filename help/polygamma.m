@@ -1,4 +1,4 @@
-%POLYGAMMA  Polygamma function of any order, to full double accuracy.
+%POLYGAMMA  Derivative of any order of digamma, psi^(k)(x), to full accuracy.
 %   Y = POLYGAMMA(K, X) returns psi^(k)(x), the k-th derivative of digamma
 %   psi(x) = gamma'(x)/gamma(x), for the elements of K and X: K = 0 gives
 %   digamma, 1 trigamma, 2 tetragamma. K and X broadcast as they do for
@@ -14,14 +14,17 @@
 %   Result
 %     Y  a real double array of the broadcast size, sparse when both K and
 %        X are (every element stored).
-%        Accuracy, measured against mpmath (docs/accuracy.md), for
-%        k = 0 ... 4 on positive x, negative x away from and next to the
-%        poles, and large negative x up to 1e15: relative error at most
-%        about 3 eps (eps = 2^-52), median below 0.5 eps. Next to a zero of
-%        psi^(k) (between the negative poles) the relative error grows, as
-%        for every implementation, while the error stays within a few eps of
-%        the terms that cancel there. Orders above 170 carry k! as its
-%        logarithm and lose about k log(k) eps.
+%        Accuracy, measured against mpmath at 3000 points per domain
+%        (docs/accuracy.md): for k = 0 ... 4 on positive x, negative x away
+%        from and next to the poles, and negative x down to -1e15, relative
+%        error at most 3.5 eps (eps = 2^-52), median at most 0.47 eps; for
+%        k = 5 ... 20 at most 12 eps (growing with k, largest for negative
+%        x), median at most 0.52 eps. Within 1e-3 relative distance of a
+%        zero of psi^(k) (digamma's at 1.4616..., and those between the
+%        negative poles) the error is measured against the terms that
+%        cancel there rather than the value. Orders above 170 carry k! as
+%        its logarithm, whose rounding bounds their error by about k log(k)
+%        eps.
 %        Special values: NaN for NaN and -Inf; psi(+Inf) = +Inf and
 %        psi^(k)(+Inf) = 0 for k >= 1. At the poles 0, -1, -2, ...: +Inf for
 %        odd k, where both one-sided limits are +Inf. For even k the two
@@ -33,10 +36,10 @@
 %
 %   When to use TETRAGAMMA instead
 %     TETRAGAMMA(X), DIGAMMA(X) and TRIGAMMA(X) are the library's fast forms,
-%     whose shorter series leave errors up to about 1e5 eps; they give the
+%     whose shorter series leave errors up to about 1.6e5 eps; they give the
 %     same bits as the library in other plug-ins and in stored results.
-%     POLYGAMMA(2, X) is the accurate form of TETRAGAMMA(X), at about twice
-%     its time per element.
+%     POLYGAMMA(2, X) is the accurate form of TETRAGAMMA(X), at about 1.2
+%     times its time per element (docs/performance.md).
 %
 %   Messages (Octave puts "polygamma: " first)
 %     Usage: y = polygamma(k, x)

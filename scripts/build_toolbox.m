@@ -225,7 +225,8 @@ function commands = command_table(root)
 % The rows {name, sources, uses_variate} of the command table's "command
 % NAME LIBRARIES CATEGORY" lines: every command is built from its gateway and
 % the gateway helpers with the element loop (parallel/), with
-% kernels/kernels.cpp when it links kernels and util.cpp when it links util.
+% kernels/kernels.cpp when it links kernels, util.cpp when it links util and
+% psi.cpp when it links psi.
 table = fullfile(root, 'gateway', 'commands.txt');
 require_file(table);
 lines = regexp(fileread(table), '\r?\n', 'split');
@@ -244,6 +245,9 @@ for k = 1:numel(lines)
   if any(strcmp(libraries, 'util'))
     sources{end + 1} = 'util.cpp';
   end
+  if any(strcmp(libraries, 'psi'))
+    sources{end + 1} = 'psi.cpp';
+  end
   commands(end + 1, :) = {words{2}, sources, any(strcmp(libraries, 'variate'))};
 end
 end
@@ -251,7 +255,7 @@ end
 function stage_sources(root, src, commands)
 % Copies into SRC what the builds read: each command's sources and help file,
 % the headers, variate's sources and the version script, in their folders.
-files = [commands(:, 2)', {{'util.h', fullfile('gateway', 'gateway.h'), ...
+files = [commands(:, 2)', {{'util.h', 'psi.h', 'psi_tables.inc', fullfile('gateway', 'gateway.h'), ...
                            fullfile('variate', 'variate.h'), ...
                            fullfile('variate', 'variate.cpp'), fullfile('cmake', 'mex.map'), ...
                            fullfile('parallel', 'pool.h'), fullfile('parallel', 'loop.h'), ...

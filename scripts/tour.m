@@ -17,14 +17,41 @@ catch err
   disp (err.message);
 end_try_catch
 
+disp ("digamma, trigamma: the fast forms of psi and psi', element by element");
+digamma ([1 0.5 -0.5])          # -gamma, -gamma - 2 log 2, and a negative argument
+trigamma ([1 2])                # pi^2/6 and pi^2/6 - 1
+disp ("polygamma: psi^(k)(x) of any order, to full accuracy, for any real x");
+polygamma (2, [0.5 1 -1000.5])  # tetragamma's accurate twin
+polygamma ((0:4)', 1)           # orders broadcast against x
+
+disp ("logsum, logsumexp: sums of exponentials in the log domain, without overflow");
+logsum (1000, 1000)             # 1000 + log 2, where log(exp(1000) * 2) is Inf
+logsumexp ([-1000 -1000 -1000]) # -1000 + log 3
+logsumexp ([0 1; 2 3], 2)       # along the rows
+
+disp ("mvgammaln: the log of the multivariate gamma function");
+mvgammaln ([3 10 200], 2)       # finite where gamma(200) overflows
+disp ("lnpochhammer: log (x)_n and its first two derivatives in x");
+[p, dp, d2p] = lnpochhammer (2.5, [0 1 10])
+
+disp ("ismember_sorted: membership in a sorted array, for sorted queries");
+ismember_sorted ([1 2 3 5 8], [2 3 4 5])
+
 disp ("genstate: the seed of the toolbox's random-number generator");
 saved = genstate              # the seed in force, a 3x1 column
 mine = genstate ([2024 7 -13]) # a seed of your own ...
 genstate (saved);             # ... and the old one back
 genstate (0)                  # the default seed
+disp ("genrand: uniform draws on (0, 1) from that generator; the same seed, the same draws");
+genstate ([5 6 7]); a = genrand (2, 3)
+genstate ([5 6 7]); b = genrand (2, 3);
+isequal (a, b)
 
 disp ("fillsparse: the pattern of s with the values of v");
 s = sparse ([1 0 2; 0 3 0])
 r = fillsparse (s, [10 20 30])
 disp ("A zero from v stays stored:");
 nnz (fillsparse (s, [10 0 30]))
+
+disp ("numtoolbox_threads: the threads large arrays are shared out to (same bits for any count)");
+numtoolbox_threads

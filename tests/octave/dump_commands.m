@@ -24,6 +24,17 @@ for f = 3:numel (args)
       fprintf (out, "%s %s %s\n", name{1}, xb{k}, num2hex (y(k)));
     endfor
   endfor
+  ## The accurate polygamma of each order K dumped ("polygammaK x value").
+  orders = regexp (text, '(?m)^polygamma([0-9]+) ', "tokens");
+  for order = unique (cellfun (@(c) c{1}, orders, "UniformOutput", false))
+    name = ["polygamma" order{1}];
+    t = regexp (text, ['(?m)^' name ' ' hex ' [0-9a-f]{16}$'], "tokens");
+    xb = cellfun (@(c) c{1}, t, "UniformOutput", false);
+    y = polygamma (str2double (order{1}), hex2num (char (xb)));
+    for k = 1:numel (xb)
+      fprintf (out, "%s %s %s\n", name, xb{k}, num2hex (y(k)));
+    endfor
+  endfor
   ## logsum and mvgammaln directly; lnpochhammer's three results each under
   ## its own name, all three from one call; logsumexp along the rows of
   ## [a b], each row one sum of two.

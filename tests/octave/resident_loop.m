@@ -61,6 +61,9 @@ function table = argument_rows ()
     "lnpochhammer", "broadcast",        @() {[0.5 2; 3 4], [5 201]},                  false
     "lnpochhammer", "n, refused",       @() {[0.5 2], [1 2.5]},                       true
     "lnpochhammer", "complex, refused", @() {[0.5 2], [1 2] + 1i},                    true
+    "polygamma",  "broadcast",          @() {(0:2)', [0.5 -2.5 1e15]},                false
+    "polygamma",  "sparse",             @() {sparse([1 2; 3 4]), sparse([5 6; 7 8])}, false
+    "polygamma",  "k, refused",         @() {[1 2.5], [1 2]},                         true
     "logsumexp",  "dense",              @() {[1 2; 3 4]},                             false
     "logsumexp",  "dense and dim",      @() {[1 2; 3 4], 2},                          false
     "logsumexp",  "complex, refused",   @() {[1 2; 3 4] + 1i},                        true

@@ -83,6 +83,7 @@
 %! assert (digamma (1), -0.5772156649015329, 1e-12);
 %! assert (logsum (0, 0), log (2), eps);
 %! assert (lnpochhammer (1, 5), log (120), 1e-14);
+%! assert (polygamma (1, 1), pi ^ 2 / 6, -4 * eps);
 %! assert (logsumexp ([0 0]), log (2), eps);
 %! assert (ismember_sorted ([1 2 3], [2 3]), logical ([0 1 1]));
 %! assert (size (genrand (2, 3)), [2 3]);
