@@ -81,6 +81,8 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     --ndims;
   gateway::Shape shape = {static_cast<mwSize>(ndims), dims, count, false};
   double* u = gateway::create_result(call, shape);
+  // One sequence of draws, in storage order on this thread: never the
+  // parallel element loop.
   for (std::size_t i = 0; i < count; ++i)
     u[i] = Uniform();
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "gateway.h"
+#include "kernels.h"
 #include "mex.h"
 #include "util.h"
 
@@ -45,5 +46,5 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     gateway::Shape shape = {mxGetNumberOfDimensions(n), mxGetDimensions(n), count, false};
     result = gateway::create_result(call, shape);
   }
-  gateway::for_each_element(count, values, result, tetragamma);
+  gateway::for_each_element(count, values, result, kernels::tetragamma);
 }

@@ -5,6 +5,7 @@
 // has x's shape, sparse when x is.
 
 #include "gateway.h"
+#include "kernels.h"
 #include "mex.h"
 #include "util.h"
 
@@ -15,5 +16,5 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   call.require_counts(1, 1, 1, "Usage: y = trigamma(x)");
   gateway::Operand x = gateway::numeric_argument(call, 1);
   double* y = gateway::create_result(call, x.shape);
-  gateway::for_each_element(x.shape.count, x.values, y, trigamma);
+  gateway::for_each_element(x.shape.count, x.values, y, kernels::trigamma);
 }

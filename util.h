@@ -10,10 +10,15 @@
  * size_t for logsumexp, 32-bit for ismember_sorted. Usable from C and C++.
  *
  * Threads: every function but ismember_sorted may be called from several
- * threads at once. The cached Pochhammer forms keep one table per thread,
- * and their values never depend on what a table held, so a thread gets the
- * same results as any other. ismember_sorted allocates through the host
- * (mxCalloc), which only the host's calling thread may use.
+ * threads at once. The cached Pochhammer forms keep one table per thread, so
+ * threads never see each other's entries; but a table extended from entry m
+ * carries its factor as (x + m) - 1 rather than by adding 1.0 from x, so
+ * the last bit of a cached value can depend on the calls the same thread
+ * made before with the same x (di_pochhammer(3.663705424886265, 66) differs
+ * after di_pochhammer(x, 64)). A caller that needs the bits of one
+ * sequential pass keeps its calls on one thread in that order.
+ * ismember_sorted allocates through the host (mxCalloc), which only the
+ * host's calling thread may use.
  */
 #ifndef UTIL_H
 #define UTIL_H

@@ -200,7 +200,7 @@ void small(benchmark::State& state, bool scalar) {
       t[which] = seconds_since(start) / 100;
     }
     ++round;
-    state.SetIterationTime(t[0]);
+    state.SetIterationTime(100 * t[0]);
     t_all.push_back(t[0]);
     t_one.push_back(t[1]);
     ratio.push_back(t[0] / t[1]);

@@ -5,11 +5,13 @@
 ##           dup_sparse (bench/dup_sparse.cpp, a plug-in that only returns
 ##           mxDuplicateArray of its argument: any plug-in returning a new
 ##           array of x's size pays at least that in Octave) and against
-##           psi (2, x) for x > 0;
+##           psi (2, x) for x > 0; and blank_result (bench/blank_result.cpp,
+##           which returns a new array unwritten) against dup_sparse: what
+##           Octave alone takes to receive a new result;
 ##   small   tetragamma on 10^3 elements with every processor's count
-##           against a count of 1: the threshold must keep it on one thread;
-##   idioms  each elementwise command at 10^6 elements against the idiom a
-##           user writes without it, where both exist.
+##           against a count of 1: the threshold must keep it on one thread.
+## (Each command against its idiom is bench/commands_octave_bench.m, which
+## scripts/performance.sh also runs on every thread.)
 ##
 ## Run from the repository root after building the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
@@ -78,6 +80,11 @@ unwind_protect
   if (status != 0)
     error ("parallel_octave_bench: building dup_sparse failed:\n%s", out);
   endif
+  [out, status] = mkoctfile ("--mex", "-o", fullfile (tmp, "blank_result.mex"),
+                             fullfile (here, "blank_result.cpp"));
+  if (status != 0)
+    error ("parallel_octave_bench: building blank_result failed:\n%s", out);
+  endif
   addpath (tmp);
 
   cores = nproc ();
@@ -91,6 +98,9 @@ unwind_protect
   ## The floor alone, and psi (2, x), which needs no thread count.
   [t_psi, t_dup, r] = paired (@() psi (2, pos), @() dup_sparse (pos), max (3, floor (runs / 2)));
   printf ("psi positive %d %.6f %.6f\n", n, t_psi, t_dup);
+  ## What Octave takes to receive any new result of 10^7 doubles.
+  [t_blank, t_dup, r] = paired (@() blank_result (pos), @() dup_sparse (pos), runs);
+  printf ("blank %d %.6f %.6f %.4f\n", n, t_blank, t_dup, r);
 
   for path = {"vector", "scalar"}
     use_path (path{1});
@@ -114,28 +124,6 @@ unwind_protect
   use_path ("vector");
   numtoolbox_threads (cores);
 
-  ## Each command against its idiom at 10^6 elements, where both exist.
-  m = 1e6;
-  xp = 0.5 + 49.5 * rand (1, m);
-  np = floor (100 * rand (1, m));
-  idioms = {
-    "tetragamma", @() tetragamma (xp), "psi (2, x)", @() psi (2, xp)
-    "digamma", @() digamma (xp), "psi (x)", @() psi (xp)
-    "trigamma", @() trigamma (xp), "psi (1, x)", @() psi (1, xp)
-    "mvgammaln", @() mvgammaln (xp, 3), "sum of gammaln (x - (j-1)/2)", ...
-      @() 3 * (3 - 1) / 4 * log (pi) + gammaln (xp) + gammaln (xp - 0.5) + gammaln (xp - 1)
-    "lnpochhammer", @() lnpochhammer (xp, np), "gammaln (x + n) - gammaln (x)", ...
-      @() gammaln (xp + np) - gammaln (xp)
-    "logsum", @() logsum (xp, np), "max (a, b) + log1p (exp (-abs (a - b)))", ...
-      @() max (xp, np) + log1p (exp (-abs (xp - np)))
-  };
-  for i = 1:rows (idioms)
-    if (exist (idioms{i, 1}) != 3)
-      continue;
-    endif
-    [t_cmd, t_idiom, r] = paired (idioms{i, 2}, idioms{i, 4}, runs);
-    printf ("idiom %s %d %.6f %.6f %.4f %s\n", idioms{i, 1}, m, t_cmd, t_idiom, r, idioms{i, 3});
-  endfor
 unwind_protect_cleanup
   confirm_recursive_rmdir (false, "local");
   rmdir (tmp, "s");

@@ -370,6 +370,27 @@ void genstate_result(const Args& args, const mxArray* r) {
   require(seed == expected, "the seed in force is not the one given, or not the default");
 }
 
+// numtoolbox_threads / numtoolbox_threads(n): reads or sets the thread
+// count, a real double scalar holding a whole number from 1 to 256.
+int numtoolbox_threads_verdict(int nlhs, const Args& args) {
+  if (nlhs > 1 || args.size() > 1) return 0;
+  if (args.empty()) return -1;
+  const mxArray* n = args[0];
+  if (!mxIsDouble(n)) return 1;
+  if (mxGetNumberOfElements(n) != 1 || mxIsSparse(n) || mxIsComplex(n)) return 2;
+  double v = real_part(n, 0);
+  return v >= 1 && v <= 256 && std::floor(v) == v ? -1 : 2;
+}
+
+void numtoolbox_threads_result(const Args& args, const mxArray* r) {
+  require(mxIsDouble(r) && !mxIsComplex(r) && !mxIsSparse(r) && mxGetNumberOfElements(r) == 1,
+          "the result is not a real double scalar");
+  double count = mxGetPr(r)[0];
+  require(count >= 1 && count <= 256 && std::floor(count) == count,
+          "the result is not a count from 1 to 256");
+  if (!args.empty()) require(count == real_part(args[0], 0), "the result is not the count set");
+}
+
 // fillsparse(s, v): s's pattern with v's values.
 int fillsparse_verdict(int nlhs, const Args& args) {
   if (args.size() != 2) return 0;
@@ -836,6 +857,12 @@ const Command commands[] = {
     {"logsumexp", {}, shared_verdict, logsumexp_result, logsumexp_message},
     {"ismember_sorted", {}, shared_verdict, ismember_sorted_result, ismember_sorted_message},
     {"genrand", {}, shared_verdict, genrand_result, genrand_message, genrand_too_costly},
+    {"numtoolbox_threads",
+     {"Usage: count = numtoolbox_threads or numtoolbox_threads(count)",
+      "Input argument 1 must be of type double.",
+      "The number of threads must be a whole number from 1 to 256."},
+     numtoolbox_threads_verdict,
+     numtoolbox_threads_result},
     {"tetragamma",
      {"Usage: x = tetragamma(n)", "Input argument 1 must be of type double.",
       "Cannot handle sparse n."},

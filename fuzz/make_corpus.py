@@ -195,6 +195,7 @@ COMMANDS["polygamma"]["k-largest"] = call(1, dense_double((), [2147483647.0]), S
 COMMANDS["logsumexp"] = dict(COMMANDS["tetragamma"])
 COMMANDS["ismember_sorted"] = two_argument_seeds([0, 1, 2, 3, 4, 5])
 COMMANDS["genrand"] = dict(COMMANDS["genstate"])
+COMMANDS["numtoolbox_threads"] = dict(COMMANDS["genstate"])
 
 # ---- util_fuzz.cpp: a sequence of operations ----
 # Operation byte: the low four bits pick the function (0 polygamma, 1 gammaln,

@@ -221,7 +221,8 @@ double* create_result(const Call& call, const Shape& s, int slot) {
     for (std::size_t i = 0; i < s.count; ++i)
       ir[i] = static_cast<mwIndex>(i % rows);
   } else {
-    result = mxCreateNumericArray(s.ndims, s.dims, mxDOUBLE_CLASS, mxREAL);
+    // The caller writes every element: no zero-fill.
+    result = mxCreateUninitNumericArray(s.ndims, s.dims, mxDOUBLE_CLASS, mxREAL);
   }
   call.set_result(slot, result);
   return result_data(result);

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 
+#include "loop.h"
 #include "mex.h"
 
 namespace gateway {
@@ -177,17 +178,35 @@ mxArray* create_sparse(mwSize rows, mwSize columns, mwSize nzmax, bool complex);
 
 // ---- The element loop.
 
-// How the element loop may run an element function: a pure one in any order
-// (on any thread, in vector lanes); one that keeps state between calls (the
-// cached Pochhammer forms keep their tables) on the calling thread, once per
-// element in increasing order. Either way out[i] is f of the inputs at i.
+// How the element loop may run an element function: a pure one in any order,
+// in chunks on as many threads as the work is worth (parallel/loop.h), in
+// vector lanes where it has an array form; one that keeps state between calls
+// (the cached Pochhammer forms keep their tables, and a value's last bit can
+// depend on the calls before it) on the calling thread, once per element in
+// increasing order. Either way out[i] is f of the inputs at i, the same bits
+// whatever the number of threads.
 enum class Kernel { pure, stateful };
 
 // out[i] = f(in[i]) for i = 0 .. count-1.
 template <Kernel kind = Kernel::pure, class F>
 void for_each_element(std::size_t count, const double* in, double* out, F f) {
-  for (std::size_t i = 0; i < count; ++i)
-    out[i] = f(in[i]);
+  if (kind == Kernel::stateful) {
+    for (std::size_t i = 0; i < count; ++i)
+      out[i] = f(in[i]);
+    return;
+  }
+  parallel::for_elements(count, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      out[i] = f(in[i]);
+  });
+}
+
+// The same for an array form of a pure function (kernels.h):
+// f(in + begin, out + begin, end - begin) over the chunks.
+using ArrayForm = void (*)(const double* in, double* out, std::size_t n);
+inline void for_each_element(std::size_t count, const double* in, double* out, ArrayForm f) {
+  parallel::for_elements(
+      count, [&](std::size_t begin, std::size_t end) { f(in + begin, out + begin, end - begin); });
 }
 
 // The walk of a broadcast: for each element of the result, in storage order,
@@ -200,6 +219,14 @@ class Broadcast {
   // Calls visit(i, ia, ib) for each result element i in increasing order.
   template <class Visit>
   void walk(Visit visit) const;
+
+  // The same for the elements begin .. end-1 alone. It keeps its position
+  // on its own stack, so ranges may be walked on several threads at once;
+  // at most max_range_dims dimensions.
+  template <class Visit>
+  void walk_range(std::size_t begin, std::size_t end, Visit visit) const;
+  static constexpr mwSize max_range_dims = 64;
+  mwSize dimensions() const { return ndims_; }
 
  private:
   std::size_t count_;
@@ -244,13 +271,64 @@ void Broadcast::walk(Visit visit) const {
   }
 }
 
-// out[i] = f(a[ia], b[ib]) over the broadcast of a and b to `result`.
+template <class Visit>
+void Broadcast::walk_range(std::size_t begin, std::size_t end, Visit visit) const {
+  if (begin >= end) return;
+  if (same_) {
+    for (std::size_t i = begin; i < end; ++i)
+      visit(i, i, i);
+    return;
+  }
+  // The position of element `begin` in each dimension, and in a and b.
+  std::size_t index[max_range_dims];
+  std::size_t rest = begin;
+  std::ptrdiff_t ia = 0;
+  std::ptrdiff_t ib = 0;
+  for (mwSize d = 0; d < ndims_; ++d) {
+    index[d] = rest % extent_[d];
+    rest /= extent_[d];
+    ia += step_a_[d] * static_cast<std::ptrdiff_t>(index[d]);
+    ib += step_b_[d] * static_cast<std::ptrdiff_t>(index[d]);
+  }
+  // Then as walk: dimension 0 innermost, the others like an odometer.
+  const std::size_t rows = extent_[0];
+  for (std::size_t i = begin; i < end;) {
+    for (; index[0] < rows && i < end; ++index[0], ++i) {
+      visit(i, static_cast<std::size_t>(ia), static_cast<std::size_t>(ib));
+      ia += step_a_[0];
+      ib += step_b_[0];
+    }
+    if (i == end) break;
+    ia -= step_a_[0] * static_cast<std::ptrdiff_t>(rows);
+    ib -= step_b_[0] * static_cast<std::ptrdiff_t>(rows);
+    index[0] = 0;
+    for (mwSize d = 1; d < ndims_; ++d) {
+      ia += step_a_[d];
+      ib += step_b_[d];
+      if (++index[d] < extent_[d]) break;
+      ia -= step_a_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      ib -= step_b_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      index[d] = 0;
+    }
+  }
+}
+
+// out[i] = f(a[ia], b[ib]) over the broadcast of a and b to `result`: a pure
+// f in ranges on as many threads as the work is worth, a stateful one in one
+// walk on the calling thread.
 template <Kernel kind = Kernel::pure, class F>
 void for_each_element(const Shape& result, const Operand& a, const Operand& b, double* out, F f) {
   Broadcast walk(result, a.shape, b.shape);
   const double* x = a.values;
   const double* y = b.values;
-  walk.walk([&](std::size_t i, std::size_t ia, std::size_t ib) { out[i] = f(x[ia], y[ib]); });
+  auto element = [&](std::size_t i, std::size_t ia, std::size_t ib) { out[i] = f(x[ia], y[ib]); };
+  if (kind == Kernel::stateful || walk.dimensions() > Broadcast::max_range_dims) {
+    walk.walk(element);
+    return;
+  }
+  parallel::for_elements(result.count, [&](std::size_t begin, std::size_t end) {
+    walk.walk_range(begin, end, element);
+  });
 }
 
 }  // namespace gateway

@@ -6,12 +6,14 @@
 %   for every command at once, and returns N.
 %
 %   Without a setting the count is the value of the environment variable
-%   NUMTOOLBOX_NUM_THREADS when Octave or MATLAB started, if it is a whole
-%   number from 1 to 256 written in digits; otherwise the number of logical
-%   processors of the machine. An array too small to gain from more threads
-%   is done on one whatever the count. The results are the same, bit for
-%   bit, whatever the count. genrand always draws on one thread, so that
-%   its draws stay one sequence.
+%   NUMTOOLBOX_NUM_THREADS, read once at the first call of a command, if it
+%   is a whole number from 1 to 256 written in digits; otherwise the number
+%   of logical processors of the machine. A setting lasts through clear all.
+%   An array too small to gain from more threads is done on one whatever
+%   the count (each call times its first 1024 elements). The results are
+%   the same, bit for bit, whatever the count. genrand always draws on one
+%   thread, so that its draws stay one sequence, and lnpochhammer runs on
+%   one, as its cached tables make a value depend on the calls before it.
 %
 %   Argument
 %     N  a real double scalar holding a whole number from 1 to 256.

@@ -63,8 +63,12 @@ bool scalar_forced() {
 
 // Everything from here to the matching pop is compiled for AVX2 (which does
 // not include FMA); it runs only where avx2_supported().
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 // The 256-bit values never cross into code built without AVX (every helper
 // is inline and internal), so GCC's note on their calling convention does
 // not apply.
@@ -241,7 +245,11 @@ void tetragamma_avx2(const double* in, double* out, std::size_t n) {
 }
 
 #pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 bool vector_active() {
   static const bool active = avx2_supported() && !scalar_forced();

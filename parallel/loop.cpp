@@ -33,16 +33,6 @@ Pool* plugin_pool() {
   return pool;
 }
 
-double estimated_work_ns(const double* x, std::size_t count, ElementCost cost) {
-  if (count == 0) return 0;
-  const std::size_t samples = count < 64 ? count : 64;
-  std::size_t positive = 0;
-  for (std::size_t k = 0; k < samples; ++k)
-    if (x[k * (count / samples)] >= 0) ++positive;
-  double p = static_cast<double>(positive) / samples;
-  return count * (p * cost.positive_ns + (1 - p) * cost.negative_ns);
-}
-
 int threads_for(double work_ns) {
   double best = std::sqrt(work_ns / wake_ns_per_thread);
   if (!(best >= 2)) return 1;

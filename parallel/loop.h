@@ -4,30 +4,21 @@
 // The pool is the plug-in's own: started at the first call that needs it,
 // kept between calls, and stopped and joined by the handler registered with
 // mexAtExit before the host unloads the plug-in. The number of threads is the
-// process's one count (thread_count.h). for_ranges is called on the host's
-// calling thread, inside a call; the body runs on several threads at once and
-// must not call the host nor throw. The ranges cover every element exactly
-// once, so a body that writes element i from element i alone gives the same
-// result whatever the number of threads.
+// process's one count (thread_count.h). for_elements and for_ranges are
+// called on the host's calling thread, inside a call; the body runs on
+// several threads at once and must not call the host nor throw. The ranges cover every element
+// exactly once, so a body that writes element i from element i alone gives the same result whatever
+// the number of threads.
 #ifndef PARALLEL_LOOP_H
 #define PARALLEL_LOOP_H
 
+#include <chrono>
 #include <cstddef>
 
 #include "pool.h"
+#include "thread_count.h"
 
 namespace parallel {
-
-// What one element of a function costs on one thread, in nanoseconds, for a
-// positive and for a negative argument (measured by bench/parallel_bench, kernel/...).
-struct ElementCost {
-  double positive_ns;
-  double negative_ns;
-};
-
-// The single-thread time of `count` elements of x, from the signs of a fixed
-// sample of at most 64 of them. NaN counts as negative (the dearer guess).
-double estimated_work_ns(const double* x, std::size_t count, ElementCost cost);
 
 // The threads a task of `work_ns` nanoseconds on one thread is worth, at
 // most the count in force. On k threads it takes about work_ns / k plus
@@ -74,6 +65,31 @@ void for_ranges(std::size_t count, int threads, const Body& body) {
     (*t.body)(begin, end);
   };
   pool->run((count + size - 1) / size, threads, run_chunk, &task);
+}
+
+// Calls body(begin, end) for consecutive ranges that cover [0, count), on as
+// many threads as the work is worth. The work is measured, not guessed: the
+// first `probe` elements run on the calling thread under the clock, and the
+// rest, estimated from them, goes to threads_for. So the threshold follows
+// the function, its path (vector or scalar, x > 0 or x < 0: five times
+// apart for the polygamma functions), the data and the machine, with no
+// table of costs. An array whose first elements are far cheaper or dearer
+// than the rest is misjudged, which costs time only: the ranges are the same
+// elements whatever the threads.
+template <class Body>
+void for_elements(std::size_t count, const Body& body) {
+  const std::size_t probe = 1024;
+  if (count < 2 * probe || numtoolbox_get_threads() == 1) {
+    if (count > 0) body(std::size_t{0}, count);
+    return;
+  }
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  body(std::size_t{0}, probe);
+  double probe_ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  double rest_ns = probe_ns * static_cast<double>(count - probe) / probe;
+  for_ranges(count - probe, threads_for(rest_ns),
+             [&](std::size_t begin, std::size_t end) { body(probe + begin, probe + end); });
 }
 
 }  // namespace parallel

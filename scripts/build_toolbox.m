@@ -1,8 +1,9 @@
 function failed = build_toolbox(outdir)
 %BUILD_TOOLBOX  Compile the numtoolbox commands with this host's mex command.
 %   BUILD_TOOLBOX compiles every command of the toolbox (those listed in
-%   gateway/commands.txt), and the library libvariate.so that genstate
-%   loads, into the folder
+%   gateway/commands.txt), the library libvariate.so that genstate and
+%   genrand load and libnumtoolbox_threads.so, the thread count every
+%   plug-in loads, into the folder
 %   build/mex-octave (in Octave) or build/mex-matlab (in MATLAB) of the
 %   toolbox's source tree, copies each command's help file next to its
 %   plug-in and writes Contents.m (the version line and a line per command),
@@ -25,13 +26,15 @@ function failed = build_toolbox(outdir)
 %
 %   In Octave the plug-ins are built by mex (that is mkoctfile --mex), which
 %   reads the compiler flags from the environment variable CXXFLAGS; it is
-%   set for the build and restored afterwards. libvariate.so is a plain
-%   shared library, which mkoctfile does not make, so it is compiled by the
-%   C++ compiler mkoctfile uses (mkoctfile -p CXX) through system().
+%   set for the build and restored afterwards. libvariate.so and
+%   libnumtoolbox_threads.so are plain shared libraries, which mkoctfile
+%   does not make, so they are compiled by the C++ compiler mkoctfile uses
+%   (mkoctfile -p CXX) through system().
 %   In MATLAB the plug-ins are built by mex -R2018a (the interleaved-complex
 %   API, MATLAB's own since R2018a, in which complex data is not copied on
 %   every access; the gateway helpers read it through mxGetComplexDoubles)
-%   and libvariate.so by the C++ compiler mex is set up with. The MATLAB path is written from MATLAB's documented mex options
+%   and the two libraries by the C++ compiler mex is set up with. The
+%   MATLAB path is written from MATLAB's documented mex options
 %   but has not been run: MATLAB is not available where this toolbox is
 %   tested.
 
@@ -90,7 +93,7 @@ fprintf('build_toolbox: building for %s into %s\n', host, outdir);
 % libvariate.so first: genstate links against it.
 variate_ok = false;
 try
-  build_variate(src, out, in_octave, flags);
+  build_library(src, out, in_octave, flags, 'libvariate.so', fullfile('variate', 'variate.cpp'), '');
   place(out, outdir, 'libvariate.so');
   variate_ok = true;
   built{end + 1} = 'libvariate.so';
@@ -98,12 +101,29 @@ catch err
   failed{end + 1} = 'libvariate.so';
   fprintf('build_toolbox: FAILED libvariate.so: %s\n', err.message);
 end
+% libnumtoolbox_threads.so, the process's one thread count, which every
+% plug-in links; it stays loaded once loaded (-z nodelete), so a count set
+% for the session survives clear all.
+threads_ok = false;
+try
+  build_library(src, out, in_octave, flags, 'libnumtoolbox_threads.so', ...
+                fullfile('parallel', 'thread_count.cpp'), '-Wl,-z,nodelete');
+  place(out, outdir, 'libnumtoolbox_threads.so');
+  threads_ok = true;
+  built{end + 1} = 'libnumtoolbox_threads.so';
+catch err
+  failed{end + 1} = 'libnumtoolbox_threads.so';
+  fprintf('build_toolbox: FAILED libnumtoolbox_threads.so: %s\n', err.message);
+end
 
 for k = 1:size(commands, 1)
   name = commands{k, 1};
   try
     if commands{k, 3} && ~variate_ok
       error('not built, since libvariate.so, which it links, failed');
+    end
+    if ~threads_ok
+      error('not built, since libnumtoolbox_threads.so, which it links, failed');
     end
     build_command(src, out, in_octave, flags, name, commands{k, 2}, commands{k, 3});
     place(out, outdir, [name '.' mexext]);
@@ -139,12 +159,13 @@ if nargout == 0
 end
 end
 
-function build_variate(root, outdir, in_octave, flags)
-% libvariate.so from variate/variate.cpp, with the host's C++ compiler: the
-% mex command makes plug-ins, not plain shared libraries.
-source = fullfile(root, 'variate', 'variate.cpp');
+function build_library(root, outdir, in_octave, flags, name, file, link_flags)
+% The shared library NAME (libvariate.so, libnumtoolbox_threads.so) from its
+% one source FILE, with the host's C++ compiler: the mex command makes
+% plug-ins, not plain shared libraries.
+source = fullfile(root, file);
 require_file(source);
-target = fullfile(outdir, 'libvariate.so');
+target = fullfile(outdir, name);
 if in_octave
   cxx = strtrim(mkoctfile('-p', 'CXX'));
   cxxflags = getenv('CXXFLAGS');  % mkoctfile's own flags and ours, set above
@@ -163,8 +184,8 @@ else
   cxxflags = ['-O2 ' flags];
   pic = '-fPIC';
 end
-command = sprintf('%s %s %s -shared -Wl,-soname,libvariate.so -o "%s" "%s"', ...
-                  cxx, cxxflags, pic, target, source);
+command = sprintf('%s %s %s -shared -Wl,-soname,%s %s -o "%s" "%s"', ...
+                  cxx, cxxflags, pic, name, link_flags, target, source);
 fprintf('%s\n', command);
 [status, output] = system(command);
 if status ~= 0
@@ -181,7 +202,8 @@ for k = 1:numel(sources)
   require_file(paths{k});
 end
 require_file(fullfile(root, 'help', [name '.m']));
-args = [{['-I' root], ['-I' fullfile(root, 'gateway')], ['-I' fullfile(root, 'variate')]}, paths];
+args = [{['-I' root], ['-I' fullfile(root, 'gateway')], ['-I' fullfile(root, 'variate')], ...
+         ['-I' fullfile(root, 'parallel')], ['-I' fullfile(root, 'kernels')]}, paths];
 if in_octave
   % Octave's mex quotes each argument in double quotes for one shell, and
   % mkoctfile hands its link command to another: \$ survives the first as
@@ -190,8 +212,9 @@ if in_octave
   args = [args, {'-o', fullfile(outdir, [name '.mex']), ...
                  ['-Wl,--version-script=' fullfile(root, 'cmake', 'mex.map')]}];
   if uses_variate
-    args = [args, {['-L' outdir], '-lvariate', '-Wl,-rpath,''\$ORIGIN'''}];
+    args = [args, {'-lvariate'}];
   end
+  args = [args, {['-L' outdir], '-lnumtoolbox_threads', '-Wl,-rpath,''\$ORIGIN'''}];
   status = mex(args{:});
   if status ~= 0
     error('mex exited with status %d', status);
@@ -206,8 +229,9 @@ else
   args = [{'-R2018a', ['CXXFLAGS=$CXXFLAGS ' flags]}, args, ...
           {'-outdir', outdir, '-output', name}];
   if uses_variate
-    args = [args, {['-L' outdir], '-lvariate', 'LDFLAGS=$LDFLAGS -Wl,-rpath,\$ORIGIN'}];
+    args = [args, {'-lvariate'}];
   end
+  args = [args, {['-L' outdir], '-lnumtoolbox_threads', 'LDFLAGS=$LDFLAGS -Wl,-rpath,\$ORIGIN'}];
   mex(args{:});  % raises an error when the build fails
 end
 end
@@ -215,8 +239,9 @@ end
 function commands = command_table(root)
 % The rows {name, sources, uses_variate} of the command table's "command
 % NAME LIBRARIES CATEGORY" lines: every command is built from its gateway and
-% the gateway helpers, with util.cpp when it links util and psi.cpp when it
-% links psi.
+% the gateway helpers with the element loop (parallel/), with
+% kernels/kernels.cpp when it links kernels, util.cpp when it links util and
+% psi.cpp when it links psi.
 table = fullfile(root, 'gateway', 'commands.txt');
 require_file(table);
 lines = regexp(fileread(table), '\r?\n', 'split');
@@ -227,7 +252,11 @@ for k = 1:numel(lines)
     continue
   end
   libraries = strsplit(words{3}, ',');
-  sources = {[words{2} '.cpp'], fullfile('gateway', 'gateway.cpp')};
+  sources = {[words{2} '.cpp'], fullfile('gateway', 'gateway.cpp'), ...
+             fullfile('parallel', 'pool.cpp'), fullfile('parallel', 'loop.cpp')};
+  if any(strcmp(libraries, 'kernels'))
+    sources{end + 1} = fullfile('kernels', 'kernels.cpp');
+  end
   if any(strcmp(libraries, 'util'))
     sources{end + 1} = 'util.cpp';
   end
@@ -243,7 +272,11 @@ function stage_sources(root, src, commands)
 % the headers, variate's sources and the version script, in their folders.
 files = [commands(:, 2)', {{'util.h', 'psi.h', 'psi_tables.inc', fullfile('gateway', 'gateway.h'), ...
                            fullfile('variate', 'variate.h'), ...
-                           fullfile('variate', 'variate.cpp'), fullfile('cmake', 'mex.map')}}];
+                           fullfile('variate', 'variate.cpp'), fullfile('cmake', 'mex.map'), ...
+                           fullfile('parallel', 'pool.h'), fullfile('parallel', 'loop.h'), ...
+                           fullfile('parallel', 'thread_count.h'), ...
+                           fullfile('parallel', 'thread_count.cpp'), ...
+                           fullfile('kernels', 'kernels.h')}}];
 files = [files{:}];
 for k = 1:size(commands, 1)
   files{end + 1} = fullfile('help', [commands{k, 1} '.m']);

@@ -14,11 +14,12 @@
 #   inst/Contents.m  the version line and one line per command
 #                 (scripts/write_contents.m)
 #   src/          the gateways, the gateway helpers and the command table
-#                 (gateway/), util, variate/, the export map and a Makefile
-#                 (package/Makefile) that builds the plug-ins and
-#                 libvariate.so in src/ and lists them in src/FILES, from
-#                 which pkg installs them into the package's
-#                 architecture-dependent folder
+#                 (gateway/), util, psi, variate/, the element loop
+#                 (parallel/), the vector kernels (kernels/), the export map
+#                 and a Makefile (package/Makefile) that builds the plug-ins,
+#                 libvariate.so and libnumtoolbox_threads.so in src/ and
+#                 lists them in src/FILES, from which pkg installs them into
+#                 the package's architecture-dependent folder
 #   post_install.m   run by pkg once it has installed the package: moves
 #                 each help file next to its plug-in, where Octave's help
 #                 looks for it and where it cannot shadow the plug-in
@@ -39,8 +40,12 @@ if [[ -z "$version" ]]; then
 fi
 table=gateway/commands.txt
 mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$table")
-sources=(NEWS package/post_install.m util.cpp util.h psi.cpp psi.h psi_tables.inc variate/variate.cpp variate/variate.h cmake/mex.map
-         gateway/gateway.cpp gateway/gateway.h "$table")
+parallel_sources=(parallel/pool.cpp parallel/pool.h parallel/loop.cpp parallel/loop.h
+                  parallel/thread_count.cpp parallel/thread_count.h)
+kernels_sources=(kernels/kernels.cpp kernels/kernels.h)
+sources=(NEWS package/post_install.m util.cpp util.h psi.cpp psi.h psi_tables.inc
+         variate/variate.cpp variate/variate.h cmake/mex.map gateway/gateway.cpp
+         gateway/gateway.h "$table" "${parallel_sources[@]}" "${kernels_sources[@]}")
 for c in "${commands[@]}"; do
   sources+=("$c.cpp" "help/$c.m" "tests/octave/${c}_test.m")
 done
@@ -66,7 +71,7 @@ date=$(date -u -d "@$epoch" +%F)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 pkg=$stage/$name-$version
-mkdir -p "$pkg/inst" "$pkg/src/variate" "$pkg/src/gateway"
+mkdir -p "$pkg/inst" "$pkg/src/variate" "$pkg/src/gateway" "$pkg/src/parallel" "$pkg/src/kernels"
 
 sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$date/" -e "s|@URL@|$url|" package/DESCRIPTION.in \
   > "$pkg/DESCRIPTION"
@@ -102,6 +107,8 @@ done
 cp util.cpp util.h psi.cpp psi.h psi_tables.inc "$table" "$pkg/src/"
 cp gateway/gateway.cpp gateway/gateway.h "$pkg/src/gateway/"
 cp variate/variate.cpp variate/variate.h "$pkg/src/variate/"
+cp "${parallel_sources[@]}" "$pkg/src/parallel/"
+cp "${kernels_sources[@]}" "$pkg/src/kernels/"
 cp cmake/mex.map "$pkg/src/mex.map"
 cp package/Makefile "$pkg/src/Makefile"
 

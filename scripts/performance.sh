@@ -26,18 +26,20 @@ fi
 echo "performance: building the benchmarks (x64) and the Octave plug-in (octave)"
 cmake --preset x64 > /dev/null
 cmake --build --preset x64 -j "$(nproc)" --target polygamma_bench tetragamma_command_bench \
-  > /dev/null
+  parallel_bench > /dev/null
 cmake --preset octave > /dev/null
 cmake --build --preset octave -j "$(nproc)" > /dev/null
 
 out=build/performance
 mkdir -p "$out"
 
-# One core, the same for every benchmark, where there are several.
+# One core, the same for every benchmark, where there are several; on one
+# core the commands use one thread.
 pin=()
 if command -v taskset > /dev/null && [[ $(nproc) -gt 1 ]]; then
   pin=(taskset -c 1)
 fi
+export NUMTOOLBOX_NUM_THREADS=1
 
 echo "performance: polygamma_bench ($repetitions repetitions)"
 "${pin[@]}" build/x64/bench/polygamma_bench --benchmark_repetitions="$repetitions" \
@@ -56,6 +58,26 @@ echo "performance: tetragamma_octave_bench.m ($octave_runs runs)"
 echo "performance: commands_octave_bench.m ($octave_runs runs)"
 "${pin[@]}" octave-cli --no-history --no-window-system --quiet --norc \
   bench/commands_octave_bench.m build/octave/mex "$octave_runs" > "$out/commands_octave.txt"
+
+echo "performance: tetragamma_command_bench on the scalar path ($command_repetitions repetitions)"
+NUMTOOLBOX_KERNELS=scalar "${pin[@]}" build/x64/bench/tetragamma_command_bench \
+  --benchmark_repetitions="$command_repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/command_scalar.json" --benchmark_out_format=json > "$out/command_scalar.txt"
+
+# The threads and the kernels: unpinned, every processor.
+unset NUMTOOLBOX_NUM_THREADS
+echo "performance: parallel_bench ($repetitions repetitions)"
+build/x64/bench/parallel_bench --benchmark_repetitions="$repetitions" \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/parallel.json" --benchmark_out_format=json > "$out/parallel.txt"
+echo "performance: parallel_octave_bench.m ($octave_runs runs), without and with hugetlb"
+octave-cli --no-history --no-window-system --quiet --norc \
+  bench/parallel_octave_bench.m build/octave/mex "$octave_runs" > "$out/parallel_octave.txt"
+GLIBC_TUNABLES=glibc.malloc.hugetlb=1 octave-cli --no-history --no-window-system --quiet --norc \
+  bench/parallel_octave_bench.m build/octave/mex "$octave_runs" > "$out/parallel_octave_hugetlb.txt"
+echo "performance: commands_octave_bench.m on every processor ($octave_runs runs)"
+octave-cli --no-history --no-window-system --quiet --norc \
+  bench/commands_octave_bench.m build/octave/mex "$octave_runs" > "$out/commands_octave_threads.txt"
 
 lscpu > "$out/lscpu.txt"
 echo "${pin[*]:-}" > "$out/pinned.txt"

@@ -1,0 +1,206 @@
+// The elementwise commands on several threads through our host: the same
+// bits on every thread count, and workers that never outlive the plug-in
+// (stopped and joined by its exit handler when the host unloads it).
+//
+// The test links the libnumtoolbox_threads.so the plug-ins load, so it sets
+// the count they use.
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "mex_testing.h"
+#include "thread_count.h"
+#include "util.h"
+
+namespace {
+
+// Threads of this process right now.
+int process_threads() {
+  int n = 0;
+  DIR* d = opendir("/proc/self/task");
+  if (d == nullptr) return -1;
+  while (dirent* e = readdir(d))
+    if (e->d_name[0] != '.') ++n;
+  closedir(d);
+  return n;
+}
+
+// Enough elements, of both signs, for every thread to get chunks: a mix of
+// random arguments, random bit patterns and the special values.
+std::vector<double> large_input() {
+  std::vector<double> x;
+  std::uint64_t state = 5;
+  auto next = [&state] {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+  };
+  for (int i = 0; i < 300000; ++i)
+    x.push_back(60 * (static_cast<double>(next() >> 11) * 0x1p-53) - 30);
+  for (int i = 0; i < 100000; ++i) {
+    std::uint64_t b = next();
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    x.push_back(v);
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double v : {0.0, -0.0, inf, -inf, std::nan(""), 1e-4, 8.0, -3.0})
+    x.push_back(v);
+  return x;
+}
+
+struct Command {
+  const char* name;
+  double (*f)(double);
+};
+const Command commands[] = {
+    {"tetragamma", tetragamma}, {"digamma", digamma}, {"trigamma", trigamma}};
+
+// Two-argument commands, whose ranges start anywhere in the broadcast.
+struct Binary {
+  const char* name;
+  double (*f)(double, double);
+  double b_scale, b_offset;  // b = b_scale * u + b_offset, u uniform in [0, 1)
+  bool whole_b;              // b rounded down to a whole number
+};
+const Binary binaries[] = {
+    {"logsum", logSum, 1000, -500, false},
+    {"mvgammaln", gammaln2, 4, 1, true},
+};
+
+TEST(ThreadedCommands, SameBitsOnEveryThreadCount) {
+  const std::vector<double> x = large_input();
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    for (int threads : {1, 2, 3, 8, 15, 64}) {
+      SCOPED_TRACE(threads);
+      numtoolbox_set_threads(threads);
+      mex_testing::Arrays args;
+      mex_testing::Call call(c.name, 1, {args.row(x)});
+      ASSERT_TRUE(call.ok()) << call.message();
+      std::vector<double> y = mex_testing::real_values(call.result());
+      ASSERT_EQ(y.size(), x.size());
+      int wrong = 0;
+      for (std::size_t i = 0; i < x.size(); ++i)
+        if (!mex_testing::same_bits(y[i], c.f(x[i])) && wrong++ < 5)
+          ADD_FAILURE() << "element " << i << " x = " << x[i];
+    }
+  }
+  numtoolbox_set_threads(numtoolbox_default_threads());
+}
+
+// Every broadcast the walk can start a range in the middle of: a column, a
+// row, a scalar, three dimensions against a row of the second, and equal
+// shapes; each element against the library at the positions it comes from.
+TEST(ThreadedCommands, BroadcastRangesOnEveryThreadCount) {
+  struct Case {
+    const char* reason;
+    std::vector<mwSize> a, b;
+  };
+  const Case cases[] = {
+      {"matrix with a column", {997, 400}, {997, 1}},
+      {"matrix with a row", {997, 400}, {1, 400}},
+      {"scalar first", {1, 1}, {1000, 300}},
+      {"three dimensions and a row", {13, 1, 3000}, {1, 7}},
+      {"equal shapes", {500, 600}, {500, 600}},
+  };
+  std::uint64_t state = 11;
+  auto uniform = [&state] {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
+  };
+  for (const Binary& c : binaries)
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(c.name) + ": " + k.reason);
+      std::size_t na = 1, nb = 1;
+      for (mwSize e : k.a)
+        na *= e;
+      for (mwSize e : k.b)
+        nb *= e;
+      std::vector<double> a(na), b(nb);
+      for (double& v : a)
+        v = 50 * uniform() + 0.5;
+      for (double& v : b) {
+        v = c.b_scale * uniform() + c.b_offset;
+        if (c.whole_b) v = std::floor(v);
+      }
+      // The result's extents and, per dimension, each operand's stride (0
+      // where it is broadcast).
+      std::size_t nd = std::max(k.a.size(), k.b.size());
+      std::vector<std::size_t> ext(nd), sa(nd), sb(nd);
+      std::size_t stride_a = 1, stride_b = 1, count = 1;
+      for (std::size_t d = 0; d < nd; ++d) {
+        std::size_t ea = d < k.a.size() ? k.a[d] : 1, eb = d < k.b.size() ? k.b[d] : 1;
+        ext[d] = std::max(ea, eb);
+        sa[d] = ea == 1 ? 0 : stride_a;
+        sb[d] = eb == 1 ? 0 : stride_b;
+        stride_a *= ea;
+        stride_b *= eb;
+        count *= ext[d];
+      }
+      for (int threads : {1, 3, 15}) {
+        SCOPED_TRACE(threads);
+        numtoolbox_set_threads(threads);
+        mex_testing::Arrays args;
+        mex_testing::Call call(c.name, 1, {args.dense(k.a, a), args.dense(k.b, b)});
+        ASSERT_TRUE(call.ok()) << call.message();
+        std::vector<double> y = mex_testing::real_values(call.result());
+        ASSERT_EQ(y.size(), count);
+        int wrong = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+          std::size_t rest = i, ia = 0, ib = 0;
+          for (std::size_t d = 0; d < nd; ++d) {
+            std::size_t at = rest % ext[d];
+            rest /= ext[d];
+            ia += at * sa[d];
+            ib += at * sb[d];
+          }
+          if (!mex_testing::same_bits(y[i], c.f(a[ia], b[ib])) && wrong++ < 5)
+            ADD_FAILURE() << "element " << i;
+        }
+      }
+    }
+  numtoolbox_set_threads(numtoolbox_default_threads());
+}
+
+TEST(ThreadedCommands, UnloadingStopsTheWorkers) {
+  const std::vector<double> x = large_input();
+  numtoolbox_set_threads(6);
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string(MEX_DIR) + "/" + c.name + MEX_SUFFIX;
+    // A plug-in another test of this process keeps loaded shares this one's
+    // pool: unloading once stops it, so the count starts without workers.
+    mexhost::Plugin first = mexhost::load_plugin(path);
+    mexhost::unload_plugin(first);
+    int before = process_threads();
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(round);
+      mexhost::Plugin plugin = mexhost::load_plugin(path);
+      mex_testing::Arrays args;
+      mexhost::Outcome outcome = mexhost::call(plugin, 1, {args.row(x)});
+      ASSERT_TRUE(outcome.ok) << outcome.message;
+      EXPECT_TRUE(mex_testing::same_bits(mxGetPr(outcome.results[0])[7], c.f(x[7])));
+      mxDestroyArray(outcome.results[0]);
+      int during = process_threads();
+      EXPECT_GT(during, before) << "the call started workers";
+      EXPECT_LE(during, before + 5) << "at most the count less the calling thread";
+      mexhost::unload_plugin(plugin);
+      EXPECT_EQ(process_threads(), before) << "every worker joined before the unload";
+    }
+  }
+  numtoolbox_set_threads(numtoolbox_default_threads());
+}
+
+}  // namespace
