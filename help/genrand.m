@@ -29,13 +29,14 @@
 %   the generator is where it was.
 %     Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])
 %        more than one result requested.
-%     Input argument K must be of type double.
-%     Input argument K must be real.
-%     Input argument K must be dense or sparse with every element stored.
+%     (N is the place of the argument at fault: 1, 2, ...)
+%     Input argument N must be of type double.
+%     Input argument N must be real.
+%     Input argument N must be dense or sparse with every element stored.
 %     Input argument 1 must be a scalar or a vector.
-%     Input argument K must be a scalar.
+%     Input argument N must be a scalar.
 %        a vector among several size arguments.
-%     Input argument K must hold sizes: whole numbers from 0.
+%     Input argument N must hold sizes: whole numbers from 0.
 %        a negative, non-whole, NaN or infinite size, or one past what any
 %        array can have.
 %     The requested array is too large.

@@ -27,11 +27,12 @@
 %   Messages (Octave puts "ismember_sorted: " first)
 %     Usage: tf = ismember_sorted(a, s)
 %        not two arguments, or more than one result requested.
-%     Input argument K must be of type double.
-%     Input argument K must be real.
-%     Input argument K must not be sparse.
-%     Input argument K must have at most 2^31 - 1 elements.
-%     Input argument K must be sorted in non-decreasing order, NaNs last.
+%     (N is the place of the argument at fault: 1, 2, ...)
+%     Input argument N must be of type double.
+%     Input argument N must be real.
+%     Input argument N must not be sparse.
+%     Input argument N must have at most 2^31 - 1 elements.
+%     Input argument N must be sorted in non-decreasing order, NaNs last.
 %        an element smaller than the one before it, or a number after a NaN.
 %     Each test is made for A, then for S, before the next test.
 %

@@ -39,10 +39,11 @@
 %   Messages (Octave puts "logsumexp: " first)
 %     Usage: y = logsumexp(x) or y = logsumexp(x, dim)
 %        no argument or more than two, or more than one result requested.
-%     Input argument K must be of type double.
-%     Input argument K must be real.
+%     (N is the place of the argument at fault: 1, 2, ...)
+%     Input argument N must be of type double.
+%     Input argument N must be real.
 %        a complex argument, even one whose imaginary parts are 0.
-%     Input argument K must not be sparse.
+%     Input argument N must not be sparse.
 %     Input argument 2 must be a scalar.
 %     Input argument 2 must be a positive whole number.
 %        DIM is 0, negative, not whole, NaN or Inf.

@@ -43,10 +43,12 @@
 %
 %   Messages (Octave puts "polygamma: " first)
 %     Usage: y = polygamma(k, x)
-%     Input argument K must be of type double.
-%     Input argument K must be real.
-%     Input argument K must be dense or sparse with every element stored.
-%     Arguments must have compatible sizes (MxN and PxQ).
+%     (N is the place of the argument at fault: 1, 2, ...)
+%     Input argument N must be of type double.
+%     Input argument N must be real.
+%     Input argument N must be dense or sparse with every element stored.
+%     Arguments must have compatible sizes (2x3 and 4x1).
+%        the sizes, given, differ in a dimension where neither is 1.
 %     Input argument 1 must hold whole numbers from 0 to 2147483647.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)

@@ -35,7 +35,9 @@ for c = commands
          && ! exist (fullfile (installed{1}.dir, [c{1} ".mex"]), "file"),
          [c{1} ".m beside " c{1} ".mex, neither in the package folder"]);
 endfor
-check (exist (fullfile (archdir, "libvariate.so"), "file") == 2, "libvariate.so beside the plug-ins");
+for lib = {"libvariate.so", "libnumtoolbox_threads.so"}
+  check (exist (fullfile (archdir, lib{1}), "file") == 2, [lib{1} " beside the plug-ins"]);
+endfor
 
 ## Contents.m, NEWS and the Url of DESCRIPTION.
 contents = fileread (fullfile (installed{1}.dir, "Contents.m"));
