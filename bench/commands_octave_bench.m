@@ -23,28 +23,9 @@
 ## results, relative to the larger of 1 and the idiom's magnitude. A command
 ## that is not built is listed as such.
 
-args = argv ();
-mex_dir = "build/octave/mex";
-runs = 7;
-if (numel (args) >= 1)
-  mex_dir = args{1};
-endif
-if (numel (args) >= 2)
-  runs = str2double (args{2});
-endif
-addpath (mex_dir);
-
-## The median wall time of `runs` calls of f, after one call not timed.
-function [t, y] = median_time (f, runs)
-  y = f ();
-  times = zeros (1, runs);
-  for r = 1:runs
-    tic ();
-    y = f ();
-    times(r) = toc ();
-  endfor
-  t = median (times);
-endfunction
+## bench_arguments.m and median_time.m lie beside this script.
+addpath (fileparts (mfilename ("fullpath")));
+[mex_dir, runs] = bench_arguments (argv ());
 
 ## The largest difference between two results, relative to max (1, |b|);
 ## elements where both are the same infinity or both NaN agree.

@@ -23,16 +23,9 @@
 ## by setting NUMTOOLBOX_KERNELS=scalar and reloading the plug-in, which
 ## reads the variable once when it is loaded.
 
-args = argv ();
-mex_dir = "build/octave/mex";
-runs = 7;
-if (numel (args) >= 1)
-  mex_dir = args{1};
-endif
-if (numel (args) >= 2)
-  runs = str2double (args{2});
-endif
-addpath (mex_dir);
+## bench_arguments.m and median_time.m lie beside this script.
+addpath (fileparts (mfilename ("fullpath")));
+[mex_dir, runs] = bench_arguments (argv ());
 here = fileparts (mfilename ("fullpath"));
 
 ## Median times of f and g over `runs` runs, each run timing both in turn,

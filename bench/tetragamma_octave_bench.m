@@ -12,28 +12,9 @@
 ## the runs, the ratio psi / tetragamma (above 1: the command is faster) and
 ## the largest relative difference between the two results.
 
-args = argv ();
-mex_dir = "build/octave/mex";
-runs = 7;
-if (numel (args) >= 1)
-  mex_dir = args{1};
-endif
-if (numel (args) >= 2)
-  runs = str2double (args{2});
-endif
-addpath (mex_dir);
-
-## The median wall time of `runs` calls of f, after one call not timed.
-function [t, y] = median_time (f, runs)
-  y = f ();
-  times = zeros (1, runs);
-  for r = 1:runs
-    tic ();
-    y = f ();
-    times(r) = toc ();
-  endfor
-  t = median (times);
-endfunction
+## bench_arguments.m and median_time.m lie beside this script.
+addpath (fileparts (mfilename ("fullpath")));
+[mex_dir, runs] = bench_arguments (argv ());
 
 ## Fixed inputs, the same at every run: uniform in (0.5, 50); and -(k + f)
 ## with a whole k in [0, 49] and f in [0.05, 0.95], so never within 0.05 of a
