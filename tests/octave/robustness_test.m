@@ -34,8 +34,13 @@
 %!    if (isempty (got{k}))
 %!      continue;
 %!    endif
-%!    which = find (strcmp (got{k}, known)
-%!                  | cellfun (@(m) matches_message (got{k}, m), known), 1);
+%!    ## A fixed text first; the patterns of the messages that hold a size
+%!    ## (a *) only when no fixed text matches, since building them costs
+%!    ## far more than the call.
+%!    which = find (strcmp (got{k}, known), 1);
+%!    if (isempty (which))
+%!      which = find (cellfun (@(m) any (m == "*") && matches_message (got{k}, m), known), 1);
+%!    endif
 %!    if (isempty (which))
 %!      error ("%s with argument list %d and %d results: unexpected message \"%s\"", ...
 %!             cmd, k, nout, got{k});
@@ -79,6 +84,7 @@
 ## Every command of the table with 0 to 4 arguments and 0 to 3 results
 ## requested.
 %!test
+%! threads = numtoolbox_threads ();  # numtoolbox_threads (1) and others set it
 %! for cmd = command_table ()
 %!   for nargs = 0:4
 %!     lists = argument_lists (nargs, 23);
@@ -98,6 +104,7 @@
 %! assert (logsumexp ([0 0]), log (2), eps);
 %! assert (ismember_sorted ([1 2 3], [2 3]), logical ([0 1 1]));
 %! assert (size (genrand (2, 3)), [2 3]);
+%! numtoolbox_threads (threads);
 
 ## The outcomes that matter, by class: tetragamma and genstate take doubles
 ## only, fillsparse a sparse double and a dense double.
