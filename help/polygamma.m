@@ -36,10 +36,13 @@
 %
 %   When to use TETRAGAMMA instead
 %     TETRAGAMMA(X), DIGAMMA(X) and TRIGAMMA(X) are the library's fast forms,
-%     whose shorter series leave errors up to about 1.6e5 eps; they give the
+%     whose shorter series leave errors up to about 1.8e5 eps; they give the
 %     same bits as the library in other plug-ins and in stored results.
-%     POLYGAMMA(2, X) is the accurate form of TETRAGAMMA(X), at about 1.2
-%     times its time per element (docs/performance.md).
+%     POLYGAMMA(2, X) is the accurate form of TETRAGAMMA(X). Per element its
+%     library function takes about the time of tetragamma's scalar one (1.1
+%     times for x > 0, 1.0 for x < 0), but the TETRAGAMMA and TRIGAMMA
+%     commands also have vector kernels for x > 0, so there they take about
+%     0.4 to 0.5 of POLYGAMMA's time on one thread (docs/performance.md).
 %
 %   Messages (Octave puts "polygamma: " first)
 %     Usage: y = polygamma(k, x)

@@ -300,6 +300,53 @@ def parallel_section(raw, w, command):
                                                    r["ratio"]))
     w("")
 
+def polygamma_targets(w, poly, commands_rows, threads_rows):
+    """The accurate polygamma's speed targets, from the same runs as the tables."""
+    w("### The accurate polygamma's targets")
+    w("")
+    w("From the table above and the Octave tables below. For k = 0, 1, 2 (digamma, "
+      "trigamma, tetragamma) and x > 0, psi.h's `polygamma(k, x)` at most the time of the "
+      "fastest double-precision peer that offers the function (Boost (double), GSL) and at "
+      "most 2x the library's own fast function; for x < 0 within 1.5x of the library's "
+      "own; in Octave, the `polygamma` command at least 10x faster than `psi (k, x)` at "
+      "10^6 elements for k = 1, 2.")
+    w("")
+    w("| target | measured | met |")
+    w("|---|---|---|")
+    for k, function in enumerate(("digamma", "trigamma", "tetragamma")):
+        for inputs in ("positive", "negative"):
+            accurate = poly.get("%s/%s/polygamma" % (function, inputs))
+            ours = poly.get("%s/%s/ours" % (function, inputs))
+            if accurate is None or ours is None:
+                continue
+            t = accurate["per_element"]
+            if inputs == "positive":
+                peers = [(label, poly["%s/%s/%s" % (function, inputs, key)]["per_element"])
+                         for key, label in (("boost_double", "Boost (double)"), ("gsl", "GSL"))
+                         if "%s/%s/%s" % (function, inputs, key) in poly]
+                if peers:
+                    label, fastest = min(peers, key=lambda p: p[1])
+                    w("| k = %d, x > 0: at most the fastest peer (%s, %s ns) | %s ns (%.2fx) | %s |"
+                      % (k, label, ns(fastest), ns(t), t / fastest,
+                         "yes" if t <= fastest else "no"))
+                w("| k = %d, x > 0: at most 2x the fast form (%s ns) | %.2fx | %s |"
+                  % (k, ns(ours["per_element"]), t / ours["per_element"],
+                     "yes" if t <= 2 * ours["per_element"] else "no"))
+            else:
+                w("| k = %d, x < 0: within 1.5x of the fast form (%s ns) | %.2fx | %s |"
+                  % (k, ns(ours["per_element"]), t / ours["per_element"],
+                     "yes" if t <= 1.5 * ours["per_element"] else "no"))
+    for label, rows in (("one thread", commands_rows), ("every processor", threads_rows)):
+        for r in rows:
+            m = re.match(r"polygamma \(([12]), x\)$", r["command"])
+            if m and r.get("built") and r["idiom"] == "psi (%s, x)" % m.group(1):
+                ratio = r["other"] / r["ours"]
+                w("| Octave, 10^6 elements, %s: `polygamma (%s, x)` 10x faster than "
+                  "`psi (%s, x)` | %.1fx | %s |"
+                  % (label, m.group(1), m.group(1), ratio, "yes" if ratio >= 10 else "no"))
+    w("")
+
+
 def ns(s):
     return "%.1f" % (s * 1e9) if s * 1e9 < 100 else "%.0f" % (s * 1e9)
 
@@ -390,6 +437,9 @@ def main(raw, output):
                     cells.append("%s (%.1f)" % (ns(run["per_element"]), run["per_element"] / ours))
             w("| %s | %s | %s |" % (function, inputs, " | ".join(cells)))
     w("")
+    threads_path = os.path.join(raw, "commands_octave_threads.txt")
+    threads_rows = commands_table(threads_path)[1] if os.path.exists(threads_path) else []
+    polygamma_targets(w, poly, commands_rows, threads_rows)
 
     # ---- command bench
     w("## The command's overhead")
