@@ -411,7 +411,7 @@ double negative_square_term(double f) {
 // and max_cached = 0 (as at load) means empty, so no x is a hit.
 struct PartialSums {
   double cache_x;
-  double cache_v[200];
+  double cache_v[UTIL_POCHHAMMER_TABLE_COUNTS];
   int32_t max_cached;
 };
 
@@ -473,7 +473,7 @@ double pochhammer(double x, int32_t n) {
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
-  if (n > 200) return log_rising_closed(x, n);
+  if (n > UTIL_POCHHAMMER_TABLE_COUNTS) return log_rising_closed(x, n);
   return partial_sum<log_term>(table, x, n);
 }
 
@@ -544,7 +544,7 @@ double di_pochhammer(double x, int32_t n) {
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
-  if (n > 200) return digamma(x + n) - digamma(x);
+  if (n > UTIL_POCHHAMMER_TABLE_COUNTS) return digamma(x + n) - digamma(x);
   return partial_sum<reciprocal_term>(table, x, n);
 }
 
@@ -592,7 +592,7 @@ double tri_pochhammer(double x, int32_t n) {
 
   if (n < 0) return nan_value;
   if (n == 0) return 0;
-  if (n > 200) return trigamma(x + n) - trigamma(x);
+  if (n > UTIL_POCHHAMMER_TABLE_COUNTS) return trigamma(x + n) - trigamma(x);
   return partial_sum<negative_square_term>(table, x, n);
 }
 

@@ -16,7 +16,13 @@
  * the last bit of a cached value can depend on the calls the same thread
  * made before with the same x (di_pochhammer(3.663705424886265, 66) differs
  * after di_pochhammer(x, 64)). A caller that needs the bits of one
- * sequential pass keeps its calls on one thread in that order.
+ * sequential pass keeps its calls on one thread in that order, or splits
+ * them where a table starts again: a call with a count from 1 to
+ * UTIL_POCHHAMMER_TABLE_COUNTS and an x that is not == the x of the call
+ * before it with such a count (on that thread, to that function) starts the
+ * table again, and from there on the values depend on nothing that came
+ * before; a count of 0 or above UTIL_POCHHAMMER_TABLE_COUNTS leaves the
+ * table as it was.
  * ismember_sorted allocates through the host (mxCalloc), which only the
  * host's calling thread may use.
  */
@@ -48,6 +54,7 @@ double logsumexp(const double* x, size_t n, size_t stride);
  * the last x they saw (one table each per thread, counts up to 200); the slow_ twins
  * keep nothing. Both sum term by term up to their cutover (200, 20) and take
  * a closed form in gammaln, digamma or trigamma beyond it. */
+#define UTIL_POCHHAMMER_TABLE_COUNTS 200 /* the counts the tables hold */
 double pochhammer(double x, int32_t n);
 double slow_pochhammer(double x, int32_t n);
 double di_pochhammer(double x, int32_t n);

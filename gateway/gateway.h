@@ -178,23 +178,16 @@ mxArray* create_sparse(mwSize rows, mwSize columns, mwSize nzmax, bool complex);
 
 // ---- The element loop.
 
-// How the element loop may run an element function: a pure one in any order,
-// in chunks on as many threads as the work is worth (parallel/loop.h), in
-// vector lanes where it has an array form; one that keeps state between calls
-// (the cached Pochhammer forms keep their tables, and a value's last bit can
-// depend on the calls before it) on the calling thread, once per element in
-// increasing order. Either way out[i] is f of the inputs at i, the same bits
-// whatever the number of threads.
-enum class Kernel { pure, stateful };
-
+// The element loop of a pure element function f (its value at an element
+// depends on that element alone): in chunks on as many threads as the work
+// is worth (parallel/loop.h), in vector lanes where it has an array form.
+// out[i] is f of the inputs at i, the same bits whatever the number of
+// threads. A function with state between calls (the cached Pochhammer
+// forms) needs a loop of its own (lnpochhammer.cpp).
+//
 // out[i] = f(in[i]) for i = 0 .. count-1.
-template <Kernel kind = Kernel::pure, class F>
+template <class F>
 void for_each_element(std::size_t count, const double* in, double* out, F f) {
-  if (kind == Kernel::stateful) {
-    for (std::size_t i = 0; i < count; ++i)
-      out[i] = f(in[i]);
-    return;
-  }
   parallel::for_elements(count, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
       out[i] = f(in[i]);
@@ -313,16 +306,16 @@ void Broadcast::walk_range(std::size_t begin, std::size_t end, Visit visit) cons
   }
 }
 
-// out[i] = f(a[ia], b[ib]) over the broadcast of a and b to `result`: a pure
-// f in ranges on as many threads as the work is worth, a stateful one in one
-// walk on the calling thread.
-template <Kernel kind = Kernel::pure, class F>
+// out[i] = f(a[ia], b[ib]) over the broadcast of a and b to `result`, in
+// ranges on as many threads as the work is worth (one walk on the calling
+// thread for more dimensions than a range can walk).
+template <class F>
 void for_each_element(const Shape& result, const Operand& a, const Operand& b, double* out, F f) {
   Broadcast walk(result, a.shape, b.shape);
   const double* x = a.values;
   const double* y = b.values;
   auto element = [&](std::size_t i, std::size_t ia, std::size_t ib) { out[i] = f(x[ia], y[ib]); };
-  if (kind == Kernel::stateful || walk.dimensions() > Broadcast::max_range_dims) {
+  if (walk.dimensions() > Broadcast::max_range_dims) {
     walk.walk(element);
     return;
   }

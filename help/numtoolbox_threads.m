@@ -12,8 +12,9 @@
 %   An array too small to gain from more threads is done on one whatever
 %   the count (each call times its first 1024 elements). The results are
 %   the same, bit for bit, whatever the count. genrand always draws on one
-%   thread, so that its draws stay one sequence, and lnpochhammer runs on
-%   one, as its cached tables make a value depend on the calls before it.
+%   thread, so that its draws stay one sequence; lnpochhammer, whose cached
+%   tables make a value depend on the calls before it with the same x,
+%   splits its array only where x changes.
 %
 %   Argument
 %     N  a real double scalar holding a whole number from 1 to 256.

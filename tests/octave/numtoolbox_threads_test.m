@@ -43,6 +43,32 @@
 %! endfor
 %! numtoolbox_threads (n0);
 
+## lnpochhammer on runs of a few x values (its tables carry history within
+## a run): every thread count gives the one-thread bits, and leaves the
+## table the next call reads as one thread leaves it.
+%!test
+%! rand ("state", 11);
+%! few = [0.5, 3.663705424886265, 12.75, 0.1];
+%! runs = few(randi (4, 1, 6000));
+%! x = [repelem(runs, randi (40, 1, 6000)), repmat(3.663705424886265, 1, 20000)];
+%! n = randi (200, size (x));
+%! n(end - 19999) = 64;
+%! n(end - 19998:end) = randi (64, 1, 19999);
+%! n(rand (size (n)) < 0.05) = 0;
+%! n0 = numtoolbox_threads ();
+%! got = {};
+%! for k = [1 2 7 nproc()]
+%!   numtoolbox_threads (k);
+%!   [~, ~, ~] = lnpochhammer (NaN, 1);  # all three tables started again
+%!   [p, dp, d2p] = lnpochhammer (x, n);
+%!   [q, dq, d2q] = lnpochhammer (x(end), 66);
+%!   got{end + 1} = typecast ([p(:); dp(:); d2p(:); q; dq; d2q], "uint64");
+%! endfor
+%! numtoolbox_threads (n0);
+%! for k = 2:numel (got)
+%!   assert (got{k}, got{1});
+%! endfor
+
 ## Both paths give the same bits: the vector kernels (where the processor
 ## has them) and the scalar loop, forced with NUMTOOLBOX_KERNELS=scalar and
 ## a reload, on the branch boundaries and random bit patterns of both signs.
