@@ -28,8 +28,15 @@ addpath (fileparts (mfilename ("fullpath")));
 [mex_dir, runs] = bench_arguments (argv ());
 
 ## The largest difference between two results, relative to max (1, |b|);
-## elements where both are the same infinity or both NaN agree.
+## elements where both are the same infinity or both NaN agree. A result of
+## several outputs comes as a cell of them (timed without joining them).
 function d = difference (a, b)
+  if (iscell (a))
+    a = cellfun (@(v) v(:), a, "uniformoutput", false);
+    b = cellfun (@(v) v(:), b, "uniformoutput", false);
+    a = cat (1, a{:});
+    b = cat (1, b{:});
+  endif
   a = double (a(:));
   b = double (b(:));
   same = (a == b) | (isnan (a) & isnan (b));
@@ -56,11 +63,6 @@ function y = mvgammaln_idiom (x, d)
   for j = 0:d - 1
     y += gammaln (x - j / 2);
   endfor
-endfunction
-
-## Each idiom's outputs in one array, so that one difference covers them.
-function y = stack (varargin)
-  y = cat (1, varargin{:});
 endfunction
 
 ## Fixed inputs, the same at every run.
@@ -106,12 +108,11 @@ for m = [10 1000]
   row ("lnpochhammer", sprintf ("gammaln (x + n) - gammaln (x), n = %d", m), n, ...
        @() lnpochhammer (x, m), @() gammaln (x + m) - gammaln (x), runs);
   row ("[p, dp] = lnpochhammer", sprintf ("... and psi (x + n) - psi (x), n = %d", m), n, ...
-       @() stack (nthargout (1:2, @lnpochhammer, x, m){:}), ...
-       @() stack (gammaln (x + m) - gammaln (x), psi (x + m) - psi (x)), runs);
+       @() nthargout (1:2, @lnpochhammer, x, m), ...
+       @() {gammaln(x + m) - gammaln(x), psi(x + m) - psi(x)}, runs);
   row ("[p, dp, d2p] = lnpochhammer", sprintf ("... and psi (1, x + n) - psi (1, x), n = %d", m), ...
-       n, @() stack (nthargout (1:3, @lnpochhammer, x, m){:}), ...
-       @() stack (gammaln (x + m) - gammaln (x), psi (x + m) - psi (x), ...
-                  psi (1, x + m) - psi (1, x)), runs);
+       n, @() nthargout (1:3, @lnpochhammer, x, m), ...
+       @() {gammaln(x + m) - gammaln(x), psi(x + m) - psi(x), psi(1, x + m) - psi(1, x)}, runs);
 endfor
 row ("ismember_sorted", "ismember (a, s)", n, @() ismember_sorted (q, s), ...
      @() ismember (q, s), runs);
