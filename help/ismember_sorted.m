@@ -17,7 +17,7 @@
 %         false; an empty A an empty TF of its size.
 %
 %   Speed: with 10^6 elements in each array, about the time ISMEMBER takes
-%   in Octave (0.93 of its speed, docs/performance.md): the merging pass's
+%   in Octave (0.95 of its speed, docs/performance.md): the merging pass's
 %   branches are as hard to predict as ISMEMBER's search.
 %
 %   Accuracy: exact. Membership is IEEE equality of doubles, nothing is
