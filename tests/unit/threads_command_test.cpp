@@ -35,15 +35,22 @@ int process_threads() {
 
 // Enough elements, of both signs, for every thread to get chunks: a mix of
 // random arguments, random bit patterns and the special values.
-std::vector<double> large_input() {
-  std::vector<double> x;
-  std::uint64_t state = 5;
-  auto next = [&state] {
+// SplitMix64: a fixed stream from a seed, so every run sees the same inputs.
+struct SplitMix {
+  std::uint64_t state;
+  std::uint64_t next() {
     std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
     return z ^ (z >> 31);
-  };
+  }
+  double uniform() { return static_cast<double>(next() >> 11) * 0x1p-53; }  // in [0, 1)
+};
+
+std::vector<double> large_input() {
+  std::vector<double> x;
+  SplitMix random{5};
+  auto next = [&random] { return random.next(); };
   for (int i = 0; i < 300000; ++i)
     x.push_back(60 * (static_cast<double>(next() >> 11) * 0x1p-53) - 30);
   for (int i = 0; i < 100000; ++i) {
@@ -113,13 +120,8 @@ TEST(ThreadedCommands, BroadcastRangesOnEveryThreadCount) {
       {"three dimensions and a row", {13, 1, 3000}, {1, 7}},
       {"equal shapes", {500, 600}, {500, 600}},
   };
-  std::uint64_t state = 11;
-  auto uniform = [&state] {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
-  };
+  SplitMix random{11};
+  auto uniform = [&random] { return random.uniform(); };
   for (const Binary& c : binaries)
     for (const Case& k : cases) {
       SCOPED_TRACE(std::string(c.name) + ": " + k.reason);
@@ -185,14 +187,9 @@ TEST(ThreadedCommands, BroadcastRangesOnEveryThreadCount) {
 // counts the tables never hold, and broadcasts whose x changes every element
 // or every column.
 TEST(ThreadedCommands, LnpochhammerGivesTheBitsOfOnePass) {
-  std::uint64_t state = 23;
-  auto next = [&state] {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-  };
-  auto uniform = [&next] { return static_cast<double>(next() >> 11) * 0x1p-53; };
+  SplitMix random{23};
+  auto next = [&random] { return random.next(); };
+  auto uniform = [&random] { return random.uniform(); };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // Runs of 1 to 60 elements of one x, the counts mostly within the tables.
   // The x come from a few values, so that a thread's table often holds the
