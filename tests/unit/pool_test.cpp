@@ -4,7 +4,6 @@
 
 #include "pool.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,20 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "process_threads.h"
 #include "thread_count.h"
 
 namespace {
-
-// Threads of this process right now.
-int process_threads() {
-  int n = 0;
-  DIR* d = opendir("/proc/self/task");
-  if (d == nullptr) return -1;
-  while (dirent* e = readdir(d))
-    if (e->d_name[0] != '.') ++n;
-  closedir(d);
-  return n;
-}
 
 // Counts the runs of each chunk and notes the threads that ran them.
 struct Tally {

@@ -5,7 +5,6 @@
 // The test links the libnumtoolbox_threads.so the plug-ins load, so it sets
 // the count they use.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,24 +16,12 @@
 #include <vector>
 
 #include "mex_testing.h"
+#include "process_threads.h"
 #include "thread_count.h"
 #include "util.h"
 
 namespace {
 
-// Threads of this process right now.
-int process_threads() {
-  int n = 0;
-  DIR* d = opendir("/proc/self/task");
-  if (d == nullptr) return -1;
-  while (dirent* e = readdir(d))
-    if (e->d_name[0] != '.') ++n;
-  closedir(d);
-  return n;
-}
-
-// Enough elements, of both signs, for every thread to get chunks: a mix of
-// random arguments, random bit patterns and the special values.
 // SplitMix64: a fixed stream from a seed, so every run sees the same inputs.
 struct SplitMix {
   std::uint64_t state;
@@ -47,6 +34,8 @@ struct SplitMix {
   double uniform() { return static_cast<double>(next() >> 11) * 0x1p-53; }  // in [0, 1)
 };
 
+// Enough elements, of both signs, for every thread to get chunks: a mix of
+// random arguments, random bit patterns and the special values.
 std::vector<double> large_input() {
   std::vector<double> x;
   SplitMix random{5};
