@@ -48,7 +48,9 @@ const double pole_split = 0.3;
 const double asymptotic_start = 6;
 const double general_base = 10;
 const double general_slope = 0.31;
-// Orders with their factorial in the table; above, k! is carried as its log.
+// Where psi''(y) ~ -1/y^2 is formed from 1/y (y^2 overflows just above).
+const double tetragamma_square_limit = 0x1p500;
+// Orders with their factorial in the table of doubles.
 const int32_t largest_tabled_order = 170;
 // Orders whose reflection polynomial P_k and remainder series fit in doubles.
 const int32_t largest_reflected_order = 100;
@@ -217,8 +219,11 @@ double tetragamma_positive(double x) {
   // psi''(y + e) = psi''(y) + e psi'''(y) with psi'''(y) ~ 2/y^3. The
   // leading 1/y^2 is one division (two roundings); 1/y = y / y^2 only
   // scales the terms after it.
-  double w = 1 / (y * y);
-  double r = y * w;
+  // Beyond tetragamma_square_limit y^2 overflows, and the value, about
+  // -1/y^2, is subnormal or 0: then 1/y and one more division by y, which
+  // keep it.
+  double w = (y < tetragamma_square_limit) ? 1 / (y * y) : (1 / y) / y;
+  double r = (y < tetragamma_square_limit) ? y * w : 1 / y;
   double p = series_in(tetragamma_asymptotic, tetragamma_asymptotic_terms, w);
   double tail = w * (1 + r * ((1 - 2 * e) + r * p));
   return -(2 * sum + tail);

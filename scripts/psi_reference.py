@@ -17,6 +17,7 @@ the special values).
 
 import math
 import os
+import random
 import sys
 
 from mpmath import mp, mpf
@@ -95,12 +96,42 @@ CASES = [
     ("order 170: last tabled factorial", (170,), 60.0),
     ("order 171: factorial as its log", (171,), 60.0),
     ("order 300: finite only near x ~ k/e", (300,), 150.0),
+    ("order 101, negative: past the reflection polynomial", (101,), -54.924286415024504),
+    ("even order at a half-integer: the nearest poles cancel exactly", (102, 150), -0.5),
+    ("even order at a half-integer, next pole pair", (102, 200), -1.5),
+    ("even order next to a half-integer: the pair's difference", (130,), -2.5000000026458604),
+    ("order 1000 at a half-integer: psi^(k)(1 - x) alone", (1000,), -200.5),
+    ("order 150 next to a half-integer: the pair outweighs the rest", (150,), -300.5 + 2.0 ** -44),
+    ("order 1000, x > 0: the last tabled factorial", (1000,), 301.5),
+    ("odd order 101 next to a half-integer: the pair adds", (101,), -3.5 + 2.0 ** -40),
 ]
+
+# Random points of the high orders at x < 0, from a fixed seed: order k in
+# 101 ... 1000 and x in (-41, 0), or next to a half-integer (where the even
+# orders are finite beyond k = 150); only those whose value is a normal double.
+HIGH_ORDER_SEED = 101
+HIGH_ORDER_ROWS = 40
+
+
+def high_order_rows():
+    rng = random.Random(HIGH_ORDER_SEED)
+    found = []
+    while len(found) < HIGH_ORDER_ROWS:
+        k = rng.randint(101, 1000)
+        if rng.random() < 0.5:
+            x = -rng.uniform(0, 41)
+        else:
+            x = -(rng.randrange(400) + 0.5) + rng.choice((-1, 1)) * 10 ** rng.uniform(-15, -1)
+        with mp.workdps(50):
+            v = true_psi(k, x)
+        if mpf(2.2250738585072014e-308) < abs(v) < mpf(1.7976931348623157e308):
+            found.append(("random high order, x < 0", (k,), x))
+    return found
 
 
 def main():
     rows = []
-    for reason, orders, x in CASES:
+    for reason, orders, x in CASES + high_order_rows():
         for k in orders:
             value = reference(psi_k(k, x))
             if not math.isfinite(value) or value == 0:
