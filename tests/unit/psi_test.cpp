@@ -76,6 +76,26 @@ TEST(Psi, EvenOrdersAtHalfIntegersMatchTheirMirror) {
   }
 }
 
+struct CorrectionRow {
+  const char* reason;
+  int k;
+  double x, value, bound;  // bound in units of eps, relative to the value
+};
+
+const CorrectionRow corrections[] = {
+#include "../reference/psi_corrections.inc"
+};
+
+// Rows that one correction term decides (the rounding of 1 + x, the sign of
+// the rounding of x + j, the start of the series for high orders): each
+// bound lies between the error measured with the term and without it.
+TEST(Psi, CorrectionTermsHoldAtThePointsThatNeedThem) {
+  for (const CorrectionRow& row : corrections) {
+    EXPECT_NEAR(polygamma(row.k, row.x), row.value, row.bound * eps * std::fabs(row.value))
+        << "polygamma(" << row.k << ", " << row.x << "): " << row.reason;
+  }
+}
+
 struct SpecialCase {
   const char* reason;
   int k;
