@@ -4,11 +4,10 @@ Writes tests/reference/psi.inc, rows {"reason", k, x, value, scale}: value is
 psi^(k)(x) at the double x (scripts/reference_formulas.py) at 50 digits,
 cross-checked at 70, rounded to the nearest double (scripts/reference.py's
 helpers). scale is
-the magnitude an error is measured against: |value|, except within 1e-3
-relative distance of a zero of psi^(k), where the error is judged against the
-magnitude of the terms that cancel there, max(|psi^(k)(1 - x)|,
-|pi d^k/dx^k cot(pi x)|) for x < 0 (the reflection's two terms), where they
-exceed twice the value. (The positive zero of psi keeps its relative error.) A second table,
+the magnitude an error is measured against: |value|, except at x < 0 where
+the reflection's two terms, |psi^(k)(1 - x)| + |pi d^k/dx^k cot(pi x)|,
+exceed 100 times the value (scripts/accuracy.py's rule): there their
+magnitude. A second table,
 tests/reference/psi_corrections.inc, holds rows that one correction term
 decides, each with its own bound. Rows whose
 value overflows or is not finite are not in the table (the unit tests hold
@@ -27,6 +26,7 @@ from mpmath import mp, mpf
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from reference import cstr, lit, nearest_double, reference  # noqa: E402
 from reference_formulas import polygamma as true_psi  # noqa: E402
+from reference_formulas import polygamma_terms  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "reference",
                    "psi.inc")
@@ -36,20 +36,16 @@ def psi_k(k, x):
     return lambda: true_psi(k, x)
 
 
-def near_zero(k, x):
-    """Whether x lies within 1e-3 relative distance of a zero of psi^(k)
-    (Newton's step to the zero as the distance)."""
-    with mp.workdps(50):
-        v = true_psi(k, x)
-        dv = true_psi(k + 1, x)
-        return dv != 0 and abs(v / dv) <= mpf("1e-3") * abs(mpf(x))
-
-
 def cancelling_terms(k, x):
+    """|psi^(k)(1 - x)| + |pi d^k/dx^k cot(pi x)|, the reflection's two terms
+    at x < 0, as the nearest double."""
     with mp.workdps(50):
-        v = true_psi(k, x)
-        inner = (-1) ** k * mp.psi(k, 1 - mpf(x))
-        return nearest_double(max(abs(inner), abs(v - inner)))
+        return nearest_double(polygamma_terms(k, x))
+
+
+# Where the reflection's terms exceed this many times the value, an error is
+# measured against them (scripts/accuracy.py's rule).
+CANCELLATION_RATIO = 100
 
 
 X0 = 1.4616321449683622  # the nearest double to the positive zero of psi
@@ -173,9 +169,7 @@ def main():
                 raise SystemExit("row %r (k = %d): value %r" % (reason, k, value))
             scale = abs(value)
             why = reason
-            # Only where the terms do cancel: next to a pole Newton's step is
-            # short too, but nothing cancels there.
-            if x < 0 and near_zero(k, x) and cancelling_terms(k, x) > 2 * abs(value):
+            if x < 0 and cancelling_terms(k, x) > CANCELLATION_RATIO * abs(value):
                 scale = cancelling_terms(k, x)
                 why = reason + " (near a zero)"
             rows.append("{%s, %d, %s, %s, %s}," % (cstr(why), k, lit(x), lit(value), lit(scale)))
