@@ -540,9 +540,12 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
   bool odd_n = (k % 2 == 0);
   double d = std::fabs(r);
   double one_less_2d = 1 - 2 * d;  // exact for d >= 1/4, where the pairs cancel
-  // d + i and 1 - d + i round only where their pair is below 3^-n of the
-  // first (d < 1/4, or i >= 1): no correction for that rounding shows.
+  // 1 - d rounds for d < 1/2 (by up to half a unit of 1/2, twice d's), and
+  // for even n the far pole's term, as large as the near one's at d ~ 1/2,
+  // takes that rounding n times: it is corrected. d + i and 1 - d + i for
+  // i >= 1 round too, but their terms are below 3^-n of the first pair's.
   double u = 1 - d;
+  double eu = two_sum_error(1, -d, u);
   Scaled sum = {0, 0};
   for (double i = 0;; i = i + 1) {
     double near = d + i;
@@ -553,7 +556,9 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
       double bracket = -std::expm1(n * std::log1p(-one_less_2d / far));
       pair = times(t, make_scaled(bracket, 0));
     } else {
-      pair = plus(t, inverse_power_scaled(far, k));
+      Scaled f = inverse_power_scaled(far, k);
+      f.m = f.m - f.m * (n * (eu / far));  // (far + eu)^-n
+      pair = plus(t, f);
     }
     Scaled next = plus(sum, pair);
     // The pairs fall off: stop once one no longer moves the sum (an exact

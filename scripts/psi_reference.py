@@ -124,6 +124,10 @@ CORRECTION_CASES = [
      "0.03; 6.9 without it"),
     ("even order next to a half-integer: the rounding of 1 - x", 14, -1.5 - 2.0 ** -52, 2.0,
      "0.002; 6.3 without it"),
+    ("odd order next to a half-integer: the far pole at the rounded 1 - d", 29,
+     -0.4999881335853867, 2.0, "0.27; 7.2 without it"),
+    ("odd order next to a half-integer: the far pole at the rounded 1 - d", 47,
+     -0.49999999999995187, 2.0, "0.05; 11.7 without it"),
 ]
 CORRECTIONS_OUT = os.path.join(os.path.dirname(OUT), "psi_corrections.inc")
 
