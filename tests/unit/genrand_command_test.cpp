@@ -160,7 +160,7 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
       {"non-whole", 1, {a.scalar(2), a.scalar(2.5)}, sizes2},
       {"NaN", 1, {a.scalar(nan_)}, sizes1},
       {"inf", 1, {a.scalar(2), a.scalar(inf)}, sizes2},
-      {"one size past what a size can be", 1, {a.scalar(1e300)}, sizes1},
+      {"one size past what a size can be", 1, {a.scalar(1e300)}, too_large},
       {"the first bad argument is named", 1, {a.scalar(-1), a.scalar(2.5)}, sizes1},
       {"kind of each argument before its value",
        1,
@@ -185,16 +185,15 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
   }
 }
 
-// 2^50 doubles can be counted in 64 bits but not allocated anywhere (8 PiB,
-// past any address space): the host's allocation fails with its message. In
-// 32 bits the count itself is refused.
-TEST_F(GenrandCommand, AnArrayTooLargeToAllocateGetsTheHostsMessage) {
+// 2^50 doubles can be counted in 64 bits but not held anywhere (8 PiB): the
+// command refuses them itself. In 32 bits the count itself is refused.
+TEST_F(GenrandCommand, AnArrayTooLargeToAllocateIsRefusedAsOutOfMemory) {
   Arrays a;
   const double side = 33554432;  // 2^25
   Call call("genrand", 1, {a.scalar(side), a.scalar(side)});
   EXPECT_FALSE(call.ok());
-  EXPECT_EQ(call.message(),
-            sizeof(void*) == 8 ? "Out of memory." : "The requested array is too large.");
+  EXPECT_EQ(call.outcome.identifier,
+            sizeof(void*) == 8 ? "numtoolbox:genrand:outOfMemory" : "numtoolbox:genrand:tooLarge");
 }
 
 }  // namespace
