@@ -139,29 +139,46 @@ TEST_F(GenrandCommand, GenstatesSeedDrivesTheDraws) {
   EXPECT_EQ(first, second);
 }
 
-// An empty array of any extent an array can describe, as rand gives it: the
-// nonzero extents may multiply to 2^63 - 2 (2^31 - 2 in 32 bits), the most
-// Octave's dimension vector holds, and no more. Factored so: 2^63 - 2 =
-// 2 * 3 * 715827883 * 2147483647 and 2^63 - 1 = 7^2 * 73 * 127 * 337 * 92737
-// * 649657, each factor an exact double; 2^31 - 1 is prime.
-TEST_F(GenrandCommand, EmptyArraysOfAnyDescribableExtent) {
+// Sizes at the limits of a shape. An empty array may have any extent an
+// array can describe, as rand gives it: its nonzero extents may multiply to
+// 2^63 - 2 (2^31 - 2 in 32 bits), the most Octave's dimension vector holds,
+// and no more (2^63 - 2 = 2 * 3 * 715827883 * 2147483647 and 2^63 - 1 = 7^2
+// * 73 * 127 * 337 * 92737 * 649657, each factor an exact double; 2^31 - 1
+// is prime). An array with elements is too large past what a signed size
+// can count the bytes of (2^60 - 1 elements; 2^28 - 1 in 32 bits), and out
+// of memory when it can be counted but is larger than the computer's memory
+// and swap: every such size here is far beyond either on any machine. No
+// call draws anything.
+TEST_F(GenrandCommand, SizesAtTheLimitsOfAShape) {
   const bool wide = sizeof(void*) == 8;
+  const std::string taken = "";  // an empty array of the sizes
+  const std::string too_large = "numtoolbox:genrand:tooLarge";
+  const std::string wide_only = wide ? taken : too_large;
+  const std::string no_memory = wide ? "numtoolbox:genrand:outOfMemory" : too_large;
   const double two62 = 4611686018427387904.0;  // 2^62
+  const double two59 = 576460752303423488.0;   // 2^59
   const struct {
     const char* reason;
     std::vector<double> sizes;  // one argument each
-    bool taken;                 // else too large
+    std::string outcome;
   } cases[] = {
-      {"0 by 2^62", {0, two62}, wide},
-      {"2^62 by 0", {two62, 0}, wide},
-      {"0 by the largest double below 2^63", {0, 9223372036854774784.0}, wide},
-      {"nonzero extents multiplying to 2^63 - 2", {0, 2, 3, 715827883, 2147483647}, wide},
-      {"nonzero extents multiplying to 2^63 - 1", {0, 49, 73, 127, 337, 92737, 649657}, false},
-      {"0 by 2^62 by 2: 2^63", {0, two62, 2}, false},
-      {"0 by 2^63", {0, 2 * two62}, false},
-      {"0 by 1e300", {0, 1e300}, false},
-      {"0 by 2^31 - 2", {0, 2147483646}, true},
-      {"0 by 2^31 - 1", {0, 2147483647}, wide},
+      {"0 by 2^62", {0, two62}, wide_only},
+      {"2^62 by 0", {two62, 0}, wide_only},
+      {"0 by the largest double below 2^63", {0, 9223372036854774784.0}, wide_only},
+      {"nonzero extents multiplying to 2^63 - 2", {0, 2, 3, 715827883, 2147483647}, wide_only},
+      {"nonzero extents multiplying to 2^63 - 1", {0, 49, 73, 127, 337, 92737, 649657}, too_large},
+      {"0 by 2^62 by 2: 2^63", {0, two62, 2}, too_large},
+      {"0 by 2^63", {0, 2 * two62}, too_large},
+      {"0 by 1e300", {0, 1e300}, too_large},
+      {"0 by 2^31 - 2", {0, 2147483646}, taken},
+      {"0 by 2^31 - 1", {0, 2147483647}, wide_only},
+      {"2^62 by 2^62", {two62}, too_large},
+      {"(2^53 + 2) squared", {9007199254740994.0}, too_large},
+      {"1e300 by 1e300", {1e300}, too_large},
+      {"2^59 by 2: 2^60 elements, one past the count", {two59, 2}, too_large},
+      {"2^59 by 1: counted (2^62 bytes), never held", {two59, 1}, no_memory},
+      {"2^58 by 3", {two59 / 2, 3}, no_memory},
+      {"2^25 by 2^25: 8 PiB", {33554432, 33554432}, no_memory},
   };
   Arrays a;
   for (const auto& c : cases) {
@@ -175,61 +192,21 @@ TEST_F(GenrandCommand, EmptyArraysOfAnyDescribableExtent) {
     SetSeed(4, 5, 6);
     {
       Call call("genrand", 1, args);
-      ASSERT_EQ(call.ok(), c.taken) << call.message();
-      if (c.taken) {
+      ASSERT_EQ(call.ok(), c.outcome.empty()) << call.message();
+      if (call.ok()) {
         EXPECT_EQ(dimensions(call.result()), dims);
         EXPECT_EQ(mxGetNumberOfElements(call.result()), 0u);
       } else {
-        EXPECT_EQ(call.identifier(), "numtoolbox:genrand:tooLarge");
+        EXPECT_EQ(call.identifier(), c.outcome) << call.message();
       }
     }
     double next = Uniform();
     SetSeed(4, 5, 6);
     EXPECT_EQ(next, Uniform()) << "nothing drawn";
   }
-  // A vector of sizes takes the same rule.
+  // A vector of sizes takes the same rules.
   Call call("genrand", 1, {a.row({0, two62})});
   EXPECT_EQ(call.ok(), wide) << call.message();
-}
-
-// Arrays with elements: "too large" for more than a signed size can count
-// the bytes of (2^60 - 1 elements in 64 bits), out of memory for one that
-// can be counted but is larger than the computer's memory and swap. Every
-// size here is far beyond either on any machine; in 32 bits all are past
-// the count (2^28 - 1 elements).
-TEST_F(GenrandCommand, TooLargeToCountOrToHold) {
-  const bool wide = sizeof(void*) == 8;
-  const std::string too_large = "numtoolbox:genrand:tooLarge";
-  const std::string no_memory = wide ? "numtoolbox:genrand:outOfMemory" : too_large;
-  const struct {
-    const char* reason;
-    std::vector<double> sizes;
-    std::string identifier;
-  } cases[] = {
-      {"2^62 by 2^62", {4611686018427387904.0}, too_large},
-      {"(2^53 + 2) squared", {9007199254740994.0}, too_large},
-      {"1e300 by 1e300", {1e300}, too_large},
-      {"2^59 by 2: 2^60 elements, one past the count", {576460752303423488.0, 2}, too_large},
-      {"2^59 by 1: 2^59 elements, the count's half and more", {576460752303423488.0, 1}, no_memory},
-      {"2^58 by 3", {288230376151711744.0, 3}, no_memory},
-      {"2^25 by 2^25: 8 PiB", {33554432, 33554432}, no_memory},
-  };
-  Arrays a;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.reason);
-    std::vector<const mxArray*> args;
-    for (double v : c.sizes)
-      args.push_back(a.scalar(v));
-    SetSeed(4, 5, 6);
-    {
-      Call call("genrand", 1, args);
-      EXPECT_FALSE(call.ok());
-      EXPECT_EQ(call.identifier(), c.identifier) << call.message();
-    }
-    double next = Uniform();
-    SetSeed(4, 5, 6);
-    EXPECT_EQ(next, Uniform()) << "nothing drawn";
-  }
 }
 
 TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
