@@ -303,19 +303,22 @@ Shape size_arguments(const Call& call, int first) {
 
 namespace {
 
-// The bytes of memory and swap space of this computer together, read once:
-// SIZE_MAX where the system does not say, or has more than a size counts.
+// The most bytes a result can take: the computer's memory and swap space
+// together, and never more than PTRDIFF_MAX, past which no block can be had
+// (malloc refuses it: pointer differences within it could not be counted),
+// so that a byte count saturated at SIZE_MAX never passes.
 std::size_t system_memory() {
+  std::size_t most = PTRDIFF_MAX;
 #if defined(__linux__)
   struct sysinfo info;
   if (sysinfo(&info) == 0) {
     unsigned long long units = static_cast<unsigned long long>(info.totalram) + info.totalswap;
     unsigned long long bytes;
-    if (!__builtin_mul_overflow(units, info.mem_unit, &bytes) && bytes < SIZE_MAX)
-      return static_cast<std::size_t>(bytes);
+    if (!__builtin_mul_overflow(units, info.mem_unit, &bytes) && bytes < most)
+      most = static_cast<std::size_t>(bytes);
   }
 #endif
-  return SIZE_MAX;
+  return most;
 }
 
 }  // namespace

@@ -194,11 +194,12 @@ std::size_t result_bytes(const Shape& s, int results = 1);
 
 // Refuses with "Out of memory: the result is larger than the memory and swap
 // space of this computer." (outOfMemory) when `bytes` are more than the
-// computer's memory and swap space together (read once per plug-in; on a
-// system that does not say, no bound but what a size can count). Every
-// element of a result is written, so such a result could never be made:
-// the host would refuse it with its own message, or, where memory is
-// promised beyond what there is, end the process when it is filled.
+// computer's memory and swap space together (read once per plug-in), or
+// than PTRDIFF_MAX, the most any block can be (the bound on a system that
+// does not say its memory; 2^31 - 1 in 32 bits). Every element of a result
+// is written, so such a result could never be made: the host would refuse
+// it with its own message, or, where memory is promised beyond what there
+// is, end the process when it is filled.
 // create_result checks the one result it makes; a command that makes
 // several, or sizes scratch memory by the result, checks their total
 // first.
