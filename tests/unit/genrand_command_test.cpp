@@ -184,16 +184,16 @@ TEST_F(GenrandCommand, SizesAtTheLimitsOfAShape) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     std::vector<const mxArray*> args;
-    std::vector<mwSize> dims;
-    for (double v : c.sizes) {
+    for (double v : c.sizes)
       args.push_back(a.scalar(v));
-      dims.push_back(static_cast<mwSize>(v));
-    }
     SetSeed(4, 5, 6);
     {
       Call call("genrand", 1, args);
       ASSERT_EQ(call.ok(), c.outcome.empty()) << call.message();
       if (call.ok()) {
+        std::vector<mwSize> dims;  // every size taken is a size
+        for (double v : c.sizes)
+          dims.push_back(static_cast<mwSize>(v));
         EXPECT_EQ(dimensions(call.result()), dims);
         EXPECT_EQ(mxGetNumberOfElements(call.result()), 0u);
       } else {
