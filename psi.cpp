@@ -59,6 +59,10 @@ const int32_t largest_tabled_order = 170;
 const int32_t pole_sum_order = 12;
 // A term below this fraction of a sum of like-signed terms changes nothing.
 const double negligible = 0x1p-60;
+// Where the reflection's terms exceed this multiple of their sum, x < 0
+// takes them in double-double (below it their rounding costs at most about
+// this many half units of the last place).
+const double cancelling_ratio = 2;
 
 // The rounding error of s = a + b: a + b = s + e exactly (Knuth's TwoSum).
 double two_sum_error(double a, double b, double s) {
@@ -580,6 +584,114 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
   return to_double(plus(cot_part, inner));
 }
 
+// ---------------------------------------------------------------------------
+// Double-double arithmetic for the reflection where its terms cancel
+// ---------------------------------------------------------------------------
+
+// A value hi + lo with |lo| at most half a unit in the last place of hi.
+struct Double2 {
+  double hi;
+  double lo;
+};
+
+// hi + lo renormalised (Dekker's FastTwoSum, |hi| >= |lo|).
+Double2 renormalised(double hi, double lo) {
+  double s = hi + lo;
+  return {s, lo - (s - hi)};
+}
+
+Double2 plus(Double2 a, Double2 b) {
+  double s = a.hi + b.hi;
+  double e = two_sum_error(a.hi, b.hi, s);
+  return renormalised(s, e + (a.lo + b.lo));
+}
+
+Double2 plus(Double2 a, double b) {
+  return plus(a, Double2{b, 0});
+}
+
+// a b = p + e exactly, by Dekker's splitting (the build has no fused
+// multiply-add); |a|, |b| well inside the range.
+Double2 two_product(double a, double b) {
+  const double splitter = 134217729.0;  // 2^27 + 1
+  double ta = splitter * a;
+  double a1 = ta - (ta - a);
+  double a2 = a - a1;
+  double tb = splitter * b;
+  double b1 = tb - (tb - b);
+  double b2 = b - b1;
+  double p = a * b;
+  double e = ((a1 * b1 - p) + a1 * b2 + a2 * b1) + a2 * b2;
+  return {p, e};
+}
+
+// 1/r to double-double accuracy: q = 1/r rounded, and the residual 1 - q r
+// (q r = p + e exactly, 1 - p exact as p is within a unit of 1) over r.
+Double2 reciprocal(double r) {
+  double q = 1 / r;
+  Double2 p = two_product(q, r);
+  return {q, ((1 - p.hi) - p.lo) / r};
+}
+
+// log 2 split so that e log2_hi is exact for every exponent e of a double.
+const double log2_hi = 0x1.62e42fefa2000p-1;
+const double log2_lo = 7.371002565167799e-13;
+// 2 zeta(2) = pi^2/3 as hi + lo.
+const double two_zeta2_hi = 3.289868133696453;
+const double two_zeta2_lo = 6.081344700796952e-17;
+
+// log s for s >= 1 to double-double accuracy: s = 2^e m, m in [1/sqrt 2,
+// sqrt 2), log s = e log 2 + 2 atanh(f), f = (m - 1)/(m + 1), |f| < 0.172:
+// f in double-double (m - 1 exact, m + 1 with its rounding error), its
+// series 2 f + 2 f^3 (1/3 + f^2/5 + ...) with the terms past 2f (below 1%
+// of it) in double.
+Double2 log_double2(double s) {
+  int e = 0;
+  double m = std::frexp(s, &e);
+  if (m < 0.7071067811865476) {
+    m = 2 * m;
+    e = e - 1;
+  }
+  double a = m - 1;
+  double b = m + 1;
+  double b_lo = two_sum_error(m, 1, b);
+  double f = a / b;
+  Double2 fb = two_product(f, b);
+  double f_lo = ((a - fb.hi) - fb.lo - f * b_lo) / b;
+  double f2 = f * f;
+  double series = 0;
+  for (int j = 12; j >= 1; --j)
+    series = series * f2 + 1.0 / (2 * j + 1);
+  double ed = static_cast<double>(e);
+  Double2 sum = renormalised(ed * log2_hi, 2 * f);
+  sum = plus(sum, 2 * f_lo + (2 * f * f2) * series + ed * log2_lo);
+  return sum;
+}
+
+// psi(x) for x <= -5 next to a pole (|r| < pole_split, r = x - round(x)),
+// where psi(1 - x) ~ log(1 - x) and pi cot(pi r) cancel (about digamma's
+// zeros): the reflection in double-double. psi(s + e), s = 1 - x >= 6, by
+// its asymptotic series with log s in double-double and the rest (below 5%
+// of it) in double; pi cot(pi r) = 1/r - 2 zeta(2) r - ..., 1/r and the
+// first term of the series in double-double, the rest (below 2% of 1/r) in
+// double. Rounded once.
+double digamma_negative_cancelling(double x, double r) {
+  double s = 1 - x;
+  double e = two_sum_error(1, -x, s);
+  double v = 1 / s;
+  double w = v * v;
+  double tail = (0.5 * v + w * series_in(digamma_asymptotic, digamma_asymptotic_terms, w)) -
+                e / (s - 0.5);
+  Double2 inner = plus(log_double2(s), -tail);
+  Double2 cot = reciprocal(r);
+  Double2 first = two_product(two_zeta2_hi, r);
+  double rest = (r * r) * r * series_in(cot_remainder0 + 1, cot_remainder0_terms - 1, r * r);
+  cot = plus(cot, Double2{-first.hi, -(first.lo + two_zeta2_lo * r)});
+  cot = plus(cot, rest);
+  Double2 value = plus(inner, Double2{-cot.hi, -cot.lo});
+  return value.hi + value.lo;
+}
+
 // psi(x) next to its zero z_n in (-n, -n + 1), where the two terms of the
 // reflection cancel: the Taylor series about z_n, in d = x - z_n (x - hi is
 // exact, Sterbenz). Sets `done` when x is close enough to a tabled zero.
@@ -620,6 +732,10 @@ double digamma_near_negative_zero(double x, bool& done) {
     else
       pole = alternating(k) * factorials[k] * std::pow(r, -(k + 1));
     cot_term = pole + cot_remainder(k, r);
+    // The terms cancel to less than half their size: digamma's zeros.
+    if (k == 0 && x <= 1 - asymptotic_start &&
+        std::fabs(inner) + std::fabs(cot_term) > cancelling_ratio * std::fabs(inner - cot_term))
+      return digamma_negative_cancelling(x, r);
   } else {
     // cot(pi r) = tan(pi (1/2 - |r|)) sign(r); 1/2 - |r| is exact.
     double c = std::tan(pi * (0.5 - std::fabs(r)));
