@@ -668,28 +668,58 @@ Double2 log_double2(double s) {
   return sum;
 }
 
-// psi(x) for x <= -5 next to a pole (|r| < pole_split, r = x - round(x)),
-// where psi(1 - x) ~ log(1 - x) and pi cot(pi r) cancel (about digamma's
-// zeros): the reflection in double-double. psi(s + e), s = 1 - x >= 6, by
-// its asymptotic series with log s in double-double and the rest (below 5%
-// of it) in double; pi cot(pi r) = 1/r - 2 zeta(2) r - ..., 1/r and the
-// first term of the series in double-double, the rest (below 2% of 1/r) in
-// double. Rounded once.
-double digamma_negative_cancelling(double x, double r) {
+// pi cot(pi r) for 0 < |r| < pole_split in double-double: 1/r - 2 zeta(2) r
+// - ..., 1/r and the first term of the series in double-double, the rest
+// (below 2% of 1/r) in double.
+Double2 pi_cot_near_pole(double r) {
+  Double2 cot = reciprocal(r);
+  Double2 first = two_product(two_zeta2_hi, r);
+  double u = r * r;
+  double rest = u * r * series_in(cot_remainder0 + 1, cot_remainder0_terms - 1, u);
+  cot = plus(cot, Double2{-first.hi, -(first.lo + two_zeta2_lo * r)});
+  return plus(cot, rest);
+}
+
+// cot(pi r) for pole_split <= |r| <= 1/2 in double-double: tan(u) of sign
+// r, u = pi (1/2 - |r|) in [0, pi/5] (1/2 - |r| exact) as pi_hi d + pi_lo d,
+// and tan u = u + u^3/3 + u^5 T'(u^2) with u^3/3 in double-double and the
+// rest (below 2% of tan u) in double.
+Double2 cot_far_from_pole(double r) {
+  double d = 0.5 - std::fabs(r);
+  Double2 p = two_product(pi, d);
+  Double2 u = renormalised(p.hi, p.lo + pi_lo * d);
+  Double2 u2 = two_product(u.hi, u.hi);
+  Double2 u3 = two_product(u2.hi, u.hi);
+  u3.lo = u3.lo + u2.lo * u.hi + 3 * u2.hi * u.lo;
+  double third = u3.hi / 3;  // u^3/3 = third + (u3 - 3 third)/3
+  Double2 t3 = two_product(third, 3);
+  Double2 cubic = {third, (((u3.hi - t3.hi) - t3.lo) + u3.lo) / 3};
+  double rest = u3.hi * u2.hi * series_in(tan_taylor + 1, tan_taylor_terms - 1, u2.hi);
+  Double2 t = plus(plus(u, cubic), rest);
+  if (r < 0) t = {-t.hi, -t.lo};
+  return t;
+}
+
+// psi(x) for x <= -5 where psi(1 - x) ~ log(1 - x) and pi cot(pi r) =
+// pi_cot cancel (about digamma's zeros): the reflection in double-double.
+// psi(s + e), s = 1 - x >= 6, by its asymptotic series with log s in
+// double-double and the rest (below 5% of it) in double. Rounded once.
+double digamma_negative_cancelling(double x, Double2 pi_cot) {
   double s = 1 - x;
   double e = two_sum_error(1, -x, s);
   double v = 1 / s;
   double w = v * v;
-  double tail = (0.5 * v + w * series_in(digamma_asymptotic, digamma_asymptotic_terms, w)) -
-                e / (s - 0.5);
+  double tail =
+      (0.5 * v + w * series_in(digamma_asymptotic, digamma_asymptotic_terms, w)) - e / (s - 0.5);
   Double2 inner = plus(log_double2(s), -tail);
-  Double2 cot = reciprocal(r);
-  Double2 first = two_product(two_zeta2_hi, r);
-  double rest = (r * r) * r * series_in(cot_remainder0 + 1, cot_remainder0_terms - 1, r * r);
-  cot = plus(cot, Double2{-first.hi, -(first.lo + two_zeta2_lo * r)});
-  cot = plus(cot, rest);
-  Double2 value = plus(inner, Double2{-cot.hi, -cot.lo});
+  Double2 value = plus(inner, Double2{-pi_cot.hi, -pi_cot.lo});
   return value.hi + value.lo;
+}
+
+// Whether the reflection's terms a - b exceed cancelling_ratio times their
+// sum.
+bool cancels(double a, double b) {
+  return std::fabs(a) + std::fabs(b) > cancelling_ratio * std::fabs(a - b);
 }
 
 // psi(x) next to its zero z_n in (-n, -n + 1), where the two terms of the
@@ -733,14 +763,26 @@ double digamma_near_negative_zero(double x, bool& done) {
       pole = alternating(k) * factorials[k] * std::pow(r, -(k + 1));
     cot_term = pole + cot_remainder(k, r);
     // The terms cancel to less than half their size: digamma's zeros.
-    if (k == 0 && x <= 1 - asymptotic_start &&
-        std::fabs(inner) + std::fabs(cot_term) > cancelling_ratio * std::fabs(inner - cot_term))
-      return digamma_negative_cancelling(x, r);
+    if (k == 0 && x <= 1 - asymptotic_start && cancels(inner, cot_term))
+      return digamma_negative_cancelling(x, pi_cot_near_pole(r));
+  } else if (k >= 3) {
+    // P_k magnifies the rounding of cot(pi r) about k/2 times at |r| ~ 0.3:
+    // c = cot(pi r) in double-double, P_k(c) = P_k(c_hi) + c_lo P_k'(c_hi),
+    // P_k' = -P_(k+1)/(1 + c^2).
+    Double2 c = cot_far_from_pole(r);
+    double slope = -cot_derivative(k + 1, c.hi) / (1 + c.hi * c.hi);
+    cot_term = pi_powers[k] * (cot_derivative(k, c.hi) + c.lo * slope);
   } else {
     // cot(pi r) = tan(pi (1/2 - |r|)) sign(r); 1/2 - |r| is exact.
     double c = std::tan(pi * (0.5 - std::fabs(r)));
     if (r < 0) c = -c;
     cot_term = pi_powers[k] * cot_derivative(k, c);
+    if (k == 0 && x <= 1 - asymptotic_start && cancels(inner, cot_term)) {
+      Double2 t = cot_far_from_pole(r);
+      Double2 pi_t = two_product(pi, t.hi);
+      pi_t.lo = pi_t.lo + (pi * t.lo + pi_lo * t.hi);
+      return digamma_negative_cancelling(x, pi_t);
+    }
   }
   return inner - cot_term;
 }
