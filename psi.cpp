@@ -476,9 +476,28 @@ double cot_remainder(int32_t k, double r) {
   return sum;
 }
 
-// d^k/dt^k cot t as the polynomial P_k(c) in c = cot t: P_0 = c,
-// P_(k+1) = -(1 + c^2) P_k'(c). P_k has the parity of k + 1 and all its
-// coefficients the sign (-1)^k, so it is summed in c^2 without cancellation.
+// The coefficients a[0 ... k + 1] of P_k(c) = d^k/dt^k cot t in c = cot t,
+// by the recurrence P_0 = c, P_(k+1) = -(1 + c^2) P_k'(c), k < pole_sum_order
+// + 1. P_k has the parity of k + 1 and all its coefficients the sign (-1)^k.
+void cot_derivative_coefficients(int32_t k, double* a) {
+  for (int32_t i = 0; i <= k + 1; ++i)
+    a[i] = 0;
+  a[1] = 1;
+  for (int32_t m = 0; m < k; ++m) {
+    // degree m + 1 -> m + 2; coefficients of the parity of m + 1 are nonzero
+    double b[pole_sum_order + 3] = {0};
+    for (int32_t i = (m + 1) % 2; i <= m + 1; i += 2) {
+      if (i == 0) continue;
+      b[i - 1] = b[i - 1] - i * a[i];
+      b[i + 1] = b[i + 1] - i * a[i];
+    }
+    for (int32_t i = 0; i <= m + 2; ++i)
+      a[i] = b[i];
+  }
+}
+
+// d^k/dt^k cot t as the polynomial P_k(c) in c = cot t, summed in c^2
+// without cancellation (its coefficients share one sign).
 double cot_derivative(int32_t k, double c) {
   switch (k) {
     case 0:
@@ -490,19 +509,8 @@ double cot_derivative(int32_t k, double c) {
     default:
       break;
   }
-  double a[pole_sum_order + 2] = {0};  // a[i]: coefficient of c^i
-  a[1] = 1;
-  for (int32_t m = 0; m < k; ++m) {
-    // degree m + 1 -> m + 2; coefficients of the parity of m + 1 are nonzero
-    double b[pole_sum_order + 2] = {0};
-    for (int32_t i = (m + 1) % 2; i <= m + 1; i += 2) {
-      if (i == 0) continue;
-      b[i - 1] = b[i - 1] - i * a[i];
-      b[i + 1] = b[i + 1] - i * a[i];
-    }
-    for (int32_t i = 0; i <= m + 2; ++i)
-      a[i] = b[i];
-  }
+  double a[pole_sum_order + 3];
+  cot_derivative_coefficients(k, a);
   double u = c * c;
   int32_t top = k + 1;
   double p = a[top];
@@ -722,6 +730,87 @@ bool cancels(double a, double b) {
   return std::fabs(a) + std::fabs(b) > cancelling_ratio * std::fabs(a - b);
 }
 
+Double2 times(Double2 a, Double2 b) {
+  Double2 p = two_product(a.hi, b.hi);
+  return renormalised(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// a / b to double-double accuracy: q = a_hi / b_hi and the residual a - q b
+// over b_hi.
+Double2 divided(Double2 a, Double2 b) {
+  double q = a.hi / b.hi;
+  Double2 qb = two_product(q, b.hi);
+  double residual = (((a.hi - qb.hi) - qb.lo) + a.lo) - q * b.lo;
+  return renormalised(q, residual / b.hi);
+}
+
+// v^-n for v > 0 and n >= 1 (small enough that v^n is a normal double) in
+// double-double, by binary powering.
+Double2 inverse_power_double2(double v, int32_t n) {
+  Double2 power = {1, 0};
+  Double2 base = {v, 0};
+  for (int32_t m = n; m > 0; m /= 2) {
+    if (m % 2 == 1) power = times(power, base);
+    base = times(base, base);
+  }
+  return divided(Double2{1, 0}, power);
+}
+
+// zeta(k + 1, s + e) in double-double for 2 <= k < pole_sum_order, s >= 1,
+// e below half a unit of s: the terms of zeta_scaled (below the threshold of
+// the asymptotic series) each in double-double, then y^-k/k (1 + k/(2y) +
+// ...) with the terms past k/(2y) (below 6% of the sum) in double.
+Double2 zeta_double2(int32_t k, double s, double e) {
+  int32_t n = k + 1;
+  double threshold = general_threshold(k);
+  Double2 sum = {0, 0};
+  double j = 0;
+  for (; s + j < threshold; j = j + 1) {
+    double v = s + j;
+    double ev = two_sum_error(s, j, v) + e;
+    Double2 t = inverse_power_double2(v, n);
+    t.lo = t.lo - t.hi * (n * (ev / v));
+    sum = plus(sum, t);
+  }
+  double y = s + j;
+  double ey = two_sum_error(s, j, y) + e;
+  double kd = static_cast<double>(k);
+  Double2 lead = divided(inverse_power_double2(y, k), Double2{kd, 0});
+  Double2 half_k_over_y = times(Double2{0.5 * kd, 0}, reciprocal(y));
+  double rest = zeta_tail_relative(k, y) - half_k_over_y.hi;
+  Double2 bracket = plus(plus(Double2{1, 0}, half_k_over_y), rest);
+  Double2 tail = times(lead, bracket);
+  tail.lo = tail.lo - tail.hi * (kd * (ey / y));
+  return plus(sum, tail);
+}
+
+// psi^(k)(x) for even k, 2 <= k < pole_sum_order, x < 0 with pole_split <=
+// |r| <= 1/2, where (-1)^k psi^(k)(1 - x) = -k! zeta(k + 1, 1 - x) and
+// pi^(k+1) P_k(cot(pi r)) cancel (next to the zeros about the
+// half-integers): the reflection in double-double. P_k(c) = c (a_1 + a_3 c^2
+// + ...) with c and a_1 + (the rest, in double) in double-double, pi^(k+1)
+// by powering pi_hi + pi_lo. Rounded once.
+double even_order_negative_cancelling(int32_t k, double x, double r) {
+  double s = 1 - x;
+  double e = two_sum_error(1, -x, s);
+  Double2 zeta = zeta_double2(k, s, e);
+  Double2 inner = times(Double2{-factorials[k], 0}, zeta);
+  Double2 c = cot_far_from_pole(r);
+  double a[pole_sum_order + 3];
+  cot_derivative_coefficients(k, a);
+  double u = c.hi * c.hi;
+  double q = a[k + 1];
+  for (int32_t i = k - 1; i >= 3; i -= 2)
+    q = q * u + a[i];
+  Double2 factor = plus(Double2{a[1], 0}, u * q);
+  Double2 pi_power = {pi, pi_lo};
+  for (int32_t i = 0; i < k; ++i)
+    pi_power = times(pi_power, Double2{pi, pi_lo});
+  Double2 cot = times(times(pi_power, c), factor);
+  Double2 value = plus(inner, Double2{-cot.hi, -cot.lo});
+  return value.hi + value.lo;
+}
+
 // psi(x) next to its zero z_n in (-n, -n + 1), where the two terms of the
 // reflection cancel: the Taylor series about z_n, in d = x - z_n (x - hi is
 // exact, Sterbenz). Sets `done` when x is close enough to a tabled zero.
@@ -765,13 +854,14 @@ double digamma_near_negative_zero(double x, bool& done) {
     // The terms cancel to less than half their size: digamma's zeros.
     if (k == 0 && x <= 1 - asymptotic_start && cancels(inner, cot_term))
       return digamma_negative_cancelling(x, pi_cot_near_pole(r));
-  } else if (k >= 3) {
+  } else if (k >= 2) {
     // P_k magnifies the rounding of cot(pi r) about k/2 times at |r| ~ 0.3:
     // c = cot(pi r) in double-double, P_k(c) = P_k(c_hi) + c_lo P_k'(c_hi),
     // P_k' = -P_(k+1)/(1 + c^2).
     Double2 c = cot_far_from_pole(r);
     double slope = -cot_derivative(k + 1, c.hi) / (1 + c.hi * c.hi);
     cot_term = pi_powers[k] * (cot_derivative(k, c.hi) + c.lo * slope);
+    if (k % 2 == 0 && cancels(inner, cot_term)) return even_order_negative_cancelling(k, x, r);
   } else {
     // cot(pi r) = tan(pi (1/2 - |r|)) sign(r); 1/2 - |r| is exact.
     double c = std::tan(pi * (0.5 - std::fabs(r)));
