@@ -519,6 +519,31 @@ double cot_derivative(int32_t k, double c) {
   return (top % 2 == 1) ? p * c : p;
 }
 
+// P_k(c) as cot_derivative, k >= 2, and its slope P_k'(c) (for the
+// correction of c's rounding).
+double cot_derivative(int32_t k, double c, double& slope) {
+  double u = c * c;
+  if (k == 2) {
+    slope = 2 + 6 * u;
+    return 2 * c * (1 + u);
+  }
+  double a[pole_sum_order + 3];
+  cot_derivative_coefficients(k, a);
+  int32_t top = k + 1;
+  double p = a[top];
+  double q = top * a[top];  // P_k' has the parity of k
+  for (int32_t i = top - 2; i >= 0; i -= 2) {
+    p = p * u + a[i];
+    if (i >= 1) q = q * u + i * a[i];
+  }
+  if (top % 2 == 1) {
+    slope = q;
+    return p * c;
+  }
+  slope = q * c;
+  return p;
+}
+
 // psi^(k)(1 - x) for x < 0: 1 - x = s + e exactly, and psi^(k)(s + e) =
 // psi^(k)(s) + e psi^(k+1)(s), with psi^(k+1)(s) / psi^(k)(s) ~ -k/(s - 1/2)
 // for k >= 1 and psi'(s) ~ 1/(s - 1/2), to the accuracy the tiny e needs.
@@ -666,10 +691,12 @@ Double2 log_double2(double s) {
   double f = a / b;
   Double2 fb = two_product(f, b);
   double f_lo = ((a - fb.hi) - fb.lo - f * b_lo) / b;
+  // 1/3, 1/5, ..., 1/25: f^24/25 is below 2^-60 of 1/3.
+  static const double atanh_series[12] = {1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,
+                                          1.0 / 11, 1.0 / 13, 1.0 / 15, 1.0 / 17,
+                                          1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25};
   double f2 = f * f;
-  double series = 0;
-  for (int j = 12; j >= 1; --j)
-    series = series * f2 + 1.0 / (2 * j + 1);
+  double series = series_in(atanh_series, 12, f2);
   double ed = static_cast<double>(e);
   Double2 sum = renormalised(ed * log2_hi, 2 * f);
   sum = plus(sum, 2 * f_lo + (2 * f * f2) * series + ed * log2_lo);
@@ -690,8 +717,8 @@ Double2 pi_cot_near_pole(double r) {
 
 // cot(pi r) for pole_split <= |r| <= 1/2 in double-double: tan(u) of sign
 // r, u = pi (1/2 - |r|) in [0, pi/5] (1/2 - |r| exact) as pi_hi d + pi_lo d,
-// and tan u = u + u^3/3 + u^5 T'(u^2) with u^3/3 in double-double and the
-// rest (below 2% of tan u) in double.
+// and tan u = u + u^3/3 + u^5 T(u^2) with u^3/3 in double-double and the
+// rest (below 2% of tan u, T economised: psi_tables.inc) in double.
 Double2 cot_far_from_pole(double r) {
   double d = 0.5 - std::fabs(r);
   Double2 p = two_product(pi, d);
@@ -702,24 +729,41 @@ Double2 cot_far_from_pole(double r) {
   double third = u3.hi / 3;  // u^3/3 = third + (u3 - 3 third)/3
   Double2 t3 = two_product(third, 3);
   Double2 cubic = {third, (((u3.hi - t3.hi) - t3.lo) + u3.lo) / 3};
-  double rest = u3.hi * u2.hi * series_in(tan_taylor + 1, tan_taylor_terms - 1, u2.hi);
+  double rest = u3.hi * u2.hi * series_in(tan_rest, tan_rest_terms, u2.hi);
   Double2 t = plus(plus(u, cubic), rest);
   if (r < 0) t = {-t.hi, -t.lo};
   return t;
 }
 
-// psi(x) for x <= -5 where psi(1 - x) ~ log(1 - x) and pi cot(pi r) =
-// pi_cot cancel (about digamma's zeros): the reflection in double-double.
-// psi(s + e), s = 1 - x >= 6, by its asymptotic series with log s in
-// double-double and the rest (below 5% of it) in double. Rounded once.
+// psi(x) for x < 0 where psi(1 - x) and pi cot(pi r) = pi_cot cancel (about
+// digamma's zeros): the reflection in double-double. 1 - x = s + e exactly;
+// below 6, psi(s + e) = psi(y + e_y) - sum_{j<m} 1/(s + e + j), y = s + m
+// >= 6, the terms in double-double; psi(y + e_y) by its asymptotic series
+// with log y in double-double and the rest (below 5% of it) in double.
+// Rounded once.
 double digamma_negative_cancelling(double x, Double2 pi_cot) {
   double s = 1 - x;
   double e = two_sum_error(1, -x, s);
-  double v = 1 / s;
+  Double2 steps = {0, 0};
+  double y = s;
+  double ey = e;
+  if (s < asymptotic_start) {
+    double m = steps_to_asymptotic(s);
+    for (double j = 0; j < m; j = j + 1) {
+      double v = s + j;
+      double ev = two_sum_error(s, j, v) + e;
+      Double2 t = reciprocal(v);
+      t.lo = t.lo - t.hi * (ev / v);
+      steps = plus(steps, t);
+    }
+    y = s + m;
+    ey = two_sum_error(s, m, y) + e;
+  }
+  double v = 1 / y;
   double w = v * v;
   double tail =
-      (0.5 * v + w * series_in(digamma_asymptotic, digamma_asymptotic_terms, w)) - e / (s - 0.5);
-  Double2 inner = plus(log_double2(s), -tail);
+      (0.5 * v + w * series_in(digamma_asymptotic, digamma_asymptotic_terms, w)) - ey / (y - 0.5);
+  Double2 inner = plus(plus(log_double2(y), -tail), Double2{-steps.hi, -steps.lo});
   Double2 value = plus(inner, Double2{-pi_cot.hi, -pi_cot.lo});
   return value.hi + value.lo;
 }
@@ -852,22 +896,22 @@ double digamma_near_negative_zero(double x, bool& done) {
       pole = alternating(k) * factorials[k] * std::pow(r, -(k + 1));
     cot_term = pole + cot_remainder(k, r);
     // The terms cancel to less than half their size: digamma's zeros.
-    if (k == 0 && x <= 1 - asymptotic_start && cancels(inner, cot_term))
+    if (k == 0 && cancels(inner, cot_term))
       return digamma_negative_cancelling(x, pi_cot_near_pole(r));
   } else if (k >= 2) {
     // P_k magnifies the rounding of cot(pi r) about k/2 times at |r| ~ 0.3:
-    // c = cot(pi r) in double-double, P_k(c) = P_k(c_hi) + c_lo P_k'(c_hi),
-    // P_k' = -P_(k+1)/(1 + c^2).
+    // c = cot(pi r) in double-double, P_k(c) = P_k(c_hi) + c_lo P_k'(c_hi).
     Double2 c = cot_far_from_pole(r);
-    double slope = -cot_derivative(k + 1, c.hi) / (1 + c.hi * c.hi);
-    cot_term = pi_powers[k] * (cot_derivative(k, c.hi) + c.lo * slope);
+    double slope = 0;
+    double p = cot_derivative(k, c.hi, slope);
+    cot_term = pi_powers[k] * (p + c.lo * slope);
     if (k % 2 == 0 && cancels(inner, cot_term)) return even_order_negative_cancelling(k, x, r);
   } else {
     // cot(pi r) = tan(pi (1/2 - |r|)) sign(r); 1/2 - |r| is exact.
     double c = std::tan(pi * (0.5 - std::fabs(r)));
     if (r < 0) c = -c;
     cot_term = pi_powers[k] * cot_derivative(k, c);
-    if (k == 0 && x <= 1 - asymptotic_start && cancels(inner, cot_term)) {
+    if (k == 0 && cancels(inner, cot_term)) {
       Double2 t = cot_far_from_pole(r);
       Double2 pi_t = two_product(pi, t.hi);
       pi_t.lo = pi_t.lo + (pi * t.lo + pi_lo * t.hi);

@@ -27,9 +27,10 @@ significant digits, which read back as that double):
                     polynomial in t = x - centre that approximates
                     psi(x) / (x - x0) (near-minimax: Chebyshev interpolation,
                     mpmath.chebyfit), with its relative error bound;
-  tan_taylor        tan u = u + u^3 T(u^2) for |u| <= pi/5: Taylor
-                    coefficients of T, as many as 2^-57 of it needs; and
-                    pi_lo, pi less the nearest double to pi;
+  tan_rest          tan u = u + u^3/3 + u^5 T(u^2) for |u| <= pi/5: T as
+                    a polynomial in u^2 (Chebyshev interpolation,
+                    mpmath.chebyfit) to 2^-54 of it; and pi_lo, pi less
+                    the nearest double to pi;
   digamma_negative_zeros
                     for the zeros z_n of psi in (-n, -n + 1), n = 1 ... 80: z_n
                     as hi + lo, the half-width D_n of the interval around z_n
@@ -255,21 +256,26 @@ def main():
     out.append("const double digamma_zero_taylor[%d] = {" % len(flat))
     out.extend("    %s," % d(v) for v in flat)
     out.append("};")
-    # tan u = u + u^3 T(u^2) for |u| <= pi/5 (the reflection's cot(pi r) for
-    # 0.3 <= |r| <= 1/2 as tan(pi (1/2 - |r|))): Taylor coefficients of T,
-    # 2^2n (2^2n - 1) |B_2n| / (2n)! for n >= 2, until the next term at
-    # u = pi/5 is below TOL of T there. And pi - pi_hi, pi_hi the nearest double.
-    u2 = (mp.pi / 5) ** 2
-    tan_terms = []
-    for n in range(2, 60):
-        c = mpf(2) ** (2 * n) * (mpf(2) ** (2 * n) - 1) * abs(bernoulli(2 * n)) / factorial(2 * n)
-        if c * u2 ** (n - 2) < TOL * mpf(1) / 3 / 4:
-            break
-        tan_terms.append(c)
-    out.append("// tan u = u + u^3 T(u^2), |u| <= pi/5: Taylor coefficients of T, constant first")
-    out.append("const int tan_taylor_terms = %d;" % len(tan_terms))
-    out.append("const double tan_taylor[%d] = {" % len(tan_terms))
-    out.extend("    %s," % d(c) for c in tan_terms)
+    # tan u = u + u^3/3 + u^5 T(u^2) for |u| <= pi/5 (the reflection's
+    # cot(pi r) for 0.3 <= |r| <= 1/2 as tan(pi (1/2 - |r|))): T economised
+    # on [0, (pi/5)^2] (mpmath.chebyfit), with the fewest coefficients that
+    # keep its error below 2^-54 of T (u^5 T is below 2% of tan u).
+    tan_top = (mp.pi / 5) ** 2
+    def tan_rest(z):
+        if z == 0:
+            return mpf(2) / 15
+        u = mp.sqrt(z)
+        return (mp.tan(u) - u - u ** 3 / 3) / u ** 5
+    with mp.workdps(80):
+        for n in range(3, 30):
+            poly, err = chebyfit(tan_rest, [0, tan_top], n, error=True)
+            if err / (mpf(2) / 15) < mpf(2) ** -54:
+                break
+    out.append("// tan u = u + u^3/3 + u^5 T(u^2), |u| <= pi/5: T(z), z = u^2, constant first;")
+    out.append("// its error is below %s of T" % mp.nstr(err / (mpf(2) / 15), 2))
+    out.append("const int tan_rest_terms = %d;" % n)
+    out.append("const double tan_rest[%d] = {" % n)
+    out.extend("    %s," % d(v) for v in reversed(poly))
     out.append("};")
     out.append("// pi - (the nearest double to pi)")
     out.append("const double pi_lo = %s;" % d(mp.pi - float(mp.pi)))
