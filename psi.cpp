@@ -673,11 +673,10 @@ const double log2_lo = 7.371002565167799e-13;
 const double two_zeta2_hi = 3.289868133696453;
 const double two_zeta2_lo = 6.081344700796952e-17;
 
-// log s for s >= 1 to double-double accuracy: s = 2^e m, m in [1/sqrt 2,
-// sqrt 2), log s = e log 2 + 2 atanh(f), f = (m - 1)/(m + 1), |f| < 0.172:
-// f in double-double (m - 1 exact, m + 1 with its rounding error), its
-// series 2 f + 2 f^3 (1/3 + f^2/5 + ...) with the terms past 2f (below 1%
-// of it) in double.
+// log s for s >= 6 to double-double accuracy: s = 2^e m, m in [1/sqrt 2,
+// sqrt 2), log s = e log 2 + log m with e log2_hi exact and log m (|log m| <
+// 0.35, rounded by the math library to within a unit of its last place,
+// about 2^-54 against log s >= log 6) in double.
 Double2 log_double2(double s) {
   int e = 0;
   double m = std::frexp(s, &e);
@@ -685,22 +684,9 @@ Double2 log_double2(double s) {
     m = 2 * m;
     e = e - 1;
   }
-  double a = m - 1;
-  double b = m + 1;
-  double b_lo = two_sum_error(m, 1, b);
-  double f = a / b;
-  Double2 fb = two_product(f, b);
-  double f_lo = ((a - fb.hi) - fb.lo - f * b_lo) / b;
-  // 1/3, 1/5, ..., 1/25: f^24/25 is below 2^-60 of 1/3.
-  static const double atanh_series[12] = {1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,
-                                          1.0 / 11, 1.0 / 13, 1.0 / 15, 1.0 / 17,
-                                          1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25};
-  double f2 = f * f;
-  double series = series_in(atanh_series, 12, f2);
   double ed = static_cast<double>(e);
-  Double2 sum = renormalised(ed * log2_hi, 2 * f);
-  sum = plus(sum, 2 * f_lo + (2 * f * f2) * series + ed * log2_lo);
-  return sum;
+  Double2 sum = renormalised(ed * log2_hi, std::log(m));
+  return plus(sum, ed * log2_lo);
 }
 
 // pi cot(pi r) for 0 < |r| < pole_split in double-double: 1/r - 2 zeta(2) r
