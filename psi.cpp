@@ -247,11 +247,12 @@ double general_threshold(int32_t k) {
 
 // The sum of the asymptotic series of zeta(k + 1, y) after its leading term,
 // relative to that term y^-k / k: k/(2y) + sum_j B_2j/(2j)! (k)_2j y^-2j,
-// with (k)_2j = k (k+1) ... (k+2j-1); stops once a term is negligible.
-double zeta_tail_relative(int32_t k, double y) {
+// with (k)_2j = k (k+1) ... (k+2j-1) (without k/(2y) when with_first is
+// false); stops once a term is negligible.
+double zeta_tail_relative(int32_t k, double y, bool with_first = true) {
   double kd = static_cast<double>(k);
   double w = 1 / (y * y);
-  double sum = kd / (2 * y);
+  double sum = with_first ? kd / (2 * y) : 0.0;
   double rising = kd * (kd + 1) * w;  // (k)_2j y^-2j for j = 1
   for (int j = 1; j <= 31; ++j) {
     double term = bernoulli_ratio[j - 1] * rising;
@@ -807,7 +808,7 @@ Double2 zeta_double2(int32_t k, double s, double e) {
   double kd = static_cast<double>(k);
   Double2 lead = divided(inverse_power_double2(y, k), Double2{kd, 0});
   Double2 half_k_over_y = times(Double2{0.5 * kd, 0}, reciprocal(y));
-  double rest = zeta_tail_relative(k, y) - half_k_over_y.hi;
+  double rest = zeta_tail_relative(k, y, false);
   Double2 bracket = plus(plus(Double2{1, 0}, half_k_over_y), rest);
   Double2 tail = times(lead, bracket);
   tail.lo = tail.lo - tail.hi * (kd * (ey / y));
