@@ -57,6 +57,10 @@ const int32_t largest_tabled_order = 170;
 // at most 1.9 eps where P_k loses up to 32, and from order 16 on it takes
 // less time; below 12 its sums need too many terms.
 const int32_t pole_sum_order = 12;
+// Where the orders 3 to 11 at x > 0 take zeta(k + 1, x) in double-double:
+// its powers x^(k+1) stay normal doubles.
+const double double2_zeta_low = 0x1p-60;
+const double double2_zeta_high = 0x1p60;
 // A term below this fraction of a sum of like-signed terms changes nothing.
 const double negligible = 0x1p-60;
 // Where the reflection's terms exceed this multiple of their sum, x < 0
@@ -401,11 +405,121 @@ Scaled factorial_zeta(int32_t k, double x, double lo) {
   return exp2_scaled(log_value * log2_e);
 }
 
+// ---------------------------------------------------------------------------
+// Double-double arithmetic: the orders 3 to 11 and, at x < 0, the
+// reflection where its terms cancel
+// ---------------------------------------------------------------------------
+
+// A value hi + lo with |lo| at most half a unit in the last place of hi.
+struct Double2 {
+  double hi;
+  double lo;
+};
+
+// hi + lo renormalised (Dekker's FastTwoSum, |hi| >= |lo|).
+Double2 renormalised(double hi, double lo) {
+  double s = hi + lo;
+  return {s, lo - (s - hi)};
+}
+
+Double2 plus(Double2 a, Double2 b) {
+  double s = a.hi + b.hi;
+  double e = two_sum_error(a.hi, b.hi, s);
+  return renormalised(s, e + (a.lo + b.lo));
+}
+
+Double2 plus(Double2 a, double b) {
+  return plus(a, Double2{b, 0});
+}
+
+// a b = p + e exactly, by Dekker's splitting (the build has no fused
+// multiply-add); |a|, |b| well inside the range.
+Double2 two_product(double a, double b) {
+  const double splitter = 134217729.0;  // 2^27 + 1
+  double ta = splitter * a;
+  double a1 = ta - (ta - a);
+  double a2 = a - a1;
+  double tb = splitter * b;
+  double b1 = tb - (tb - b);
+  double b2 = b - b1;
+  double p = a * b;
+  double e = ((a1 * b1 - p) + a1 * b2 + a2 * b1) + a2 * b2;
+  return {p, e};
+}
+
+// 1/r to double-double accuracy: q = 1/r rounded, and the residual 1 - q r
+// (q r = p + e exactly, 1 - p exact as p is within a unit of 1) over r.
+Double2 reciprocal(double r) {
+  double q = 1 / r;
+  Double2 p = two_product(q, r);
+  return {q, ((1 - p.hi) - p.lo) / r};
+}
+
+Double2 times(Double2 a, Double2 b) {
+  Double2 p = two_product(a.hi, b.hi);
+  return renormalised(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// a / b to double-double accuracy: q = a_hi / b_hi and the residual a - q b
+// over b_hi.
+Double2 divided(Double2 a, Double2 b) {
+  double q = a.hi / b.hi;
+  Double2 qb = two_product(q, b.hi);
+  double residual = (((a.hi - qb.hi) - qb.lo) + a.lo) - q * b.lo;
+  return renormalised(q, residual / b.hi);
+}
+
+// v^-n for v > 0 and n >= 1 (v^n a normal double) in
+// double-double, by binary powering.
+Double2 inverse_power_double2(double v, int32_t n) {
+  Double2 power = {1, 0};
+  Double2 base = {v, 0};
+  for (int32_t m = n; m > 0; m /= 2) {
+    if (m % 2 == 1) power = times(power, base);
+    base = times(base, base);
+  }
+  return divided(Double2{1, 0}, power);
+}
+
+// zeta(k + 1, s + e) in double-double for 2 <= k < pole_sum_order, s in
+// [double2_zeta_low, double2_zeta_high],
+// e below half a unit of s: the terms of zeta_scaled (below the threshold of
+// the asymptotic series) each in double-double, then y^-k/k (1 + k/(2y) +
+// ...) with the terms past k/(2y) (below 6% of the sum) in double.
+Double2 zeta_double2(int32_t k, double s, double e) {
+  int32_t n = k + 1;
+  double threshold = general_threshold(k);
+  Double2 sum = {0, 0};
+  double j = 0;
+  for (; s + j < threshold; j = j + 1) {
+    double v = s + j;
+    double ev = two_sum_error(s, j, v) + e;
+    Double2 t = inverse_power_double2(v, n);
+    t.lo = t.lo - t.hi * (n * (ev / v));
+    sum = plus(sum, t);
+  }
+  double y = s + j;
+  double ey = two_sum_error(s, j, y) + e;
+  double kd = static_cast<double>(k);
+  Double2 lead = divided(inverse_power_double2(y, k), Double2{kd, 0});
+  Double2 half_k_over_y = times(Double2{0.5 * kd, 0}, reciprocal(y));
+  double rest = zeta_tail_relative(k, y, false);
+  Double2 bracket = plus(plus(Double2{1, 0}, half_k_over_y), rest);
+  Double2 tail = times(lead, bracket);
+  tail.lo = tail.lo - tail.hi * (kd * (ey / y));
+  return plus(sum, tail);
+}
+
 // psi^(k)(x) for k >= 3 and x > 0. Kept out of line, as the other general
 // paths below: inlined, their frames would burden the fast paths' callers.
 [[gnu::noinline]] double polygamma_positive(int32_t k, double x) {
   double sign = -alternating(k);  // (-1)^(k+1)
   if (x == inf_value) return sign * 0.0;
+  if (k < pole_sum_order && x >= double2_zeta_low && x <= double2_zeta_high) {
+    // k! zeta(k + 1, x) in double-double, rounded once.
+    Double2 z = times(Double2{factorials[k], 0}, zeta_double2(k, x, 0));
+    return sign * (z.hi + z.lo);
+  }
   if (k <= largest_tabled_order) {
     int scale = 0;
     double z = zeta_scaled(k, x, 0, scale);
@@ -618,55 +732,6 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
   return to_double(plus(cot_part, inner));
 }
 
-// ---------------------------------------------------------------------------
-// Double-double arithmetic for the reflection where its terms cancel
-// ---------------------------------------------------------------------------
-
-// A value hi + lo with |lo| at most half a unit in the last place of hi.
-struct Double2 {
-  double hi;
-  double lo;
-};
-
-// hi + lo renormalised (Dekker's FastTwoSum, |hi| >= |lo|).
-Double2 renormalised(double hi, double lo) {
-  double s = hi + lo;
-  return {s, lo - (s - hi)};
-}
-
-Double2 plus(Double2 a, Double2 b) {
-  double s = a.hi + b.hi;
-  double e = two_sum_error(a.hi, b.hi, s);
-  return renormalised(s, e + (a.lo + b.lo));
-}
-
-Double2 plus(Double2 a, double b) {
-  return plus(a, Double2{b, 0});
-}
-
-// a b = p + e exactly, by Dekker's splitting (the build has no fused
-// multiply-add); |a|, |b| well inside the range.
-Double2 two_product(double a, double b) {
-  const double splitter = 134217729.0;  // 2^27 + 1
-  double ta = splitter * a;
-  double a1 = ta - (ta - a);
-  double a2 = a - a1;
-  double tb = splitter * b;
-  double b1 = tb - (tb - b);
-  double b2 = b - b1;
-  double p = a * b;
-  double e = ((a1 * b1 - p) + a1 * b2 + a2 * b1) + a2 * b2;
-  return {p, e};
-}
-
-// 1/r to double-double accuracy: q = 1/r rounded, and the residual 1 - q r
-// (q r = p + e exactly, 1 - p exact as p is within a unit of 1) over r.
-Double2 reciprocal(double r) {
-  double q = 1 / r;
-  Double2 p = two_product(q, r);
-  return {q, ((1 - p.hi) - p.lo) / r};
-}
-
 // log 2 split so that e log2_hi is exact for every exponent e of a double.
 const double log2_hi = 0x1.62e42fefa2000p-1;
 const double log2_lo = 7.371002565167799e-13;
@@ -759,60 +824,6 @@ double digamma_negative_cancelling(double x, Double2 pi_cot) {
 // sum.
 bool cancels(double a, double b) {
   return std::fabs(a) + std::fabs(b) > cancelling_ratio * std::fabs(a - b);
-}
-
-Double2 times(Double2 a, Double2 b) {
-  Double2 p = two_product(a.hi, b.hi);
-  return renormalised(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
-}
-
-// a / b to double-double accuracy: q = a_hi / b_hi and the residual a - q b
-// over b_hi.
-Double2 divided(Double2 a, Double2 b) {
-  double q = a.hi / b.hi;
-  Double2 qb = two_product(q, b.hi);
-  double residual = (((a.hi - qb.hi) - qb.lo) + a.lo) - q * b.lo;
-  return renormalised(q, residual / b.hi);
-}
-
-// v^-n for v > 0 and n >= 1 (small enough that v^n is a normal double) in
-// double-double, by binary powering.
-Double2 inverse_power_double2(double v, int32_t n) {
-  Double2 power = {1, 0};
-  Double2 base = {v, 0};
-  for (int32_t m = n; m > 0; m /= 2) {
-    if (m % 2 == 1) power = times(power, base);
-    base = times(base, base);
-  }
-  return divided(Double2{1, 0}, power);
-}
-
-// zeta(k + 1, s + e) in double-double for 2 <= k < pole_sum_order, s >= 1,
-// e below half a unit of s: the terms of zeta_scaled (below the threshold of
-// the asymptotic series) each in double-double, then y^-k/k (1 + k/(2y) +
-// ...) with the terms past k/(2y) (below 6% of the sum) in double.
-Double2 zeta_double2(int32_t k, double s, double e) {
-  int32_t n = k + 1;
-  double threshold = general_threshold(k);
-  Double2 sum = {0, 0};
-  double j = 0;
-  for (; s + j < threshold; j = j + 1) {
-    double v = s + j;
-    double ev = two_sum_error(s, j, v) + e;
-    Double2 t = inverse_power_double2(v, n);
-    t.lo = t.lo - t.hi * (n * (ev / v));
-    sum = plus(sum, t);
-  }
-  double y = s + j;
-  double ey = two_sum_error(s, j, y) + e;
-  double kd = static_cast<double>(k);
-  Double2 lead = divided(inverse_power_double2(y, k), Double2{kd, 0});
-  Double2 half_k_over_y = times(Double2{0.5 * kd, 0}, reciprocal(y));
-  double rest = zeta_tail_relative(k, y, false);
-  Double2 bracket = plus(plus(Double2{1, 0}, half_k_over_y), rest);
-  Double2 tail = times(lead, bracket);
-  tail.lo = tail.lo - tail.hi * (kd * (ey / y));
-  return plus(sum, tail);
 }
 
 // psi^(k)(x) for even k, 2 <= k < pole_sum_order, x < 0 with pole_split <=
