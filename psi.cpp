@@ -826,13 +826,15 @@ bool cancels(double a, double b) {
   return std::fabs(a) + std::fabs(b) > cancelling_ratio * std::fabs(a - b);
 }
 
-// psi^(k)(x) for even k, 2 <= k < pole_sum_order, x < 0 with pole_split <=
-// |r| <= 1/2, where (-1)^k psi^(k)(1 - x) = -k! zeta(k + 1, 1 - x) and
-// pi^(k+1) P_k(cot(pi r)) cancel (next to the zeros about the
-// half-integers): the reflection in double-double. P_k(c) = c (a_1 + a_3 c^2
-// + ...) with c and a_1 + (the rest, in double) in double-double, pi^(k+1)
-// by powering pi_hi + pi_lo. Rounded once.
-double even_order_negative_cancelling(int32_t k, double x, double r) {
+// psi^(k)(x) for 2 <= k < pole_sum_order, x < 0 with pole_split <= |r| <=
+// 1/2 (r = x - round(x)), by the reflection in double-double:
+// (-1)^k psi^(k)(1 - x) = -k! zeta(k + 1, 1 - x) and pi^(k+1) P_k(cot(pi r))
+// each to double-double accuracy and summed, rounded once. For the orders
+// from 3 the polynomial magnifies the rounding of a cot in double about k/2
+// times at |r| ~ 0.3; for even k the two terms cancel next to the zeros
+// about the half-integers. c = cot(pi r) and P_k(c) in double-double;
+// pi^(k+1) by powering pi_hi + pi_lo.
+double reflection_far_from_pole(int32_t k, double x, double r) {
   double s = 1 - x;
   double e = two_sum_error(1, -x, s);
   Double2 zeta = zeta_double2(k, s, e);
@@ -840,15 +842,18 @@ double even_order_negative_cancelling(int32_t k, double x, double r) {
   Double2 c = cot_far_from_pole(r);
   double a[pole_sum_order + 3];
   cot_derivative_coefficients(k, a);
-  double u = c.hi * c.hi;
-  double q = a[k + 1];
-  for (int32_t i = k - 1; i >= 3; i -= 2)
-    q = q * u + a[i];
-  Double2 factor = plus(Double2{a[1], 0}, u * q);
+  // Horner's rule in u = c^2, in double-double: at |r| ~ 0.3 (c ~ 0.73) the
+  // high powers outweigh the constant term.
+  Double2 u = times(c, c);
+  int32_t low = (k % 2 == 0) ? 1 : 0;
+  Double2 p = {a[k + 1], 0};
+  for (int32_t i = k - 1; i >= low; i -= 2)
+    p = plus(times(p, u), a[i]);
+  if (low == 1) p = times(p, c);
   Double2 pi_power = {pi, pi_lo};
   for (int32_t i = 0; i < k; ++i)
     pi_power = times(pi_power, Double2{pi, pi_lo});
-  Double2 cot = times(times(pi_power, c), factor);
+  Double2 cot = times(pi_power, p);
   Double2 value = plus(inner, Double2{-cot.hi, -cot.lo});
   return value.hi + value.lo;
 }
@@ -879,6 +884,7 @@ double digamma_near_negative_zero(double x, bool& done) {
   }
   double r = offset_to_nearest_whole(x);  // cot(pi x) = cot(pi r)
   if (k >= pole_sum_order) return polygamma_negative_large_order(k, x, r);
+  if (k >= 3 && std::fabs(r) >= pole_split) return reflection_far_from_pole(k, x, r);
   double inner = alternating(k) * reflected_positive(k, x);
   double cot_term;  // d^k/dx^k pi cot(pi x)
   if (std::fabs(r) < pole_split) {
@@ -896,14 +902,14 @@ double digamma_near_negative_zero(double x, bool& done) {
     // The terms cancel to less than half their size: digamma's zeros.
     if (k == 0 && cancels(inner, cot_term))
       return digamma_negative_cancelling(x, pi_cot_near_pole(r));
-  } else if (k >= 2) {
-    // P_k magnifies the rounding of cot(pi r) about k/2 times at |r| ~ 0.3:
-    // c = cot(pi r) in double-double, P_k(c) = P_k(c_hi) + c_lo P_k'(c_hi).
+  } else if (k == 2) {
+    // cot(pi r) in double-double (P_2 nearly doubles its rounding), P_2(c)
+    // = P_2(c_hi) + c_lo P_2'(c_hi); in double-double where the terms cancel.
     Double2 c = cot_far_from_pole(r);
     double slope = 0;
     double p = cot_derivative(k, c.hi, slope);
     cot_term = pi_powers[k] * (p + c.lo * slope);
-    if (k % 2 == 0 && cancels(inner, cot_term)) return even_order_negative_cancelling(k, x, r);
+    if (cancels(inner, cot_term)) return reflection_far_from_pole(k, x, r);
   } else {
     // cot(pi r) = tan(pi (1/2 - |r|)) sign(r); 1/2 - |r| is exact.
     double c = std::tan(pi * (0.5 - std::fabs(r)));
