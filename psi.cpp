@@ -67,6 +67,9 @@ const double negligible = 0x1p-60;
 // takes them in double-double (below it their rounding costs at most about
 // this many half units of the last place).
 const double cancelling_ratio = 2;
+// The same for psi'', whose double-double path is rarely taken (only next to
+// the half-integers): from a lower ratio.
+const double cancelling_ratio_order2 = 1.25;
 
 // The rounding error of s = a + b: a + b = s + e exactly (Knuth's TwoSum).
 double two_sum_error(double a, double b, double s) {
@@ -502,9 +505,9 @@ Double2 zeta_double2(int32_t k, double s, double e) {
   double ey = two_sum_error(s, j, y) + e;
   double kd = static_cast<double>(k);
   Double2 lead = divided(inverse_power_double2(y, k), Double2{kd, 0});
-  Double2 half_k_over_y = times(Double2{0.5 * kd, 0}, reciprocal(y));
-  double rest = zeta_tail_relative(k, y, false);
-  Double2 bracket = plus(plus(Double2{1, 0}, half_k_over_y), rest);
+  // 1 + k/(2y) + the rest, the rest summed apart (below 6% of the bracket;
+  // summed with k/(2y) it would carry that sum's larger rounding).
+  Double2 bracket = plus(plus(Double2{1, 0}, 0.5 * kd / y), zeta_tail_relative(k, y, false));
   Double2 tail = times(lead, bracket);
   tail.lo = tail.lo - tail.hi * (kd * (ey / y));
   return plus(sum, tail);
@@ -769,20 +772,15 @@ Double2 pi_cot_near_pole(double r) {
 
 // cot(pi r) for pole_split <= |r| <= 1/2 in double-double: tan(u) of sign
 // r, u = pi (1/2 - |r|) in [0, pi/5] (1/2 - |r| exact) as pi_hi d + pi_lo d,
-// and tan u = u + u^3/3 + u^5 T(u^2) with u^3/3 in double-double and the
-// rest (below 2% of tan u, T economised: psi_tables.inc) in double.
+// and tan u = u + u^3 (1/3 + u^2 T(u^2)) with the terms past u (below 14% of
+// tan u, T economised: psi_tables.inc) in double.
 Double2 cot_far_from_pole(double r) {
   double d = 0.5 - std::fabs(r);
   Double2 p = two_product(pi, d);
   Double2 u = renormalised(p.hi, p.lo + pi_lo * d);
-  Double2 u2 = two_product(u.hi, u.hi);
-  Double2 u3 = two_product(u2.hi, u.hi);
-  u3.lo = u3.lo + u2.lo * u.hi + 3 * u2.hi * u.lo;
-  double third = u3.hi / 3;  // u^3/3 = third + (u3 - 3 third)/3
-  Double2 t3 = two_product(third, 3);
-  Double2 cubic = {third, (((u3.hi - t3.hi) - t3.lo) + u3.lo) / 3};
-  double rest = u3.hi * u2.hi * series_in(tan_rest, tan_rest_terms, u2.hi);
-  Double2 t = plus(plus(u, cubic), rest);
+  double u2 = u.hi * u.hi;
+  double rest = (u2 * u.hi) * (1.0 / 3 + u2 * series_in(tan_rest, tan_rest_terms, u2));
+  Double2 t = plus(u, rest);
   if (r < 0) t = {-t.hi, -t.lo};
   return t;
 }
@@ -820,10 +818,9 @@ double digamma_negative_cancelling(double x, Double2 pi_cot) {
   return value.hi + value.lo;
 }
 
-// Whether the reflection's terms a - b exceed cancelling_ratio times their
-// sum.
-bool cancels(double a, double b) {
-  return std::fabs(a) + std::fabs(b) > cancelling_ratio * std::fabs(a - b);
+// Whether the reflection's terms a - b exceed ratio times their sum.
+bool cancels(double a, double b, double ratio = cancelling_ratio) {
+  return std::fabs(a) + std::fabs(b) > ratio * std::fabs(a - b);
 }
 
 // psi^(k)(x) for 2 <= k < pole_sum_order, x < 0 with pole_split <= |r| <=
@@ -909,7 +906,7 @@ double digamma_near_negative_zero(double x, bool& done) {
     double slope = 0;
     double p = cot_derivative(k, c.hi, slope);
     cot_term = pi_powers[k] * (p + c.lo * slope);
-    if (cancels(inner, cot_term)) return reflection_far_from_pole(k, x, r);
+    if (cancels(inner, cot_term, cancelling_ratio_order2)) return reflection_far_from_pole(k, x, r);
   } else {
     // cot(pi r) = tan(pi (1/2 - |r|)) sign(r); 1/2 - |r| is exact.
     double c = std::tan(pi * (0.5 - std::fabs(r)));
