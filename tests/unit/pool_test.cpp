@@ -108,7 +108,7 @@ TEST(Pool, AThreadThatCannotStartLeavesItsWorkToTheOthers) {
 }
 
 TEST(Pool, DestructionJoinsEveryWorker) {
-  const std::set<long> before = thread_ids();
+  const std::set<long> before = thread_ids_before_workers();
   {
     parallel::Pool pool;
     Tally tally(64);

@@ -23,6 +23,15 @@ inline std::set<long> thread_ids() {
   return ids;
 }
 
+// The ids of this process's threads once a first thread has been started and
+// joined: ThreadSanitizer starts a thread of its own at a process's first
+// thread start, which a count of the workers started since must not take for
+// one of them. The snapshot to take before starting workers.
+inline std::set<long> thread_ids_before_workers() {
+  std::thread([] {}).join();
+  return thread_ids();
+}
+
 // The threads listed now that are not among `before`: the ones started since.
 inline std::set<long> threads_since(const std::set<long>& before) {
   std::set<long> started;

@@ -300,7 +300,7 @@ TEST(ThreadedCommands, UnloadingStopsTheWorkers) {
     // pool: unloading once stops it, so the count starts without workers.
     mexhost::Plugin first = mexhost::load_plugin(path);
     mexhost::unload_plugin(first);
-    const std::set<long> before = thread_ids();
+    const std::set<long> before = thread_ids_before_workers();
     for (int round = 0; round < 10; ++round) {
       SCOPED_TRACE(round);
       mexhost::Plugin plugin = mexhost::load_plugin(path);
