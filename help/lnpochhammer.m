@@ -1,4 +1,4 @@
-%LNPOCHHAMMER  Log rising factorial log (x)_n and its derivatives in x.
+%LNPOCHHAMMER  Log Pochhammer symbol (rising factorial) log (x)_n, a log gamma difference.
 %   P = LNPOCHHAMMER(X, N) returns log (x)_n = log x(x+1)...(x+n-1), the
 %   log of the Pochhammer symbol, for the elements of X and N.
 %   [P, DP] = LNPOCHHAMMER(X, N) also returns its derivative in x,

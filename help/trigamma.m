@@ -1,4 +1,4 @@
-%TRIGAMMA  Second derivative of the logarithm of the gamma function, psi'(x).
+%TRIGAMMA  Psi function psi'(x) = polygamma(1, x), derivative of digamma, fast.
 %   Y = TRIGAMMA(X) returns an array of the size of X whose every element is
 %   psi'(x), the derivative of digamma, of the element of X at the same
 %   position: the same function as Octave's psi(1, X), for every real x,

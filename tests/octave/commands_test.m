@@ -22,3 +22,39 @@
 %!   listed = unique (regexp (text, ['numtoolbox:' names{k} ':[A-Za-z0-9]+'], "match"));
 %!   assert (listed, unique (identifiers{k}), ["the identifiers in help " names{k}]);
 %! endfor
+
+## lookfor finds each command by the words its users search for: lookfor reads
+## the first sentence of the help text alone (a folder without a help cache
+## is searched by that sentence, not by the function names), so the H1 lines
+## must carry these words.
+%!test
+%! cases = {
+%!   "gamma",        {"digamma", "trigamma", "tetragamma", "polygamma", "lnpochhammer", "mvgammaln"}, "the family's name"
+%!   "digamma",      {"digamma", "trigamma", "tetragamma", "polygamma"}, "its derivatives by their parent"
+%!   "polygamma",    {"digamma", "trigamma", "tetragamma", "polygamma"}, "the fast forms as orders of polygamma"
+%!   "psi",          {"digamma", "trigamma", "tetragamma", "polygamma"}, "the usual symbol, Octave's name"
+%!   "derivative",   {"digamma", "trigamma", "tetragamma", "polygamma"}, "what they are"
+%!   "gammaln",      {"digamma"}, "the function it is the derivative of, by Octave's name"
+%!   "log",          {"digamma", "lnpochhammer", "logsum", "logsumexp", "mvgammaln"}, "log-domain work"
+%!   "exponential",  {"logsum", "logsumexp"}, "log of a sum of exponentials"
+%!   "pochhammer",   {"lnpochhammer"}, "the symbol's name"
+%!   "factorial",    {"lnpochhammer"}, "rising factorial"
+%!   "multivariate", {"mvgammaln"}, "multivariate gamma"
+%!   "wishart",      {"mvgammaln"}, "the family it normalises"
+%!   "random",       {"genrand", "genstate"}, "random numbers and their generator's seed"
+%!   "uniform",      {"genrand"}, "the distribution drawn"
+%!   "rand",         {"genrand", "genstate"}, "Octave's name for it"
+%!   "seed",         {"genrand", "genstate"}, "seeding"
+%!   "sparse",       {"fillsparse"}, "sparse matrices"
+%!   "member",       {"ismember_sorted"}, "membership"
+%!   "sorted",       {"ismember_sorted"}, "sorted input"
+%!   "thread",       {"numtoolbox_threads"}, "the thread count"
+%!   "parallel",     {"numtoolbox_threads"}, "parallel work"
+%! };
+%! ours = command_table ();
+%! for k = 1:rows (cases)
+%!   found = lookfor (cases{k, 1});
+%!   missing = setdiff (intersect (cases{k, 2}, ours), found);
+%!   assert (isempty (missing), "lookfor %s (%s) misses %s", cases{k, 1}, cases{k, 3},
+%!           strjoin (missing, ", "));
+%! endfor
