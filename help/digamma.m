@@ -1,4 +1,4 @@
-%DIGAMMA  Psi function psi(x) = polygamma(0, x), derivative of log gamma (gammaln), fast.
+%DIGAMMA  Psi function psi(x) = polygamma(0, x), derivative of log gamma.
 %   Y = DIGAMMA(X) returns an array of the size of X whose every element is
 %   psi(x) = gamma'(x)/gamma(x) of the element of X at the same position,
 %   the same function as psi(X) (Octave's psi(0, X)), for every real x.

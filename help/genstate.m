@@ -1,4 +1,4 @@
-%GENSTATE  Read, set or reset the seed (state) of the random number generator of genrand.
+%GENSTATE  Read, set or reset the seed of genrand's random numbers.
 %   SEED = GENSTATE returns the seed in force and changes nothing.
 %   GENSTATE(0) first returns the generator to its default seed, [1; 2; 3].
 %   GENSTATE(NEW_SEED), NEW_SEED three numbers, first makes them the seed.

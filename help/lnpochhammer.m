@@ -1,4 +1,4 @@
-%LNPOCHHAMMER  Log Pochhammer symbol (rising factorial) log (x)_n, a log gamma difference.
+%LNPOCHHAMMER  Log Pochhammer symbol (rising factorial), a log gamma ratio.
 %   P = LNPOCHHAMMER(X, N) returns log (x)_n = log x(x+1)...(x+n-1), the
 %   log of the Pochhammer symbol, for the elements of X and N.
 %   [P, DP] = LNPOCHHAMMER(X, N) also returns its derivative in x,

@@ -1,4 +1,4 @@
-%LOGSUM  Log of a sum of two exponentials, log(exp(a) + exp(b)), without overflow.
+%LOGSUM  Log of a sum of two exponentials, log(exp(a) + exp(b)).
 %   Y = LOGSUM(A, B) returns log(exp(a) + exp(b)) for the elements of A and
 %   B, computed without forming exp(a) or exp(b), so that log-domain values
 %   far above 709 or far below -745 neither overflow nor vanish. A and B

@@ -1,4 +1,4 @@
-%LOGSUMEXP  Log of a sum of exponentials, log(sum(exp(x))), without overflow or underflow.
+%LOGSUMEXP  Log of a sum of exponentials, log(sum(exp(x))), safely.
 %   Y = LOGSUMEXP(X) is log(sum(exp(X))) along the first dimension of X whose
 %   size is not 1, as SUM chooses it; Y = LOGSUMEXP(X, DIM) along dimension
 %   DIM. Y has the size of SUM(X) or SUM(X, DIM): 1 along the dimension

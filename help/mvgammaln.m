@@ -1,4 +1,4 @@
-%MVGAMMALN  Log of the multivariate gamma function, log Gamma_d(x), as in Wishart densities.
+%MVGAMMALN  Log of the multivariate gamma function, as in Wishart densities.
 %   Y = MVGAMMALN(X, D) returns log Gamma_d(x) for the elements of X and D:
 %     log Gamma_d(x) = d(d-1)/4 log(pi) + sum_{j=1..d} gammaln(x + (1-j)/2),
 %   summed in increasing j, without forming Gamma_d(x), which overflows

@@ -1,4 +1,4 @@
-%TETRAGAMMA  Psi function psi''(n) = polygamma(2, n), second derivative of digamma, fast.
+%TETRAGAMMA  Psi function psi''(n) = polygamma(2, n), 2nd derivative of digamma.
 %   X = TETRAGAMMA(N) returns an array of the size of N whose every element
 %   is the tetragamma function of the element of N at the same position:
 %   psi''(n), the second derivative of digamma psi(n) = gamma'(n)/gamma(n),

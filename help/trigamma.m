@@ -1,4 +1,4 @@
-%TRIGAMMA  Psi function psi'(x) = polygamma(1, x), derivative of digamma, fast.
+%TRIGAMMA  Psi function psi'(x) = polygamma(1, x), derivative of digamma.
 %   Y = TRIGAMMA(X) returns an array of the size of X whose every element is
 %   psi'(x), the derivative of digamma, of the element of X at the same
 %   position: the same function as Octave's psi(1, X), for every real x,

@@ -23,10 +23,11 @@
 %!   assert (listed, unique (identifiers{k}), ["the identifiers in help " names{k}]);
 %! endfor
 
-## lookfor finds each command by the words its users search for: lookfor reads
-## the first sentence of the help text alone (a folder without a help cache
-## is searched by that sentence, not by the function names), so the H1 lines
-## must carry these words.
+## lookfor finds each command by the words its users search for. It reads the
+## first sentence of the help text alone, so the H1 lines must carry these
+## words, and within their first 80 characters: a folder without a help cache
+## is searched by the whole sentence, but an installed package by its cache,
+## which keeps 80 (get_first_help_sentence's default).
 %!test
 %! cases = {
 %!   "gamma",        {"digamma", "trigamma", "tetragamma", "polygamma", "lnpochhammer", "mvgammaln"}, "the family's name"
@@ -34,7 +35,6 @@
 %!   "polygamma",    {"digamma", "trigamma", "tetragamma", "polygamma"}, "the fast forms as orders of polygamma"
 %!   "psi",          {"digamma", "trigamma", "tetragamma", "polygamma"}, "the usual symbol, Octave's name"
 %!   "derivative",   {"digamma", "trigamma", "tetragamma", "polygamma"}, "what they are"
-%!   "gammaln",      {"digamma"}, "the function it is the derivative of, by Octave's name"
 %!   "log",          {"digamma", "lnpochhammer", "logsum", "logsumexp", "mvgammaln"}, "log-domain work"
 %!   "exponential",  {"logsum", "logsumexp"}, "log of a sum of exponentials"
 %!   "pochhammer",   {"lnpochhammer"}, "the symbol's name"
@@ -53,8 +53,13 @@
 %! };
 %! ours = command_table ();
 %! for k = 1:rows (cases)
-%!   found = lookfor (cases{k, 1});
-%!   missing = setdiff (intersect (cases{k, 2}, ours), found);
+%!   expected = intersect (cases{k, 2}, ours);
+%!   missing = setdiff (expected, lookfor (cases{k, 1}));
 %!   assert (isempty (missing), "lookfor %s (%s) misses %s", cases{k, 1}, cases{k, 3},
 %!           strjoin (missing, ", "));
+%!   for c = expected
+%!     assert (! isempty (strfind (lower (get_first_help_sentence (c{1})), cases{k, 1})),
+%!             "%s: no '%s' in the 80 characters a package's help cache keeps", c{1},
+%!             cases{k, 1});
+%!   endfor
 %! endfor
