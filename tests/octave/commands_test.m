@@ -23,11 +23,13 @@
 %!   assert (listed, unique (identifiers{k}), ["the identifiers in help " names{k}]);
 %! endfor
 
-## lookfor finds each command by the words its users search for. It reads the
-## first sentence of the help text alone, so the H1 lines must carry these
-## words, and within their first 80 characters: a folder without a help cache
-## is searched by the whole sentence, but an installed package by its cache,
-## which keeps 80 (get_first_help_sentence's default).
+## lookfor finds each command by the words its users search for. It matches
+## the first sentence of the help text alone, lowered, so the H1 lines must
+## carry these words, and within their first 80 characters: a folder without
+## a help cache is searched by the whole sentence, but an installed package by
+## its cache, which keeps 80 (get_first_help_sentence's default). Each word is
+## looked for in that part of each H1 line, as lookfor does; lookfor itself
+## runs once (it reads the whole path, which takes long under memcheck).
 %!test
 %! cases = {
 %!   "gamma",        {"digamma", "trigamma", "tetragamma", "polygamma", "lnpochhammer", "mvgammaln"}, "the family's name"
@@ -52,14 +54,13 @@
 %!   "parallel",     {"numtoolbox_threads"}, "parallel work"
 %! };
 %! ours = command_table ();
+%! found = lookfor ("digamma");
+%! assert (isempty (setdiff (intersect (cases{2, 2}, ours), found)), "lookfor digamma");
 %! for k = 1:rows (cases)
 %!   expected = intersect (cases{k, 2}, ours);
-%!   missing = setdiff (expected, lookfor (cases{k, 1}));
-%!   assert (isempty (missing), "lookfor %s (%s) misses %s", cases{k, 1}, cases{k, 3},
-%!           strjoin (missing, ", "));
 %!   for c = expected
 %!     assert (! isempty (strfind (lower (get_first_help_sentence (c{1})), cases{k, 1})),
-%!             "%s: no '%s' in the 80 characters a package's help cache keeps", c{1},
-%!             cases{k, 1});
+%!             ["lookfor %s (%s) misses %s: not in the 80 characters a package's "
+%!              "help cache keeps"], cases{k, 1}, cases{k, 3}, c{1});
 %!   endfor
 %! endfor
