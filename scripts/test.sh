@@ -3,17 +3,16 @@
 # scripts/trees.sh's TEST_PRESETS (64-bit and 32-bit with our own MEX host,
 # GNU Octave, 64-bit under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and our host and Octave once more with the interleaved-complex interface),
-# runs each tree's CTest suite, compares the builds bit for bit, checks that
-# every accuracy figure of the documents is what this build measures, runs
-# the fuzzers of both complex interfaces for a fixed number of inputs each
-# (scripts/fuzz.sh), and ends with one line "N passed, N failed" over all of
-# it, after the time each phase took.
+# runs each tree's CTest suite (the x64 tree's checks that every accuracy
+# figure of the documents is what this build measures), compares the builds
+# bit for bit, runs the fuzzers of both complex interfaces for a fixed number
+# of inputs each (scripts/fuzz.sh), and ends with one line "N passed, N
+# failed" over all of it, after the time each phase took.
 #
 # The trees are built one after another, each with every processor; each
 # tree's suite starts as soon as the tree is built and runs while the next
-# ones build, and the accuracy check starts once the x64 tree is there. So
-# the long single-core tests of the octave tree (built first) overlap the
-# rest of the work instead of ending it.
+# ones build. So the long single-core tests of the octave tree (built first)
+# overlap the rest of the work instead of ending it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/trees.sh
@@ -51,15 +50,6 @@ suite() {
   phase_time "ctest $preset" $((SECONDS - t0))
 }
 
-# accuracy: every accuracy figure of the documents against a fresh measurement.
-accuracy() {
-  local t0=$SECONDS
-  /usr/bin/python3 scripts/accuracy.py --check --helper build/x64/bench/accuracy_eval \
-    > "$results/accuracy.log" 2>&1
-  echo $? > "$results/accuracy.status"
-  phase_time "accuracy figures" $((SECONDS - t0))
-}
-
 suites=()     # the presets whose suites were started, in order
 pids=()       # and the process of each
 for preset in "${TEST_PRESETS[@]}"; do
@@ -76,11 +66,6 @@ for preset in "${TEST_PRESETS[@]}"; do
   suite "$preset" &
   suites+=("$preset")
   pids+=($!)
-  if [[ $preset == x64 ]]; then
-    echo "== accuracy figures: check started"
-    accuracy &
-    accuracy_pid=$!
-  fi
 done
 
 echo "== fuzz: every fuzz target for a fixed number of inputs"
@@ -113,7 +98,7 @@ fi
 rm -rf "$dumps"
 phase_time "the builds against each other" $((SECONDS - t0))
 
-# The suites and the accuracy check, in the order they were started.
+# The suites, in the order they were started.
 for i in "${!suites[@]}"; do
   preset=${suites[$i]}
   wait "${pids[$i]}"
@@ -124,14 +109,6 @@ for i in "${!suites[@]}"; do
   failed=$((failed + f))
   [[ $f -eq 0 ]] || echo "FAILED: $f of the $preset tree's tests"
 done
-echo "== accuracy figures: the documents against a fresh measurement"
-if [[ -n ${accuracy_pid:-} ]]; then
-  wait "$accuracy_pid"
-  cat "$results/accuracy.log"
-  count "accuracy figures" "$(cat "$results/accuracy.status")"
-else
-  count "accuracy figures (no x64 tree)" 1
-fi
 rm -rf "$results"
 
 echo "== time per phase (phases overlap; processors: $jobs)"
