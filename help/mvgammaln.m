@@ -1,4 +1,4 @@
-%MVGAMMALN  Logarithm of the multivariate gamma function, log Gamma_d(x).
+%MVGAMMALN  Log of the multivariate gamma function, as in Wishart densities.
 %   Y = MVGAMMALN(X, D) returns log Gamma_d(x) for the elements of X and D:
 %     log Gamma_d(x) = d(d-1)/4 log(pi) + sum_{j=1..d} gammaln(x + (1-j)/2),
 %   summed in increasing j, without forming Gamma_d(x), which overflows
@@ -21,7 +21,8 @@
 %
 %   The values are the library's gammaln2:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values at up to 3000 sampled points per domain: the largest
+%   found, not a bound (scripts/accuracy.py):
 %     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.3e4 / 1.5e3
 %     d = 1 ... 10, x in [50, 1e6)               1.8e3 / 16
 %
