@@ -1,0 +1,441 @@
+// loggamma.cpp -- the log-gamma family to full double accuracy.
+//
+// log |Gamma(x)|, x > 0:
+//   x < 0.4375           log Gamma(1 + x) - log x, the first term from the
+//                        Taylor piece about 1 + j/8 nearest 1 + x, its offset
+//                        t = x - j/8 exact (1 + x itself is never formed);
+//   0.4375 <= x < 8.25   the Taylor piece about the nearest c = j/8,
+//                        |t| = |x - c| <= 1/16, exact;
+//   8.25 <= x < 32       the piece about the nearest c = j/2, |t| <= 1/4;
+//   x >= 32              Stirling's series (A&S 6.1.40),
+//                        x (log x - 1) - log(x)/2 + log(2 pi)/2 + S(1/x),
+//                        the product x (log x - 1) carried as hi + lo.
+// A piece is a0 + a1 t + t^2 (a2 + a3 t + ...), a0 = log Gamma(c) and
+// a1 = psi(c) as pairs hi + lo, a1 t and its sum with a0 carried exactly
+// (fused multiply-add, TwoSum), so the value keeps its relative accuracy at
+// the zeros 1 and 2, which are centres (a0 = 0). The coefficients are
+// loggamma_tables.inc, written by scripts/loggamma_tables.py with mpmath.
+// x < 0: on (-0.4375, 0) log Gamma(1 + x) - log|x| as above (no
+// cancellation: both terms are positive); below, the reflection
+//   log |Gamma(x)| = log(pi / |x sin(pi x)|) - log Gamma(-x),
+// with sin(pi x) from the exact reduction r = x - round(x).
+//
+// All arithmetic is IEEE double in the order written; the build forbids
+// contracting into fused multiply-adds, and the explicit std::fma calls give
+// the exact error of a product, on every machine the same bits.
+
+#include "loggamma.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "psi.h"
+
+namespace {
+
+#include "loggamma_tables.inc"
+
+const double nan_value = std::numeric_limits<double>::quiet_NaN();
+const double inf_value = std::numeric_limits<double>::infinity();
+const double pi = 3.141592653589793;  // the nearest double to pi
+
+// The ranges of the pieces and the start of Stirling's series (the table
+// script's PIECE_GRIDS and STIRLING_START).
+const double eighths_start = 0.4375;  // the first centre 4/8 less 1/16
+const double halves_start = 8.25;     // the first centre 17/2 less 1/4
+const double stirling_start = 32;
+// From here Stirling's series needs two terms, and from the next one: the
+// first term left out is below 2^-60 of the value.
+const double stirling_two_terms = 1024;
+const double stirling_one_term = 67108864;  // 2^26
+// Above this the product x (log x - 1) is formed on x scaled by 2^-128, so
+// that its error term stays in range.
+const double product_scale_start = 0x1p900;
+// Every double at or beyond this magnitude is a whole number.
+const double all_whole = 0x1p52;
+
+// The rounding error of s = a + b: a + b = s + e exactly (Knuth's TwoSum).
+double two_sum_error(double a, double b, double s) {
+  double bb = s - a;
+  return (a - (s - bb)) + (b - bb);
+}
+
+// The rounding error of p = a * b: a * b = p + e exactly, barring underflow.
+double product_error(double a, double b, double p) {
+  return std::fma(a, b, -p);
+}
+
+double from_piece(const LogGammaPiece& piece, double t) {
+  double q = piece.a[piece.count - 1];
+  for (int i = piece.count - 2; i >= 0; --i)
+    q = q * t + piece.a[i];
+  double linear = piece.a1_hi * t;
+  double linear_error = product_error(piece.a1_hi, t, linear);
+  double s = piece.a0_hi + linear;
+  double s_error = two_sum_error(piece.a0_hi, linear, s);
+  double tail = ((t * t) * q + piece.a1_lo * t) + ((linear_error + s_error) + piece.a0_lo);
+  return s + tail;
+}
+
+// log Gamma(1 + x) for -0.4375 < x < 0.4375 from the piece about 1 + j/8,
+// j = round(8x); x - j/8 is exact (Sterbenz) for j != 0 and is x for j = 0.
+double loggamma_one_plus(double x) {
+  double j = std::floor(8 * x + 0.5);
+  return from_piece(loggamma_eighths[static_cast<int>(j) + 4], x - j / 8);
+}
+
+// Stirling's series after its leading terms, S(x) = sum_k c_k / x^(2k-1).
+double stirling_series(double x) {
+  double z = 1 / x;
+  if (x >= stirling_one_term) return z * stirling[0];
+  double z2 = z * z;
+  if (x >= stirling_two_terms) return z * (stirling[0] + z2 * stirling[1]);
+  double s = stirling[6];
+  for (int k = 5; k >= 0; --k)
+    s = s * z2 + stirling[k];
+  return z * s;
+}
+
+// log Gamma(x) for finite x > 0.
+double loggamma_positive(double x) {
+  if (x < eighths_start) return loggamma_one_plus(x) - std::log(x);
+  if (x < halves_start) {
+    double j = std::floor(8 * x + 0.5);
+    return from_piece(loggamma_eighths[static_cast<int>(j) - 4], x - j / 8);
+  }
+  if (x < stirling_start) {
+    double j = std::floor(2 * x + 0.5);
+    return from_piece(loggamma_halves[static_cast<int>(j) - 17], x - j / 2);
+  }
+  double l = std::log(x);
+  double u = l - 1;  // exact: 1 is a multiple of the unit in the last place of l
+  double hi, lo;
+  if (x < product_scale_start) {
+    hi = x * u;
+    lo = product_error(x, u, hi);
+  } else {
+    double scaled = x * 0x1p-128;
+    hi = scaled * u;
+    lo = product_error(scaled, u, hi) * 0x1p128;
+    hi = hi * 0x1p128;
+  }
+  double rest = ((half_log_two_pi_hi - 0.5 * l) + stirling_series(x)) + (lo + half_log_two_pi_lo);
+  return hi + rest;
+}
+
+}  // namespace
+
+/*
+ * loggamma_sign(x, sign) = log |Gamma(x)|, with the sign of Gamma(x).
+ *
+ * Method: see the head of this file.
+ * Accuracy: docs/accuracy.md (scripts/accuracy.py), relative to the value,
+ * or to the sum of the magnitudes of the reflection's two terms where they
+ * cancel to less than 1/100 of it.
+ * Special values: +inf with sign +1 at +0, +inf and -inf and at the poles
+ * -1, -2, ... (every x <= -2^52); +inf with sign -1 at -0; NaN (sign +1) for
+ * NaN; +0 at 1 and 2.
+ */
+double loggamma_sign(double x, int* sign) {
+  *sign = 1;
+  if (std::isnan(x)) return x;
+  if (x > 0) return x == inf_value ? inf_value : loggamma_positive(x);
+  if (x == 0) {
+    if (std::signbit(x)) *sign = -1;
+    return inf_value;
+  }
+  if (x <= -all_whole) return inf_value;  // -inf and the whole numbers there
+  if (x > -eighths_start) {
+    *sign = -1;
+    return loggamma_one_plus(x) - std::log(-x);
+  }
+  double whole = std::round(x);
+  double r = x - whole;  // exact, |r| <= 1/2
+  if (r == 0) return inf_value;
+  // Gamma(x) = pi / (sin(pi x) Gamma(1 - x)), sin(pi x) = (-1)^whole sin(pi r).
+  bool odd = std::fmod(whole, 2.0) != 0;
+  if ((r < 0) != odd) *sign = -1;
+  double s = std::fabs(std::sin(pi * r));
+  return std::log(pi / (-x * s)) - loggamma_positive(-x);
+}
+
+double loggamma(double x) {
+  int sign;
+  return loggamma_sign(x, &sign);
+}
+
+/*
+ * log_multigamma(x, d) = log Gamma_d(x), the log of the multivariate gamma
+ * function of dimension d.
+ *
+ * Method: d(d-1)/4 log pi + sum over whole 0 <= i < d of log Gamma(x - i/2),
+ * the terms of util's gammaln2, each from loggamma; the constant with log pi
+ * as hi + lo, and the sum carried as hi + lo (TwoSum at each addition), so
+ * the result is rounded once. x - i/2 is exact for x < 2^52.
+ * Accuracy: docs/accuracy.md (scripts/accuracy.py).
+ * Special values: NaN for d NaN or above 2^31 - 1, once a term's argument is
+ * negative, and for x NaN; otherwise +inf once a term's argument is zero or
+ * x is +inf.
+ */
+double log_multigamma(double x, double d) {
+  if (std::isnan(d) || d > 2147483647.0) return nan_value;
+  double c = (d - 1) * d * 0.25;
+  double hi = c * log_pi_hi;
+  double lo = product_error(c, log_pi_hi, hi) + c * log_pi_lo;
+  bool infinite = false;
+  for (int32_t i = 0; static_cast<double>(i) < d; ++i) {
+    double a = x - i / 2.0;
+    if (!(a >= 0)) return nan_value;
+    if (a == 0 || a == inf_value) {
+      infinite = true;
+      continue;
+    }
+    double term = loggamma_positive(a);
+    double s = hi + term;
+    if (std::isinf(s)) {
+      infinite = true;
+      continue;
+    }
+    lo += two_sum_error(hi, term, s);
+    hi = s;
+  }
+  return infinite ? inf_value : hi + lo;
+}
+
+// ---------------------------------------------------------------------------
+// The log rising factorial and its derivatives
+//
+// For n up to direct_max the terms from x itself: the product (x)_n as a pair
+// hi + lo with a power of two kept apart, then one logarithm; the sums of
+// 1/(x + k) and -1/(x + k)^2 as pairs. Each factor x + k is taken exactly, as
+// a pair (TwoSum), so no term loses digits of x. Beyond, the first m terms
+// so that x + m >= asymptotic_rising_start, then the difference of the
+// asymptotic series at s = x + m and y = s + (n - m) in forms that do not
+// cancel:
+//   log (s)_k   = k (log y - 1) + (s - 1/2) log1p(k/s) + S(y) - S(s),
+//   psi(y) - psi(s)   = log1p(k/s) + k/(2 s y) + R(s) - R(y),
+//   psi'(y) - psi'(s) = -k/(s y) - k (s + y)/(2 s^2 y^2) + Q(y) - Q(s),
+// S Stirling's series, R(z) = sum B_2j/(2j z^2j), Q(z) = sum B_2j/z^(2j+1):
+// every term of each line has the sign of the whole, and the differences of
+// the series are far below the leading terms. The rounding error e of
+// s = x + m is put back as e times the next derivative.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct Pair {
+  double hi, lo;
+};
+
+const int32_t direct_max = 32;
+const double asymptotic_rising_start = 32;
+// The product of the direct form is kept in [2^-600, 2^600] (a factor above
+// 2^300 scaled first), the power of two apart.
+const double product_high = 0x1p600;
+const double product_low = 0x1p-600;
+const double factor_high = 0x1p300;
+
+Pair add(Pair a, Pair b) {
+  double s = a.hi + b.hi;
+  return {s, two_sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
+}
+
+// log (x)_m, x > 0 finite, 1 <= m <= direct_max.
+Pair direct_log(double x, int32_t m) {
+  double hi = x, lo = 0;
+  int exponent = 0;
+  if (hi < product_low) {
+    hi = hi * product_high;
+    exponent = -600;
+  }
+  for (int32_t k = 1; k < m; ++k) {
+    double f = x + k;
+    double fe = two_sum_error(x, k, f);
+    if (f > factor_high) {
+      f = f * 0x1p-700;
+      fe = fe * 0x1p-700;
+      exponent += 700;
+    }
+    double h = hi * f;
+    double l = product_error(hi, f, h) + (hi * fe + lo * f);
+    hi = h + l;
+    lo = (h - hi) + l;
+    if (hi > product_high) {
+      hi = hi * product_low;
+      lo = lo * product_low;
+      exponent += 600;
+    }
+  }
+  Pair value = {std::log(hi), lo / hi};
+  if (exponent == 0) return value;
+  double e = exponent;
+  double eh = e * log_two_hi;
+  return add({eh, product_error(e, log_two_hi, eh) + e * log_two_lo}, value);
+}
+
+// sum 1/(x + k) (order 1) or -sum 1/(x + k)^2 (order 2) over 0 <= k < m.
+Pair direct_sum(int order, double x, int32_t m) {
+  double hi = 0, lo = 0;
+  for (int32_t k = 0; k < m; ++k) {
+    double f = x + k;
+    double fe = two_sum_error(x, k, f);
+    double r = 1 / f;
+    double term = order == 1 ? r - fe * r * r : -(r * r) + 2 * fe * (r * r * r);
+    double s = hi + term;
+    if (std::isinf(s)) return {s, 0};
+    lo += two_sum_error(hi, term, s);
+    hi = s;
+  }
+  return {hi, lo};
+}
+
+// R(z) = sum_j B_2j / (2j z^2j) (order 1) or Q(z) = sum_j B_2j / z^(2j+1)
+// (order 2), z >= 12.
+double digamma_series(int order, double z) {
+  double w = 1 / (z * z);
+  double s = 0;
+  for (int j = 9; j >= 0; --j)
+    s = s * w + (order == 1 ? digamma_tail[j] : digamma_tail[j] * (2 * j + 2));
+  return order == 1 ? s * w : s * w / z;
+}
+
+// The order-th derivative of log (s)_k by the asymptotic differences, for
+// s >= asymptotic_rising_start and k >= 1, with s standing for s + e.
+Pair asymptotic_rising(int order, double s, int32_t k, double e) {
+  double kd = k;
+  double y = s + kd;
+  double ye = two_sum_error(s, kd, y);
+  double q = kd / s;
+  double q_rest = std::fma(-q, s, kd) / s;  // k/s = q + q_rest
+  double l1 = std::log1p(q);
+  double l1_rest = q_rest / (1 + q);  // log1p(k/s) = l1 + l1_rest
+  if (order == 0) {
+    double u = std::log(y) - 1;
+    double a = kd * u;
+    double a_lo = product_error(kd, u, a) + kd * (ye / y);
+    double w = s - 0.5;
+    double b = w * l1;
+    double b_lo = product_error(w, l1, b) + w * l1_rest;
+    double rest = (a_lo + b_lo) + (stirling_series(y) - stirling_series(s)) + e * (l1 + l1_rest);
+    return add({a, 0}, {b, rest});
+  }
+  if (order == 1) {
+    double rest =
+        (l1_rest + kd / (2 * s * y)) + (digamma_series(1, s) - digamma_series(1, y)) - e * (q / y);
+    return {l1, rest};
+  }
+  double main = q / y;  // k/(s y)
+  double main_lo = (std::fma(-main, y, q) + q_rest - main * ye) / y;
+  double rest = -main_lo - kd * (s + y) / (2 * (s * s) * (y * y)) +
+                (digamma_series(2, y) - digamma_series(2, s)) + e * (1 / (s * s) - 1 / (y * y));
+  return {-main, rest};
+}
+
+// The order-th derivative of log (x)_n for x > 0 finite, n >= 1.
+Pair rising_positive(int order, double x, int32_t n) {
+  auto direct = [order](double from, int32_t count) {
+    return order == 0 ? direct_log(from, count) : direct_sum(order, from, count);
+  };
+  if (n <= direct_max) return direct(x, n);
+  if (x >= asymptotic_rising_start) return asymptotic_rising(order, x, n, 0);
+  int32_t m = static_cast<int32_t>(std::ceil(asymptotic_rising_start - x));
+  double s = x + m;
+  double e = two_sum_error(x, m, s);
+  Pair head = direct(x, m);
+  if (std::isinf(head.hi)) return head;
+  return add(head, asymptotic_rising(order, s, n - m, e));
+}
+
+double rising(int order, double x, int32_t n) {
+  if (n < 0) return nan_value;
+  if (n == 0) return 0;
+  if (std::isnan(x) || x < 0) return nan_value;
+  if (x == 0) return order == 1 ? 1 / x : -inf_value;
+  if (x == inf_value) return order == 0 ? inf_value : order == 1 ? 0.0 : -0.0;
+  Pair v = rising_positive(order, x, n);
+  return v.hi + v.lo;
+}
+
+}  // namespace
+
+/*
+ * log_rising(x, n) = log (x)_n, log_rising_d1(x, n) = sum_{k<n} 1/(x + k),
+ * log_rising_d2(x, n) = -sum_{k<n} 1/(x + k)^2.
+ *
+ * Method: see the block above. Accuracy: docs/accuracy.md
+ * (scripts/accuracy.py), relative to the value.
+ * Special values: 0 for n = 0 (whatever x); NaN for n < 0, x NaN or x < 0;
+ * at x = +-0: -inf, 1/x (+inf or -inf, the side of the zero) and -inf; at
+ * x = +inf: +inf, +0 and -0.
+ */
+double log_rising(double x, int32_t n) {
+  return rising(0, x, n);
+}
+double log_rising_d1(double x, int32_t n) {
+  return rising(1, x, n);
+}
+double log_rising_d2(double x, int32_t n) {
+  return rising(2, x, n);
+}
+
+// ---------------------------------------------------------------------------
+// The inverse of digamma
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// From here the root is x >= 12.7, where psi(x) = log x - 1/(2x) - R(x) with
+// the series digamma_series holds, and x = exp(y) exp(h(x)),
+// h(x) = 1/(2x) + R(x), is solved without forming log x: the only rounding
+// of size y is exp's, below half a unit of x.
+const double inverse_series_start = 2.5;
+// Below here the root is x < 1e-10, where psi(x) = -1/x - gamma + O(x)
+// leaves x = 1/(-gamma - y) exact to far below a rounding.
+const double inverse_tiny_start = -1e10;
+// Minka's starting point switches from exp(y) + 1/2 to -1/(y + gamma) here.
+const double inverse_start_switch = -2.22;
+const int inverse_newton_steps = 60;  // a bound; a few steps converge
+
+}  // namespace
+
+/*
+ * invdigamma(y) = the x > 0 with psi(x) = y.
+ *
+ * Method: y >= 2.5: x = exp(y) (1 + expm1(h(x))), h(x) = 1/(2x) + R(x),
+ * the fixed point found by Newton's method from exp(y) + 1/2 and evaluated
+ * once more in that form; -1e10 <= y < 2.5: Newton's method on
+ * psi(x) - y with psi.h's accurate psi and psi', from Minka's start
+ * (exp(y) + 1/2 or -1/(y + gamma)); psi is increasing and concave, so from
+ * the first step on the iterates rise to the root; y < -1e10:
+ * x = 1/(-gamma - y).
+ * Accuracy: docs/accuracy.md (scripts/accuracy.py), relative to the root.
+ * Special values: +inf for y = +inf and for y above about 709.78 (the root
+ * overflows); +0 for y = -inf; NaN for NaN. The root is subnormal for y
+ * below about -4.5e307, rounded as a subnormal.
+ */
+double invdigamma(double y) {
+  if (std::isnan(y)) return y;
+  if (y == inf_value) return inf_value;
+  if (y < inverse_tiny_start) return 1 / (-euler_gamma - y);
+  if (y >= inverse_series_start) {
+    double ey = std::exp(y);
+    if (std::isinf(ey)) return ey;
+    double x = ey + 0.5;
+    for (int i = 0; i < 3; ++i) {
+      double image = ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
+      double slope = 1 + image * (0.5 / (x * x) + digamma_series(2, x));
+      x = x - (x - image) / slope;
+    }
+    return ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
+  }
+  double x = y >= inverse_start_switch ? std::exp(y) + 0.5 : -1 / (y + euler_gamma);
+  for (int i = 0; i < inverse_newton_steps; ++i) {
+    double step = (polygamma(0, x) - y) / polygamma(1, x);
+    double next = x - step;
+    if (!(next > 0)) next = x / 2;
+    if (std::fabs(step) <= 0x1p-56 * x) return next;
+    x = next;
+  }
+  return x;
+}
