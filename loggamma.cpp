@@ -52,6 +52,9 @@ const double stirling_one_term = 67108864;  // 2^26
 // Above this the product x (log x - 1) is formed on x scaled by 2^-128, so
 // that its error term stays in range.
 const double product_scale_start = 0x1p900;
+// Above this x < 0 takes the shift to 1 + r by the product of the factors
+// between, below it the reflection.
+const double shift_end = 16;
 // Every double at or beyond this magnitude is a whole number.
 const double all_whole = 0x1p52;
 
@@ -66,7 +69,18 @@ double product_error(double a, double b, double p) {
   return std::fma(a, b, -p);
 }
 
-double from_piece(const LogGammaPiece& piece, double t) {
+// A value carried as hi + lo, |lo| below a unit in the last place of hi.
+struct Pair {
+  double hi, lo;
+};
+
+Pair add(Pair a, Pair b) {
+  double s = a.hi + b.hi;
+  return {s, two_sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
+}
+
+// The value of a Taylor piece at offset t as a pair.
+Pair piece_pair(const LogGammaPiece& piece, double t) {
   double q = piece.a[piece.count - 1];
   for (int i = piece.count - 2; i >= 0; --i)
     q = q * t + piece.a[i];
@@ -74,15 +88,94 @@ double from_piece(const LogGammaPiece& piece, double t) {
   double linear_error = product_error(piece.a1_hi, t, linear);
   double s = piece.a0_hi + linear;
   double s_error = two_sum_error(piece.a0_hi, linear, s);
-  double tail = ((t * t) * q + piece.a1_lo * t) + ((linear_error + s_error) + piece.a0_lo);
-  return s + tail;
+  return {s, ((t * t) * q + piece.a1_lo * t) + ((linear_error + s_error) + piece.a0_lo)};
 }
 
-// log Gamma(1 + x) for -0.4375 < x < 0.4375 from the piece about 1 + j/8,
+double from_piece(const LogGammaPiece& piece, double t) {
+  Pair v = piece_pair(piece, t);
+  return v.hi + v.lo;
+}
+
+// log Gamma(1 + x) for -1/2 <= x < 0.4375 from the piece about 1 + j/8,
 // j = round(8x); x - j/8 is exact (Sterbenz) for j != 0 and is x for j = 0.
-double loggamma_one_plus(double x) {
+Pair loggamma_one_plus(double x) {
   double j = std::floor(8 * x + 0.5);
-  return from_piece(loggamma_eighths[static_cast<int>(j) + 4], x - j / 8);
+  return piece_pair(loggamma_eighths[static_cast<int>(j) + 4], x - j / 8);
+}
+
+// log(p) for p = hi + lo > 0 finite, as a pair, to far below a rounding of
+// the result: p = 2^e m with m in [sqrt(1/2), sqrt(2)] (frexp, exact), then
+// log m = 2 atanh(u), u = (m - 1)/(m + 1), |u| <= 0.172, by its series
+// 2 (u + u^3/3 + u^5/5 + ...): u as a pair (its quotient's remainder by a
+// fused multiply-add), the terms after the first (below 1% of it) in
+// double. e log 2 with log 2 as a pair.
+const double sqrt_half = 0.70710678118654757;  // the nearest double to sqrt(1/2)
+const int atanh_terms = 12;                    // u^24/25 < 2^-60 at |u| = 0.172
+
+Pair log_pair(Pair p) {
+  int e;
+  double m = std::frexp(p.hi, &e);
+  double m_lo = std::ldexp(p.lo, -e);
+  if (m < sqrt_half) {
+    m = 2 * m;
+    m_lo = 2 * m_lo;
+    e = e - 1;
+  }
+  double num = m - 1;  // exact (Sterbenz)
+  double den = m + 1;
+  double den_lo = two_sum_error(m, 1.0, den) + m_lo;
+  double u = num / den;
+  double u_lo = (std::fma(-u, den, num) + m_lo - u * den_lo) / den;
+  double u2 = u * u;
+  double series = 1.0 / (2 * atanh_terms + 1);
+  for (int k = atanh_terms - 1; k >= 1; --k)
+    series = series * u2 + 1.0 / (2 * k + 1);
+  Pair log_m = {2 * u, 2 * u_lo + 2 * u * u2 * series};
+  if (e == 0) return log_m;
+  double ed = e;
+  double eh = ed * log_two_hi;
+  return add({eh, product_error(ed, log_two_hi, eh) + ed * log_two_lo}, log_m);
+}
+
+// The product below is kept in [2^-600, 2^600] (a factor above 2^300 scaled
+// first), its power of two apart.
+const double product_high = 0x1p600;
+const double product_low = 0x1p-600;
+const double factor_high = 0x1p300;
+
+// log(first (from + 1) (from + 2) ... (from + count)) for first > 0 and
+// from + 1 > 0: the product carried as a pair hi + lo, each factor from + k
+// taken exactly as a pair (TwoSum), then one logarithm.
+Pair log_product(double first, double from, int32_t count) {
+  double hi = first, lo = 0;
+  int exponent = 0;
+  if (hi < product_low) {
+    hi = hi * product_high;
+    exponent = -600;
+  }
+  for (int32_t k = 1; k <= count; ++k) {
+    double f = from + k;
+    double fe = two_sum_error(from, k, f);
+    if (f > factor_high) {
+      f = f * 0x1p-700;
+      fe = fe * 0x1p-700;
+      exponent += 700;
+    }
+    double h = hi * f;
+    double l = product_error(hi, f, h) + (hi * fe + lo * f);
+    hi = h + l;
+    lo = (h - hi) + l;
+    if (hi > product_high) {
+      hi = hi * product_low;
+      lo = lo * product_low;
+      exponent += 600;
+    }
+  }
+  Pair value = log_pair({hi, lo});
+  if (exponent == 0) return value;
+  double e = exponent;
+  double eh = e * log_two_hi;
+  return add({eh, product_error(e, log_two_hi, eh) + e * log_two_lo}, value);
 }
 
 // Stirling's series after its leading terms, S(x) = sum_k c_k / x^(2k-1).
@@ -99,7 +192,10 @@ double stirling_series(double x) {
 
 // log Gamma(x) for finite x > 0.
 double loggamma_positive(double x) {
-  if (x < eighths_start) return loggamma_one_plus(x) - std::log(x);
+  if (x < eighths_start) {
+    Pair g = loggamma_one_plus(x);
+    return g.hi + (g.lo - std::log(x));
+  }
   if (x < halves_start) {
     double j = std::floor(8 * x + 0.5);
     return from_piece(loggamma_eighths[static_cast<int>(j) - 4], x - j / 8);
@@ -146,16 +242,20 @@ double loggamma_sign(double x, int* sign) {
     return inf_value;
   }
   if (x <= -all_whole) return inf_value;  // -inf and the whole numbers there
-  if (x > -eighths_start) {
-    *sign = -1;
-    return loggamma_one_plus(x) - std::log(-x);
-  }
   double whole = std::round(x);
   double r = x - whole;  // exact, |r| <= 1/2
   if (r == 0) return inf_value;
-  // Gamma(x) = pi / (sin(pi x) Gamma(1 - x)), sin(pi x) = (-1)^whole sin(pi r).
+  // The sign of Gamma(x) is that of sin(pi x) = (-1)^whole sin(pi r).
   bool odd = std::fmod(whole, 2.0) != 0;
   if ((r < 0) != odd) *sign = -1;
+  if (x > -shift_end) {
+    // Gamma(x) = Gamma(1 + r) / (r (r - 1) ... (r - n)), n = -whole.
+    Pair g = loggamma_one_plus(r);
+    Pair p = log_product(std::fabs(r), -r, static_cast<int32_t>(-whole));
+    Pair v = add(g, {-p.hi, -p.lo});
+    return v.hi + v.lo;
+  }
+  // Gamma(x) = pi / (sin(pi x) Gamma(1 - x)).
   double s = std::fabs(std::sin(pi * r));
   return std::log(pi / (-x * s)) - loggamma_positive(-x);
 }
@@ -224,54 +324,12 @@ double log_multigamma(double x, double d) {
 
 namespace {
 
-struct Pair {
-  double hi, lo;
-};
-
 const int32_t direct_max = 32;
 const double asymptotic_rising_start = 32;
-// The product of the direct form is kept in [2^-600, 2^600] (a factor above
-// 2^300 scaled first), the power of two apart.
-const double product_high = 0x1p600;
-const double product_low = 0x1p-600;
-const double factor_high = 0x1p300;
-
-Pair add(Pair a, Pair b) {
-  double s = a.hi + b.hi;
-  return {s, two_sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
-}
 
 // log (x)_m, x > 0 finite, 1 <= m <= direct_max.
 Pair direct_log(double x, int32_t m) {
-  double hi = x, lo = 0;
-  int exponent = 0;
-  if (hi < product_low) {
-    hi = hi * product_high;
-    exponent = -600;
-  }
-  for (int32_t k = 1; k < m; ++k) {
-    double f = x + k;
-    double fe = two_sum_error(x, k, f);
-    if (f > factor_high) {
-      f = f * 0x1p-700;
-      fe = fe * 0x1p-700;
-      exponent += 700;
-    }
-    double h = hi * f;
-    double l = product_error(hi, f, h) + (hi * fe + lo * f);
-    hi = h + l;
-    lo = (h - hi) + l;
-    if (hi > product_high) {
-      hi = hi * product_low;
-      lo = lo * product_low;
-      exponent += 600;
-    }
-  }
-  Pair value = {std::log(hi), lo / hi};
-  if (exponent == 0) return value;
-  double e = exponent;
-  double eh = e * log_two_hi;
-  return add({eh, product_error(e, log_two_hi, eh) + e * log_two_lo}, value);
+  return log_product(x, x, m - 1);
 }
 
 // sum 1/(x + k) (order 1) or -sum 1/(x + k)^2 (order 2) over 0 <= k < m.
