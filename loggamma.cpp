@@ -190,19 +190,11 @@ double stirling_series(double x) {
   return z * s;
 }
 
-// log Gamma(x) for finite x > 0.
-double loggamma_positive(double x) {
-  if (x < eighths_start) {
-    Pair g = loggamma_one_plus(x);
-    return g.hi + (g.lo - std::log(x));
-  }
-  if (x < halves_start) {
-    double j = std::floor(8 * x + 0.5);
-    return from_piece(loggamma_eighths[static_cast<int>(j) - 4], x - j / 8);
-  }
+// log Gamma(x) for finite x >= 8.25, as a pair.
+Pair loggamma_large(double x) {
   if (x < stirling_start) {
     double j = std::floor(2 * x + 0.5);
-    return from_piece(loggamma_halves[static_cast<int>(j) - 17], x - j / 2);
+    return piece_pair(loggamma_halves[static_cast<int>(j) - 17], x - j / 2);
   }
   double l = std::log(x);
   double u = l - 1;  // exact: 1 is a multiple of the unit in the last place of l
@@ -216,8 +208,21 @@ double loggamma_positive(double x) {
     lo = product_error(scaled, u, hi) * 0x1p128;
     hi = hi * 0x1p128;
   }
-  double rest = ((half_log_two_pi_hi - 0.5 * l) + stirling_series(x)) + (lo + half_log_two_pi_lo);
-  return hi + rest;
+  return {hi, ((half_log_two_pi_hi - 0.5 * l) + stirling_series(x)) + (lo + half_log_two_pi_lo)};
+}
+
+// log Gamma(x) for finite x > 0.
+double loggamma_positive(double x) {
+  if (x < eighths_start) {
+    Pair g = loggamma_one_plus(x);
+    return g.hi + (g.lo - std::log(x));
+  }
+  if (x < halves_start) {
+    double j = std::floor(8 * x + 0.5);
+    return from_piece(loggamma_eighths[static_cast<int>(j) - 4], x - j / 8);
+  }
+  Pair v = loggamma_large(x);
+  return v.hi + v.lo;
 }
 
 }  // namespace
@@ -255,9 +260,16 @@ double loggamma_sign(double x, int* sign) {
     Pair v = add(g, {-p.hi, -p.lo});
     return v.hi + v.lo;
   }
-  // Gamma(x) = pi / (sin(pi x) Gamma(1 - x)).
-  double s = std::fabs(std::sin(pi * r));
-  return std::log(pi / (-x * s)) - loggamma_positive(-x);
+  // Gamma(x) = -pi / (x sin(pi x) Gamma(-x)), pi / |sin(pi x)| =
+  // 1 / (|r| s(r)) with s(r) = sin(pi r) / (pi r) in [2/pi, 1]:
+  // log |Gamma(x)| = -log |x r| - log s(r) - log Gamma(-x), the first and
+  // last as pairs.
+  double a = pi * r;
+  double xr = -x * std::fabs(r);
+  Pair log_xr = log_pair({xr, product_error(-x, std::fabs(r), xr)});
+  Pair g = loggamma_large(-x);
+  Pair v = add({-log_xr.hi, -log_xr.lo - std::log(std::sin(a) / a)}, {-g.hi, -g.lo});
+  return v.hi + v.lo;
 }
 
 double loggamma(double x) {
