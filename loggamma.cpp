@@ -152,6 +152,9 @@ Pair log_product(double first, double from, int32_t count) {
   if (hi < product_low) {
     hi = hi * product_high;
     exponent = -600;
+  } else if (hi > factor_high) {
+    hi = hi * 0x1p-700;
+    exponent = 700;
   }
   for (int32_t k = 1; k <= count; ++k) {
     double f = from + k;
@@ -351,7 +354,8 @@ Pair direct_sum(int order, double x, int32_t m) {
     double f = x + k;
     double fe = two_sum_error(x, k, f);
     double r = 1 / f;
-    double term = order == 1 ? r - fe * r * r : -(r * r) + 2 * fe * (r * r * r);
+    if (std::isinf(r)) return {order == 1 ? r : -inf_value, 0};  // x below 1/DBL_MAX
+    double term = order == 1 ? r - (fe * r) * r : -(r * r) + (2 * fe * r) * (r * r);
     double s = hi + term;
     if (std::isinf(s)) return {s, 0};
     lo += two_sum_error(hi, term, s);
@@ -378,12 +382,15 @@ Pair asymptotic_rising(int order, double s, int32_t k, double e) {
   double ye = two_sum_error(s, kd, y);
   double q = kd / s;
   double q_rest = std::fma(-q, s, kd) / s;  // k/s = q + q_rest
-  double l1 = std::log1p(q);
-  double l1_rest = q_rest / (1 + q);  // log1p(k/s) = l1 + l1_rest
+  double one_q = 1 + q;
+  Pair log1p_q = log_pair({one_q, two_sum_error(1.0, q, one_q) + q_rest});  // log1p(k/s)
+  double l1 = log1p_q.hi;
+  double l1_rest = log1p_q.lo;
   if (order == 0) {
-    double u = std::log(y) - 1;
+    Pair log_y = log_pair({y, ye});
+    double u = log_y.hi - 1;  // exact: log y > 3
     double a = kd * u;
-    double a_lo = product_error(kd, u, a) + kd * (ye / y);
+    double a_lo = product_error(kd, u, a) + kd * log_y.lo;
     double w = s - 0.5;
     double b = w * l1;
     double b_lo = product_error(w, l1, b) + w * l1_rest;

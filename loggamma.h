@@ -44,9 +44,9 @@ double log_rising(double x, int32_t n);
 double log_rising_d1(double x, int32_t n);
 double log_rising_d2(double x, int32_t n);
 
-/* The x > 0 with psi(x) = y, for every double y: +0 where x would be below
- * the smallest subnormal (y below about -1.8e308... see loggamma.cpp),
- * +inf for y = +inf, NaN for NaN. */
+/* The x > 0 with psi(x) = y, for every double y: +inf for y = +inf and for
+ * y above about 709.78 (where the root overflows), +0 for y = -inf, NaN for
+ * NaN; the root is subnormal for y below about -4.5e307. */
 double invdigamma(double y);
 
 #ifdef __cplusplus

@@ -840,10 +840,12 @@ bool genrand_too_costly(const Args& args) {
 
 constexpr char digamma_usage[] = "Usage: y = digamma(x)";
 constexpr char trigamma_usage[] = "Usage: y = trigamma(x)";
+constexpr char invdigamma_usage[] = "Usage: x = invdigamma(y)";
 
 const Command commands[] = {
     {"digamma", {}, shared_verdict, unary_result<digamma>, unary_message<digamma_usage>},
     {"trigamma", {}, shared_verdict, unary_result<trigamma>, unary_message<trigamma_usage>},
+    {"invdigamma", {}, shared_verdict, unary_result<invdigamma>, unary_message<invdigamma_usage>},
     {"logsum", {}, shared_verdict, binary_result<logSum>, logsum_message},
     {"mvgammaln",
      {},
