@@ -9,7 +9,8 @@
 //   8.25 <= x < 32       the piece about the nearest c = j/2, |t| <= 1/4;
 //   x >= 32              Stirling's series (A&S 6.1.40),
 //                        x (log x - 1) - log(x)/2 + log(2 pi)/2 + S(1/x),
-//                        the product x (log x - 1) carried as hi + lo.
+//                        the product x (log x - 1) carried as hi + lo up
+//                        to 1024.
 // A piece is a0 + a1 t + t^2 (a2 + a3 t + ...), a0 = log Gamma(c) and
 // a1 = psi(c) as pairs hi + lo, a1 t and its sum with a0 carried exactly
 // (fused multiply-add, TwoSum), so the value keeps its relative accuracy at
@@ -49,9 +50,10 @@ const double stirling_start = 32;
 // first term left out is below 2^-60 of the value.
 const double stirling_two_terms = 1024;
 const double stirling_one_term = 67108864;  // 2^26
-// Above this the product x (log x - 1) is formed on x scaled by 2^-128, so
-// that its error term stays in range.
-const double product_scale_start = 0x1p900;
+// Below this the rounding error of x (log x - 1) is carried (Dekker's
+// product); from here the product is rounded once, which keeps the measured
+// error below one unit (docs/accuracy.md) at a fifth less time.
+const double plain_product_start = 1024;
 // Above this x < 0 takes the shift to 1 + r by the product of the factors
 // between, below it the reflection.
 const double shift_end = 16;
@@ -67,6 +69,20 @@ double two_sum_error(double a, double b, double s) {
 // The rounding error of p = a * b: a * b = p + e exactly, barring underflow.
 double product_error(double a, double b, double p) {
   return std::fma(a, b, -p);
+}
+
+// The same by Dekker's product, splitting each factor into halves of 26 bits
+// (Veltkamp): plain operations, inlined (std::fma is a call), for |a|, |b|
+// below 2^995.
+const double veltkamp_split = 134217729.0;  // 2^27 + 1
+double split_product_error(double a, double b, double p) {
+  double ca = veltkamp_split * a;
+  double a_hi = ca - (ca - a);
+  double a_lo = a - a_hi;
+  double cb = veltkamp_split * b;
+  double b_hi = cb - (cb - b);
+  double b_lo = b - b_hi;
+  return ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo;
 }
 
 // A value carried as hi + lo, |lo| below a unit in the last place of hi.
@@ -201,16 +217,8 @@ Pair loggamma_large(double x) {
   }
   double l = std::log(x);
   double u = l - 1;  // exact: 1 is a multiple of the unit in the last place of l
-  double hi, lo;
-  if (x < product_scale_start) {
-    hi = x * u;
-    lo = product_error(x, u, hi);
-  } else {
-    double scaled = x * 0x1p-128;
-    hi = scaled * u;
-    lo = product_error(scaled, u, hi) * 0x1p128;
-    hi = hi * 0x1p128;
-  }
+  double hi = x * u;
+  double lo = x < plain_product_start ? split_product_error(x, u, hi) : 0;
   return {hi, ((half_log_two_pi_hi - 0.5 * l) + stirling_series(x)) + (lo + half_log_two_pi_lo)};
 }
 

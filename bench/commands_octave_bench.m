@@ -11,6 +11,9 @@
 ##                           derivatives psi (x + n) - psi (x) and
 ##                           psi (1, x + n) - psi (1, x)
 ##   ismember_sorted (a, s)  ismember (a, s)
+##   invdigamma (y)          digamma (x), the function it inverts, at the x
+##                           whose digamma y is
+## and mvgammaln once more on one thread.
 ##
 ## Run from the repository root, after a build of the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
@@ -104,6 +107,13 @@ row ("logsumexp (X, 2)", "max-shift, 1000 rows of 1000", n, @() logsumexp (X, 2)
      @() max (X, [], 2) + log (sum (exp (X - max (X, [], 2)), 2)), runs);
 row ("mvgammaln", "sum of gammaln (x - j/2), d = 4", n, @() mvgammaln (xd, 4), ...
      @() mvgammaln_idiom (xd, 4), runs);
+if (exist ("numtoolbox_threads") == 3)
+  threads = numtoolbox_threads ();
+  numtoolbox_threads (1);
+  row ("mvgammaln", "the same, one thread", n, @() mvgammaln (xd, 4), ...
+       @() mvgammaln_idiom (xd, 4), runs);
+  numtoolbox_threads (threads);
+endif
 for m = [10 1000]
   row ("lnpochhammer", sprintf ("gammaln (x + n) - gammaln (x), n = %d", m), n, ...
        @() lnpochhammer (x, m), @() gammaln (x + m) - gammaln (x), runs);
@@ -116,3 +126,8 @@ for m = [10 1000]
 endfor
 row ("ismember_sorted", "ismember (a, s)", n, @() ismember_sorted (q, s), ...
      @() ismember (q, s), runs);
+if (exist ("digamma") == 3)
+  yd = digamma (x);
+  row ("invdigamma", "digamma (x), the function it inverts", n, @() invdigamma (yd), ...
+       @() digamma (x), runs);
+endif
