@@ -9,8 +9,7 @@
 //   8.25 <= x < 32       the piece about the nearest c = j/2, |t| <= 1/4;
 //   x >= 32              Stirling's series (A&S 6.1.40),
 //                        x (log x - 1) - log(x)/2 + log(2 pi)/2 + S(1/x),
-//                        the product x (log x - 1) carried as hi + lo up
-//                        to 1024.
+//                        the product x (log x - 1) rounded once.
 // A piece is a0 + a1 t + t^2 (a2 + a3 t + ...), a0 = log Gamma(c) and
 // a1 = psi(c) as pairs hi + lo, a1 t and its sum with a0 carried exactly
 // (fused multiply-add, TwoSum), so the value keeps its relative accuracy at
@@ -50,10 +49,6 @@ const double stirling_start = 32;
 // first term left out is below 2^-60 of the value.
 const double stirling_two_terms = 1024;
 const double stirling_one_term = 67108864;  // 2^26
-// Below this the rounding error of x (log x - 1) is carried (Dekker's
-// product); from here the product is rounded once, which keeps the measured
-// error below one unit (docs/accuracy.md) at a fifth less time.
-const double plain_product_start = 1024;
 // Above this x < 0 takes the shift to 1 + r by the product of the factors
 // between, below it the reflection.
 const double shift_end = 16;
@@ -69,20 +64,6 @@ double two_sum_error(double a, double b, double s) {
 // The rounding error of p = a * b: a * b = p + e exactly, barring underflow.
 double product_error(double a, double b, double p) {
   return std::fma(a, b, -p);
-}
-
-// The same by Dekker's product, splitting each factor into halves of 26 bits
-// (Veltkamp): plain operations, inlined (std::fma is a call), for |a|, |b|
-// below 2^995.
-const double veltkamp_split = 134217729.0;  // 2^27 + 1
-double split_product_error(double a, double b, double p) {
-  double ca = veltkamp_split * a;
-  double a_hi = ca - (ca - a);
-  double a_lo = a - a_hi;
-  double cb = veltkamp_split * b;
-  double b_hi = cb - (cb - b);
-  double b_lo = b - b_hi;
-  return ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo;
 }
 
 // A value carried as hi + lo, |lo| below a unit in the last place of hi.
@@ -218,8 +199,7 @@ Pair loggamma_large(double x) {
   double l = std::log(x);
   double u = l - 1;  // exact: 1 is a multiple of the unit in the last place of l
   double hi = x * u;
-  double lo = x < plain_product_start ? split_product_error(x, u, hi) : 0;
-  return {hi, ((half_log_two_pi_hi - 0.5 * l) + stirling_series(x)) + (lo + half_log_two_pi_lo)};
+  return {hi, ((half_log_two_pi_hi - 0.5 * l) + stirling_series(x)) + half_log_two_pi_lo};
 }
 
 // log Gamma(x) for finite x > 0.
@@ -330,9 +310,9 @@ double log_multigamma(double x, double d) {
 // The log rising factorial and its derivatives
 //
 // For n up to direct_max the terms from x itself: the product (x)_n as a pair
-// hi + lo with a power of two kept apart, then one logarithm; the sums of
-// 1/(x + k) and -1/(x + k)^2 as pairs. Each factor x + k is taken exactly, as
-// a pair (TwoSum), so no term loses digits of x. Beyond, the first m terms
+// hi + lo with a power of two kept apart, each factor x + k taken exactly as
+// a pair (TwoSum), then one logarithm; the sums of 1/(x + k) and
+// -1/(x + k)^2 as pairs. Beyond, the first m terms
 // so that x + m >= asymptotic_rising_start, then the difference of the
 // asymptotic series at s = x + m and y = s + (n - m) in forms that do not
 // cancel:
@@ -341,8 +321,8 @@ double log_multigamma(double x, double d) {
 //   psi'(y) - psi'(s) = -k/(s y) - k (s + y)/(2 s^2 y^2) + Q(y) - Q(s),
 // S Stirling's series, R(z) = sum B_2j/(2j z^2j), Q(z) = sum B_2j/z^(2j+1):
 // every term of each line has the sign of the whole, and the differences of
-// the series are far below the leading terms. The rounding error e of
-// s = x + m is put back as e times the next derivative.
+// the series are far below the leading terms; log y and log1p(k/s) are
+// carried as pairs.
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -359,11 +339,9 @@ Pair direct_log(double x, int32_t m) {
 Pair direct_sum(int order, double x, int32_t m) {
   double hi = 0, lo = 0;
   for (int32_t k = 0; k < m; ++k) {
-    double f = x + k;
-    double fe = two_sum_error(x, k, f);
-    double r = 1 / f;
+    double r = 1 / (x + k);
     if (std::isinf(r)) return {order == 1 ? r : -inf_value, 0};  // x below 1/DBL_MAX
-    double term = order == 1 ? r - (fe * r) * r : -(r * r) + (2 * fe * r) * (r * r);
+    double term = order == 1 ? r : -(r * r);
     double s = hi + term;
     if (std::isinf(s)) return {s, 0};
     lo += two_sum_error(hi, term, s);
@@ -383,8 +361,8 @@ double digamma_series(int order, double z) {
 }
 
 // The order-th derivative of log (s)_k by the asymptotic differences, for
-// s >= asymptotic_rising_start and k >= 1, with s standing for s + e.
-Pair asymptotic_rising(int order, double s, int32_t k, double e) {
+// s >= asymptotic_rising_start and k >= 1.
+Pair asymptotic_rising(int order, double s, int32_t k) {
   double kd = k;
   double y = s + kd;
   double ye = two_sum_error(s, kd, y);
@@ -402,18 +380,17 @@ Pair asymptotic_rising(int order, double s, int32_t k, double e) {
     double w = s - 0.5;
     double b = w * l1;
     double b_lo = product_error(w, l1, b) + w * l1_rest;
-    double rest = (a_lo + b_lo) + (stirling_series(y) - stirling_series(s)) + e * (l1 + l1_rest);
+    double rest = (a_lo + b_lo) + (stirling_series(y) - stirling_series(s));
     return add({a, 0}, {b, rest});
   }
   if (order == 1) {
-    double rest =
-        (l1_rest + kd / (2 * s * y)) + (digamma_series(1, s) - digamma_series(1, y)) - e * (q / y);
+    double rest = (l1_rest + kd / (2 * s * y)) + (digamma_series(1, s) - digamma_series(1, y));
     return {l1, rest};
   }
   double main = q / y;  // k/(s y)
   double main_lo = (std::fma(-main, y, q) + q_rest - main * ye) / y;
   double rest = -main_lo - kd * (s + y) / (2 * (s * s) * (y * y)) +
-                (digamma_series(2, y) - digamma_series(2, s)) + e * (1 / (s * s) - 1 / (y * y));
+                (digamma_series(2, y) - digamma_series(2, s));
   return {-main, rest};
 }
 
@@ -423,13 +400,11 @@ Pair rising_positive(int order, double x, int32_t n) {
     return order == 0 ? direct_log(from, count) : direct_sum(order, from, count);
   };
   if (n <= direct_max) return direct(x, n);
-  if (x >= asymptotic_rising_start) return asymptotic_rising(order, x, n, 0);
+  if (x >= asymptotic_rising_start) return asymptotic_rising(order, x, n);
   int32_t m = static_cast<int32_t>(std::ceil(asymptotic_rising_start - x));
-  double s = x + m;
-  double e = two_sum_error(x, m, s);
   Pair head = direct(x, m);
   if (std::isinf(head.hi)) return head;
-  return add(head, asymptotic_rising(order, s, n - m, e));
+  return add(head, asymptotic_rising(order, x + m, n - m));
 }
 
 double rising(int order, double x, int32_t n) {

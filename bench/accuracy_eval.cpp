@@ -21,7 +21,7 @@
 //                 argument in long double), errors ignored;
 //   boost_double  Boost.Math evaluating in double alone, errors ignored;
 //   gsl           GSL's gsl_sf_* function, NaN where it reports a domain error;
-//   std           the C++ library's std::lgamma (gammaln only).
+//   std           the C library's lgamma_r, as std::lgamma (gammaln, loggamma).
 
 #include <cmath>
 #include <cstdint>
@@ -76,26 +76,32 @@ struct Column {
   VectorEvaluator fv = nullptr;  // empty for the functions of numbers
 };
 
+// The peers' log-gamma functions: Boost's in both policies, GSL's and the C
+// library's (lgamma_r, which keeps no state).
+void add_lgamma_peers(std::vector<Column>& c) {
+#ifdef HAVE_BOOST_MATH
+  c.push_back({"boost", [](double x, double) { return boost::math::lgamma(x, quiet()); }});
+  c.push_back(
+      {"boost_double", [](double x, double) { return boost::math::lgamma(x, quiet_double()); }});
+#endif
+#ifdef HAVE_GSL
+  c.push_back({"gsl", [](double x, double) {
+                 gsl_sf_result r;
+                 return gsl_value(gsl_sf_lngamma_e(x, &r), r);
+               }});
+#endif
+  c.push_back({"std", [](double x, double) {
+                 int sign;
+                 return lgamma_r(x, &sign);
+               }});
+}
+
 // The columns of loggamma.h's functions, or none for another name.
 std::vector<Column> loggamma_columns(const std::string& function, int& arity) {
   std::vector<Column> c;
   if (function == "loggamma") {
     c.push_back({"ours", [](double x, double) { return loggamma(x); }});
-#ifdef HAVE_BOOST_MATH
-    c.push_back({"boost", [](double x, double) { return boost::math::lgamma(x, quiet()); }});
-    c.push_back(
-        {"boost_double", [](double x, double) { return boost::math::lgamma(x, quiet_double()); }});
-#endif
-#ifdef HAVE_GSL
-    c.push_back({"gsl", [](double x, double) {
-                   gsl_sf_result r;
-                   return gsl_value(gsl_sf_lngamma_e(x, &r), r);
-                 }});
-#endif
-    c.push_back({"std", [](double x, double) {
-                   int sign;
-                   return lgamma_r(x, &sign);
-                 }});
+    add_lgamma_peers(c);
   } else if (function == "log_multigamma") {
     arity = 2;
     c.push_back({"ours", [](double x, double d) { return log_multigamma(x, d); }});
@@ -197,18 +203,7 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
 #endif
   } else if (function == "gammaln") {
     c.push_back({"ours", [](double x, double) { return gammaln(x); }});
-#ifdef HAVE_BOOST_MATH
-    c.push_back({"boost", [](double x, double) { return boost::math::lgamma(x, quiet()); }});
-    c.push_back(
-        {"boost_double", [](double x, double) { return boost::math::lgamma(x, quiet_double()); }});
-#endif
-#ifdef HAVE_GSL
-    c.push_back({"gsl", [](double x, double) {
-                   gsl_sf_result r;
-                   return gsl_value(gsl_sf_lngamma_e(x, &r), r);
-                 }});
-#endif
-    c.push_back({"std", [](double x, double) { return std::lgamma(x); }});
+    add_lgamma_peers(c);
   } else if (function == "gammaln2") {
     arity = 2;
     c.push_back({"ours", [](double x, double d) { return gammaln2(x, d); }});

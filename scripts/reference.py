@@ -18,6 +18,7 @@ script's parent directory):
   log_rising.inc  {"reason", x, n, log (x)_n, its first and second
                   derivative} for x > 0, loggamma.h's forms,
   invdigamma.inc  {"reason", y, the x > 0 with psi(x) = y},
+  log_multigamma.inc {"reason", x, d, log multivariate gamma} at large d,
   two_log.inc     {"reason", x, n, two-log approximation, log_rising},
 
 Every input x is an exact double; mpf(x) is exact, so each reference is the
@@ -494,12 +495,20 @@ def loggamma_rows():
         ("near the first negative zero of log|Gamma|", -2.4570247382208006),
         ("near the second negative zero of log|Gamma|", -2.7476826467274127),
         ("x = -5/2", -2.5),
+        ("(-3, -2), where log|Gamma| is small: the shift's pairs matter", -2.7399892692044836),
+        ("(-3, -2), next to the first zero", -2.466449601834455),
+        ("(-3, -2), below the first zero", -2.4466935895801547),
+        ("(-3, -2), beyond the second zero", -2.7532759535587843),
+        ("(-3, -2)", -2.4272926019967906),
+        ("(-3, -2): psi(c) as a pair matters", -2.4533656195410103),
+        ("(-3, -2): psi(c) t exactly matters", -2.4607119814926),
         ("next to the pole at -3", -3.0 + 2.0 ** -40),
         ("near the zero of log|Gamma| next to the pole at -4", -4.0 + 1.0 / 24.1),
         ("last point of the shift", -15.999999999),
         ("first point of the reflection", -16.000000001),
+        ("next to the pole at -16: log |x r| as a pair matters", -16.000000000000114),
         ("reflection", -16.5),
-        ("reflection near a pole", -30.0 + 1e-12),
+        ("reflection next to a pole", -142.0000000001291),
         ("reflection far out", -170.3),
         ("reflection at a large half-integer", -1e10 - 0.5),
         ("reflection next to a large pole", -1e15 - 0.25),
@@ -536,6 +545,7 @@ def log_rising_rows():
         ("x >> n, n = 1000", 1e20, 1000),
         ("direct, huge x", 1e300, 20),
         ("direct, x + k inexact", 0.1, 32),
+        ("direct, the product near 1: each factor exactly matters", 0.13558475466846598, 4),
     ]
     out = []
     for reason, x, n in rows:
@@ -547,6 +557,20 @@ def log_rising_rows():
             vals = [reference(lambda i=i: first(x, n)[i], lambda i=i: second(x, n)[i])
                     for i in range(3)]
         out.append([cstr(reason), lit(x), str(n)] + [lit(v) for v in vals])
+    return out
+
+
+def log_multigamma_rows():
+    """Large dimensions, where a sum without compensation loses digits."""
+    rows = [
+        ("d = 2419: the sum carried as a pair matters", 1240.476451062579, 2419.0),
+        ("d = 1714", 906.2918276631855, 1714.0),
+        ("d = 100 at its smallest x", 49.51, 100.0),
+    ]
+    out = []
+    for reason, x, d in rows:
+        v = reference(lambda: formulas.gammaln2(x, d))
+        out.append([cstr(reason), lit(x), lit(d), lit(v)])
     return out
 
 
@@ -563,6 +587,7 @@ def invdigamma_rows():
         ("last point of Newton's method", down(2.5)),
         ("first point of the exp form", 2.5),
         ("y = 10", 10.0),
+        ("the exp form matters: Newton's residual would lose y's digits", 10.38677550216068),
         ("y = 100", 100.0),
         ("near the overflow of x", 709.0),
     ]
@@ -614,6 +639,9 @@ def main():
                 ["reason", "x", "n", "log (x)_n", "sum_{k<n} 1/(x+k)", "-sum_{k<n} 1/(x+k)^2"],
                 log_rising_rows())
     write_table("invdigamma.inc", ["reason", "y", "x with psi(x) = y"], invdigamma_rows())
+    write_table("log_multigamma.inc",
+                ["reason", "x", "d", "d(d-1)/4 log(pi) + sum_{0<=i<d} log Gamma(x - i/2)"],
+                log_multigamma_rows())
 
 
 if __name__ == "__main__":

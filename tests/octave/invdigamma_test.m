@@ -9,8 +9,9 @@
 ## Special values.
 %!assert (invdigamma ([-Inf Inf NaN 710]), [0 Inf NaN Inf])
 
-## digamma undoes it, within the two functions' errors.
-%!assert (digamma (invdigamma ([-20 -1 0.5 3 40])), [-20 -1 0.5 3 40], -8 * eps)
+## polygamma (0, .) undoes it: the accurate psi at the root is y to within
+## psi's error there (a few eps of the larger of |y| and 1, docs/accuracy.md).
+%!assert (polygamma (0, invdigamma ([-20 -1 0.5 3 40])), [-20 -1 0.5 3 40], 8 * eps * 40)
 
 ## The result has the argument's shape, empty and N-d included.
 %!test

@@ -43,6 +43,7 @@ struct Gammaln2Row {
 };
 const Gammaln2Row multigamma_reference[] = {
 #include "../reference/gammaln2.inc"
+#include "../reference/log_multigamma.inc"
 };
 
 struct RisingRow {
