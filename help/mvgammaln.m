@@ -22,7 +22,7 @@
 %        x - (j-1)/2 is negative, else +Inf once one is zero. The cost is
 %        d log-gamma evaluations per element.
 %
-%   The values are the library's log_multigamma (loggamma.h):
+%   The values are loggamma.h's, the library's log_multigamma:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
 %     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  0.66 / 0.17

@@ -565,7 +565,7 @@ DOMAIN_NOTES["loggamma"] = (
     "loggamma.h's log |Gamma(x)| for every double. For x < 0, where the reflection's two "
     "terms log(pi / |x sin(pi x)|) and -log Gamma(-x) exceed 100 times the value (next to "
     "the zeros of log |Gamma| between the poles), the error is measured against their "
-    "magnitude sum; nowhere else. Octave's `gammaln` and GSL take positive x here; "
+    "magnitude sum; nowhere else. Octave's `gammaln` takes positive x only; "
     "std::lgamma is glibc's `lgamma_r`.")
 DOMAIN_NOTES["log_multigamma"] = (
     "loggamma.h's log_multigamma, behind the `mvgammaln` command: the terms of gammaln2 from "
