@@ -273,9 +273,13 @@ double loggamma(double x) {
  * function of dimension d.
  *
  * Method: d(d-1)/4 log pi + sum over whole 0 <= i < d of log Gamma(x - i/2),
- * the terms of util's gammaln2, each from loggamma; the constant with log pi
- * as hi + lo, and the sum carried as hi + lo (TwoSum at each addition), so
- * the result is rounded once. x - i/2 is exact for x < 2^52.
+ * the terms of util's gammaln2. The arguments form two chains b, b + 1,
+ * ..., b + m - 1 (the whole and the half offsets from x), whose terms sum to
+ * m log Gamma(b) + sum_{j < m-1} (m - 1 - j) log(b + j): two log-gammas and
+ * logarithms for the rest (every term but m log Gamma(b) positive, so no
+ * sum cancels). The constant with log pi as hi + lo, and the sum carried as
+ * hi + lo (TwoSum at each addition), so the result is rounded once. The
+ * arguments are exact for x < 2^52; from there one log-gamma each.
  * Accuracy: docs/accuracy.md (scripts/accuracy.py).
  * Special values: NaN for d NaN or above 2^31 - 1, once a term's argument is
  * negative, and for x NaN; otherwise +inf once a term's argument is zero or
@@ -286,24 +290,33 @@ double log_multigamma(double x, double d) {
   double c = (d - 1) * d * 0.25;
   double hi = c * log_pi_hi;
   double lo = product_error(c, log_pi_hi, hi) + c * log_pi_lo;
-  bool infinite = false;
-  for (int32_t i = 0; static_cast<double>(i) < d; ++i) {
-    double a = x - i / 2.0;
-    if (!(a >= 0)) return nan_value;
-    if (a == 0 || a == inf_value) {
-      infinite = true;
-      continue;
-    }
-    double term = loggamma_positive(a);
+  auto add_term = [&hi, &lo](double term) {
     double s = hi + term;
-    if (std::isinf(s)) {
-      infinite = true;
-      continue;
-    }
     lo += two_sum_error(hi, term, s);
     hi = s;
+  };
+  int32_t count = d > 0 ? static_cast<int32_t>(std::ceil(d)) : 0;  // the i with 0 <= i < d
+  if (count == 0) return hi + lo;
+  if (!(x - (count - 1) / 2.0 >= 0)) return nan_value;  // a negative argument, or NaN
+  // The smallest argument zero (a zero elsewhere leaves a negative one).
+  if (x == inf_value || x - (count - 1) / 2.0 == 0) return inf_value;
+  if (x >= all_whole) {  // the arguments x - i/2 are not all exact: one log-gamma each
+    for (int32_t i = 0; i < count; ++i)
+      add_term(loggamma_positive(x - i / 2.0));
+    return std::isfinite(hi) ? hi + lo : inf_value;
   }
-  return infinite ? inf_value : hi + lo;
+  // Each chain of arguments b, b + 1, ..., b + m - 1 (x, x - 1, ... and
+  // x - 1/2, x - 3/2, ...) from its smallest: the sum of their log-gammas is
+  // m log Gamma(b) + sum_{j < m-1} (m - 1 - j) log(b + j).
+  for (int chain = 0; chain < 2 && chain < count; ++chain) {
+    int32_t m = (count - chain + 1) / 2;
+    double b = x - chain / 2.0 - (m - 1);  // exact: x < 2^52
+    double g = m * loggamma_positive(b);
+    add_term(g);
+    for (int32_t j = 0; j < m - 1; ++j)
+      add_term(static_cast<double>(m - 1 - j) * std::log(b + j));
+  }
+  return std::isfinite(hi) ? hi + lo : inf_value;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,11 +1,13 @@
 %MVGAMMALN  Logarithm of the multivariate gamma function, log Gamma_d(x).
 %   Y = MVGAMMALN(X, D) returns log Gamma_d(x) for the elements of X and D:
 %     log Gamma_d(x) = d(d-1)/4 log(pi) + sum_{j=1..d} gammaln(x + (1-j)/2),
-%   each term from an accurate log-gamma (Taylor pieces about eighths and
-%   halves below 32, Stirling's series above), summed in increasing j with
-%   the sum carried to twice double precision and rounded once, without
-%   forming Gamma_d(x), which overflows for moderate x. X and D broadcast
-%   as they do for X + D.
+%   from an accurate log-gamma (Taylor pieces about eighths and halves below
+%   32, Stirling's series above): the arguments x, x-1, ... and x-1/2,
+%   x-3/2, ... form two chains, each of which takes one log-gamma at its
+%   smallest argument and a logarithm per further term (log Gamma(b+1) =
+%   log Gamma(b) + log b), and the sum is carried to twice double precision
+%   and rounded once, without forming Gamma_d(x), which overflows for
+%   moderate x. X and D broadcast as they do for X + D.
 %
 %   Arguments
 %     X  a real array of class double (x > (d-1)/2 for a finite value).
@@ -20,7 +22,7 @@
 %     Y  a real double array of the broadcast size, sparse when both X and
 %        D are (every element stored). NaN once a term's argument
 %        x - (j-1)/2 is negative, else +Inf once one is zero. The cost is
-%        d log-gamma evaluations per element.
+%        two log-gamma evaluations and d - 2 logarithms per element.
 %
 %   The values are loggamma.h's, the library's log_multigamma:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against

@@ -563,7 +563,8 @@ def log_rising_rows():
 def log_multigamma_rows():
     """Large dimensions, where a sum without compensation loses digits."""
     rows = [
-        ("d = 2419: the sum carried as a pair matters", 1240.476451062579, 2419.0),
+        ("d = 40000: the sum carried as a pair matters", 20000.3, 40000.0),
+        ("d = 2419", 1240.476451062579, 2419.0),
         ("d = 1714", 906.2918276631855, 1714.0),
         ("d = 100 at its smallest x", 49.51, 100.0),
     ]
