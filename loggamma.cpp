@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "fast_series.h"
 #include "psi.h"
 
 namespace {
@@ -469,6 +470,28 @@ const double inverse_tiny_start = -1e10;
 // Minka's starting point switches from exp(y) + 1/2 to -1/(y + gamma) here.
 const double inverse_start_switch = -2.22;
 const int inverse_newton_steps = 60;  // a bound; a few steps converge
+// From here the residual of the last step is formed without rounding away
+// what psi's own rounding would: psi(x) - y from x + m >= this.
+const double residual_start = 12;
+
+// psi(x) - y for 1e-4 < x < 2^52, to far below a rounding of psi(x): with
+// z = x + m >= 12 (a pair), psi(x) = log z - 1/(2z) - R(z) - sum_{k<m}
+// 1/(x + k), log z as a pair and each 1/(x + k) with the remainder of its
+// quotient (fused multiply-add), all summed as a pair.
+double digamma_residual(double x, double y) {
+  int32_t m = x < residual_start ? static_cast<int32_t>(std::ceil(residual_start - x)) : 0;
+  double z = x + m;
+  double z_lo = two_sum_error(x, m, z);
+  Pair v = add(log_pair({z, z_lo}), {-y, 0});
+  for (int32_t k = 0; k < m; ++k) {
+    double f = x + k;
+    double fe = two_sum_error(x, k, f);
+    double r = 1 / f;
+    double r_lo = (std::fma(-r, f, 1.0) - r * fe) / f;
+    v = add(v, {-r, -r_lo});
+  }
+  return v.hi + (v.lo - (0.5 / z + digamma_series(1, z)));
+}
 
 }  // namespace
 
@@ -478,10 +501,12 @@ const int inverse_newton_steps = 60;  // a bound; a few steps converge
  * Method: y >= 2.5: x = exp(y) (1 + expm1(h(x))), h(x) = 1/(2x) + R(x),
  * the fixed point found by Newton's method from exp(y) + 1/2 and evaluated
  * once more in that form; -1e10 <= y < 2.5: Newton's method on
- * psi(x) - y with psi.h's accurate psi and psi', from Minka's start
- * (exp(y) + 1/2 or -1/(y + gamma)); psi is increasing and concave, so from
- * the first step on the iterates rise to the root; y < -1e10:
- * x = 1/(-gamma - y).
+ * psi(x) - y from Minka's start (exp(y) + 1/2 or -1/(y + gamma)) with the
+ * fast series of util's digamma and trigamma (fast_series.h) until a step
+ * is below 2^-40 of x, then one step with the residual psi(x) - y formed
+ * as a pair (digamma_residual; psi.h's psi below 1e-4); psi is
+ * increasing and concave, so from the first step on the iterates rise to
+ * the root; y < -1e10: x = 1/(-gamma - y).
  * Accuracy: docs/accuracy.md (scripts/accuracy.py), relative to the root.
  * Special values: +inf for y = +inf and for y above about 709.78 (the root
  * overflows); +0 for y = -inf; NaN for NaN. The root is subnormal for y
@@ -494,21 +519,32 @@ double invdigamma(double y) {
   if (y >= inverse_series_start) {
     double ey = std::exp(y);
     if (std::isinf(ey)) return ey;
-    double x = ey + 0.5;
-    for (int i = 0; i < 3; ++i) {
+    // psi(x) ~ log(x - 1/2) + 1/(24 (x - 1/2)^2): a start within about
+    // 1e-7 of the root at x = 12.7, so that two steps square that twice.
+    double x = (ey + 0.5) - 1 / (24 * ey);
+    for (int i = 0; i < 2; ++i) {
       double image = ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
       double slope = 1 + image * (0.5 / (x * x) + digamma_series(2, x));
       x = x - (x - image) / slope;
     }
     return ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
   }
+  // Newton's steps on the fast series (util's digamma and trigamma, within
+  // about 1e-12 of psi and psi') to their root, then one on the accurate
+  // psi, which squares the error left (psi' need not be accurate there).
+  auto fast = [](double v, bool derivative) {
+    using namespace fast_series;
+    if (v <= Trigamma::small) return polygamma(derivative ? 1 : 0, v);
+    return derivative ? positive<Trigamma>(v) : positive<Digamma>(v);
+  };
   double x = y >= inverse_start_switch ? std::exp(y) + 0.5 : -1 / (y + euler_gamma);
   for (int i = 0; i < inverse_newton_steps; ++i) {
-    double step = (polygamma(0, x) - y) / polygamma(1, x);
+    double step = (fast(x, false) - y) / fast(x, true);
     double next = x - step;
     if (!(next > 0)) next = x / 2;
-    if (std::fabs(step) <= 0x1p-56 * x) return next;
     x = next;
+    if (std::fabs(step) <= 0x1p-40 * x) break;
   }
-  return x;
+  double residual = x > fast_series::Trigamma::small ? digamma_residual(x, y) : polygamma(0, x) - y;
+  return x - residual / fast(x, true);
 }

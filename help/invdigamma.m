@@ -18,17 +18,19 @@
 %
 %   Method: y >= 2.5: x = exp(y) exp(h(x)) with h(x) = 1/(2x) + the
 %   asymptotic series of log(x) - psi(x), solved by Newton's method without
-%   forming log(x); -1e10 <= y < 2.5: Newton's method on psi(x) - y with
-%   the accurate psi and psi' (polygamma(0, x), polygamma(1, x)) from
-%   Minka's starting point; y < -1e10: x = 1/(-gamma - y).
+%   forming log(x); -1e10 <= y < 2.5: Newton's method on psi(x) - y from
+%   Minka's starting point, on the fast series of DIGAMMA and TRIGAMMA to
+%   their root and then one step whose residual psi(x) - y is formed to
+%   twice double precision; y < -1e10: x = 1/(-gamma - y). The cost is
+%   about ten times that of POLYGAMMA(0, X).
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     y in [-1e300, -1e10)  0.47 / 0.17
-%     y in [-1e10, -3)      0.78 / 0.22
-%     y in [-3, 2.5)        1 / 0.22
-%     y in [2.5, 20)        0.78 / 0.19
-%     y in [20, 709]        0.48 / 0.2
+%     y in [-1e300, -1e10)  0.67 / 0.17
+%     y in [-1e10, -3)      0.87 / 0.2
+%     y in [-3, 2.5)        0.48 / 0.16
+%     y in [2.5, 20)        0.81 / 0.21
+%     y in [20, 709]        0.48 / 0.17
 %
 %   Messages (Octave puts "invdigamma: " first)
 %     Usage: x = invdigamma(y)

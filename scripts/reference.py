@@ -585,6 +585,7 @@ def invdigamma_rows():
         ("above Minka's switch", -2.2),
         ("psi(1) = -gamma to a rounding", -0.5772156649015329),
         ("the zero of psi", 0.0),
+        ("Newton's last residual as a pair matters", 1.5735871585587162),
         ("last point of Newton's method", down(2.5)),
         ("first point of the exp form", 2.5),
         ("y = 10", 10.0),

@@ -3,9 +3,10 @@
 // 50-digit references (scripts/reference.py) on every path, with their
 // special values. Tolerances are the documented bounds (loggamma.h's
 // functions: 1.5 eps for loggamma, 4 eps for log_multigamma and the rising
-// forms, 2 eps for invdigamma, docs/accuracy.md), relative to the value or,
-// for loggamma at x < 0 where the reflection's terms cancel to below 1/100
-// of their size, to that size (the table's scale column).
+// forms, docs/accuracy.md; for invdigamma its measured error, below),
+// relative to the value or, for loggamma at x < 0 where the reflection's
+// terms cancel to below 1/100 of their size, to that size (the table's
+// scale column).
 
 #include "loggamma.h"
 
@@ -25,7 +26,9 @@ const double eps = DBL_EPSILON;
 const double loggamma_bound = 1.5 * eps;
 const double multigamma_bound = 4 * eps;
 const double rising_bound = 4 * eps;
-const double invdigamma_bound = 2 * eps;
+// invdigamma: the largest error measured (0.94 eps, docs/accuracy.md), with
+// headroom for the rounding of another math library.
+const double invdigamma_bound = 1.2 * eps;
 
 struct LogGammaRow {
   const char* reason;
