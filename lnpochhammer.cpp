@@ -45,6 +45,10 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     if (!is_count(n.values[i]))
       call.refuse("notCount", "Input argument 2 must hold whole numbers from 0 to 2147483647.");
 
+  // The results asked for together, before anything is sized by the
+  // broadcast.
+  gateway::require_memory(call, gateway::result_bytes(shape, nlhs > 1 ? nlhs : 1));
+
   double* p = gateway::create_result(call, shape, 1);
   gateway::for_each_element(shape, x, n, p, of_count<log_rising>);
   if (nlhs >= 2) {
