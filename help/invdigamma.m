@@ -26,11 +26,11 @@
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     y in [-1e300, -1e10)  0.67 / 0.17
-%     y in [-1e10, -3)      0.87 / 0.2
-%     y in [-3, 2.5)        0.48 / 0.16
-%     y in [2.5, 20)        0.81 / 0.21
-%     y in [20, 709]        0.48 / 0.17
+%     y in [-1e300, -1e10)  0.65 / 0.17
+%     y in [-1e10, -3)      0.89 / 0.2
+%     y in [-3, 2.5)        0.49 / 0.17
+%     y in [2.5, 20)        0.9 / 0.21
+%     y in [20, 709]        0.56 / 0.17
 %
 %   Messages (Octave puts "invdigamma: " first)
 %     Usage: x = invdigamma(y)

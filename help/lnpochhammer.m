@@ -29,29 +29,29 @@
 %   P is the library's log_rising:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     n = 1 ... 20, x in [0.01, 50)          0.43 / 0.16
-%     n = 21 ... 200, x in [0.01, 50)        0.82 / 0.22
-%     n = 201 ... 10000, x in [0.01, 1000)   0.82 / 0.26
-%     n = 201 ... 1000, x >= 10000 n         0.78 / 0.2
-%     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.78 / 0.23
+%     n = 1 ... 20, x in [0.01, 50)          0.49 / 0.17
+%     n = 21 ... 200, x in [0.01, 50)        0.52 / 0.17
+%     n = 201 ... 10000, x in [0.01, 1000)   0.5 / 0.18
+%     n = 201 ... 1000, x >= 10000 n         0.49 / 0.17
+%     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.5 / 0.17
 %
 %   DP is the library's log_rising_d1:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     n = 1 ... 20, x in [0.01, 50)          0.62 / 0.17
-%     n = 21 ... 200, x in [0.01, 50)        0.86 / 0.18
-%     n = 201 ... 10000, x in [0.01, 1000)   0.81 / 0.18
-%     n = 201 ... 1000, x >= 10000 n         0.81 / 0.2
-%     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.7 / 0.22
+%     n = 1 ... 20, x in [0.01, 50)          0.86 / 0.19
+%     n = 21 ... 200, x in [0.01, 50)        0.7 / 0.18
+%     n = 201 ... 10000, x in [0.01, 1000)   0.81 / 0.17
+%     n = 201 ... 1000, x >= 10000 n         0.49 / 0.18
+%     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.73 / 0.18
 %
 %   D2P is the library's log_rising_d2:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     n = 1 ... 20, x in [0.01, 50)          1.3 / 0.21
-%     n = 21 ... 200, x in [0.01, 50)        0.53 / 0.18
-%     n = 201 ... 10000, x in [0.01, 1000)   0.41 / 0.16
-%     n = 201 ... 1000, x >= 10000 n         0.45 / 0.17
-%     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.97 / 0.21
+%     n = 1 ... 20, x in [0.01, 50)          1.6 / 0.23
+%     n = 21 ... 200, x in [0.01, 50)        1.2 / 0.23
+%     n = 201 ... 10000, x in [0.01, 1000)   1.5 / 0.24
+%     n = 201 ... 1000, x >= 10000 n         0.49 / 0.17
+%     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  1.4 / 0.2
 %
 %   Messages (Octave puts "lnpochhammer: " first)
 %     Usage: [p, dp, d2p] = lnpochhammer(x, n)

@@ -324,7 +324,7 @@ def loggamma_scale(point, truth):
     if x < 0:
         a, b = formulas.loggamma_reflection_terms(x)
         terms = abs(a) + abs(b)
-        if terms > 100 * abs(truth):
+        if terms > CANCELLATION_RATIO * abs(truth):
             return terms
     return abs(truth)
 
