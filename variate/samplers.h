@@ -408,8 +408,8 @@ inline bool cholesky(const double* s, std::size_t d, double* l) {
 // with nu - j degrees of freedom (j = 0 .. d-1; 2 G((nu - j) / 2) from the
 // gamma sampler) and a_ij standard normal below the diagonal, W = (l a)(l a)'.
 // Drawn column by column (the diagonal entry, then those below it). a is
-// held in out until W replaces it; `work` holds the d^2 doubles of l a. nu <= d - 1 or NaN makes every entry NaN. W is
-// written exactly symmetric, column-major, into out (d x d).
+// held in out until W replaces it; `work` holds the d^2 doubles of l a. nu <= d - 1 or NaN makes
+// every entry NaN. W is written exactly symmetric, column-major, into out (d x d).
 inline void wishart(Stream& st, Normal& normal, const double* l, std::size_t d, double nu,
                     double* work, double* out) {
   if (!(nu > static_cast<double>(d) - 1 && nu < std::numeric_limits<double>::infinity())) {

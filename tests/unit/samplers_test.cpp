@@ -10,6 +10,8 @@
 // so a correct sampler passes at almost every key, and the 10^6 draws make
 // a 1% error of a parameter fail them (the report lists the faults planted).
 
+#include "samplers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +20,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "samplers.h"
 
 namespace {
 
@@ -250,7 +250,7 @@ TEST(Samplers, BoundedIntegersAreExactlyUniform) {
   const struct {
     const char* reason;
     uint64_t range;
-    uint64_t bins;   // the draws binned by value * bins / range (or mod 3)
+    uint64_t bins;  // the draws binned by value * bins / range (or mod 3)
     bool modulo_3;
   } cases[] = {
       {"range 3 2^62 by residue mod 3: the rejection's own case", 3ull << 62, 3, true},
@@ -340,9 +340,11 @@ TEST(Samplers, PermutationByMapEqualsTheFullShuffle) {
 // Every row a point of the simplex, whatever the shapes: entries in [0, 1]
 // summing to 1 within K ulps; and the covariance of two components.
 TEST(Samplers, DirichletRowsArePointsOfTheSimplex) {
-  const std::vector<double> alphas[] = {
-      {1e-3, 1e-3, 1e-3}, {1e-300, 1e-300}, {4.9406564584124654e-324, 1.0, 1e-200},
-      {1e8, 1e-8, 1}, {0.5, 1, 2.5, 7, 1e3}};
+  const std::vector<double> alphas[] = {{1e-3, 1e-3, 1e-3},
+                                        {1e-300, 1e-300},
+                                        {4.9406564584124654e-324, 1.0, 1e-200},
+                                        {1e8, 1e-8, 1},
+                                        {0.5, 1, 2.5, 7, 1e3}};
   Stream st(kKey, 7);
   Normal normal;
   for (const auto& alpha : alphas) {
