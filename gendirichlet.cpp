@@ -52,6 +52,7 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   double* x = gateway::create_result(call, gateway::Shape{2, dims, rows * columns, false});
   const uint64_t key = gateway::take_key();
   const double* a = alpha.values;
+  if (columns == 0) return;  // no entries (and alpha may hold no values to point into)
   gateway::for_blocks(rows, kRowsPerBlock, key,
                       [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
                         samplers::Normal normal;

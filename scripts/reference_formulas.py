@@ -315,3 +315,10 @@ def poisson_log_pmf(k, lam):
     """log P(K = k) for K Poisson of mean lam: k log(lam) - lam - log(k!)."""
     k, lam = mpf(k), mpf(lam)
     return k * mp.log(lam) - lam - mp.loggamma(k + 1)
+
+
+def log1p_tail(w):
+    """log(1 + w) - (w - w^2/2 + w^3/3), the remainder of the gamma sampler's
+    acceptance test, for w > -1."""
+    w = mpf(w)
+    return mp.log1p(w) - (w - w ** 2 / 2 + w ** 3 / 3)

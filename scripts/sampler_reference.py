@@ -2,7 +2,7 @@
 
     /usr/bin/python3 scripts/sampler_reference.py
 
-writes tests/reference/samplers.inc and poisson_log_pmf.inc (for
+writes tests/reference/samplers.inc, poisson_log_pmf.inc and log1p_tail.inc (for
 tests/unit/samplers_test.cpp) and
 tests/octave/sampler_fit_cases.m (for the Octave tests of the commands): for
 each case of the table below, bin edges e_1 < ... < e_m and the exact
@@ -75,6 +75,12 @@ LOG_PMF = [
     ("k = 0", 0, 12.5),
     ("k = 37, lambda = 10: not near lambda, the direct deviance", 37, 10),
 ]
+
+
+# w for log1p(w) - (w - w^2/2 + w^3/3): the series and the direct form on
+# each side of |w| = 1/8, and the w = c x of a = 1e300 (c = 1/sqrt(9a)):
+# tests/reference/log1p_tail.inc.
+LOG1P_TAIL = [1e-150, -3e-151, 1e-8, -1e-4, 0.01, 0.124, -0.124, 0.126, -0.126, 0.5, -0.9, 3.0]
 
 
 def bisect(cdf, p, lo, hi, steps=60):
@@ -174,6 +180,11 @@ def c_double(v):
 def main():
     rows = [table_row(*case) for case in CASES]
     head = "// Written by scripts/sampler_reference.py; do not edit.\n"
+    with open(os.path.join(ROOT, "tests", "reference", "log1p_tail.inc"), "w") as f:
+        f.write(head)
+        f.write("// {w, log1p(w) - (w - w^2/2 + w^3/3)}\n")
+        for w in LOG1P_TAIL:
+            f.write("{%s, %s},\n" % (float(w).hex(), formulas.rounded(formulas.log1p_tail(w)).hex()))
     with open(os.path.join(ROOT, "tests", "reference", "poisson_log_pmf.inc"), "w") as f:
         f.write(head)
         f.write("// {reason, k, lambda, log P(K = k)}\n")

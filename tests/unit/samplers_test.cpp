@@ -244,6 +244,39 @@ TEST(Samplers, PoissonLogPmfAtLargeMeans) {
   }
 }
 
+// The remainder in the gamma sampler's acceptance test, against mpmath: its
+// series where the direct form would cancel (at a = 1e300, w = c x is near
+// 1e-150 and the direct form is 0), the direct form beyond |w| = 1/8.
+TEST(Samplers, GammaAcceptanceRemainder) {
+  const struct {
+    double w, tail;
+  } rows[] = {
+#include "../reference/log1p_tail.inc"
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.w);
+    // 1e-12: the direct form's loss of 3 digits of 16 at |w| = 1/8.
+    EXPECT_NEAR(samplers::log1p_tail(r.w), r.tail, 1e-12 * std::fabs(r.tail));
+  }
+}
+
+// The draw and its log agree (the log is taken from the same d and w, not
+// from the draw): within a few ulps for every shape whose draw is normal.
+TEST(Samplers, GammaDrawIsTheExponentialOfItsLog) {
+  Stream st(kKey, 9);
+  Normal normal;
+  for (double a : {0.01, 0.5, 1.0, 2.5, 1e3, 1e8, 1e300}) {
+    SCOPED_TRACE(a);
+    for (int i = 0; i < 10000; ++i) {
+      double log_g;
+      const double g = samplers::gamma(st, normal, a, &log_g);
+      if (g < 1e-300) continue;
+      // exp of a log near 690 (a = 1e300) carries 690 ulps of the log.
+      ASSERT_NEAR(std::exp(log_g) / g, 1, 1000 * 2.2e-16);
+    }
+  }
+}
+
 // Lemire's rejection: for range 3 2^62 the high word alone would give the
 // values 0 mod 3 twice the words of the others (probability 1/2, not 1/3).
 TEST(Samplers, BoundedIntegersAreExactlyUniform) {
