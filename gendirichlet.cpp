@@ -39,7 +39,7 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   const std::size_t columns = alpha.shape.dims[1];
   std::size_t rows = alpha_rows;
   if (nrhs == 2) {
-    rows = gateway::size_value(call, 2, gateway::scalar_argument(call, 2));
+    rows = gateway::count_value(call, 2, gateway::scalar_argument(call, 2));
     if (alpha_rows != 1 && rows != alpha_rows)
       gateway::refuse_argument(call, 2, "sizeMismatch",
                                "be the number of rows of alpha, or alpha a single row.");

@@ -26,6 +26,7 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
                 "Usage: [g, logg] = genrandg(a), genrandg(a, n), genrandg(a, m, n, ...) or "
                 "genrandg(a, [m n ...])");
   gateway::Parameter a = gateway::parameter_and_sizes(call);
+  gateway::require_memory(call, gateway::result_bytes(a.shape, nlhs == 2 ? 2 : 1));
   double* g = gateway::create_result(call, a.shape);
   double* logg = nlhs == 2 ? gateway::create_result(call, a.shape, 2) : nullptr;
   const uint64_t key = gateway::take_key();

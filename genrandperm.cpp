@@ -56,8 +56,10 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   if (whole_k == whole_n) {
     full = p;
   } else if (4 * slot_count * sizeof(uint64_t) < whole_n * sizeof(double)) {
+    gateway::require_memory(call, slot_count * sizeof(uint64_t) + whole_k * sizeof(double));
     slots = static_cast<uint64_t*>(mxMalloc(slot_count * sizeof(uint64_t)));
   } else {
+    gateway::require_memory(call, (whole_n + whole_k) * sizeof(double));
     full = static_cast<double*>(mxMalloc(whole_n * sizeof(double)));
   }
   const uint64_t key = gateway::take_key();

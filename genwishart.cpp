@@ -39,7 +39,7 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     gateway::refuse_argument(call, 1, "notPositiveDefinite", "be symmetric positive definite.");
   const double nu = gateway::scalar_argument(call, 2);
   std::size_t n = 1;
-  if (nrhs == 3) n = gateway::size_value(call, 3, gateway::scalar_argument(call, 3));
+  if (nrhs == 3) n = gateway::count_value(call, 3, gateway::scalar_argument(call, 3));
   const std::size_t d2 = d * d;
   if (d2 != 0 && n > gateway::kMaxElements / d2)
     call.refuse("tooLarge", "The requested array is too large.");

@@ -20,6 +20,8 @@
 // A failed check prints what it saw and aborts, which libFuzzer reports as a
 // crash together with the input.
 
+#include <sys/sysinfo.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -728,7 +730,7 @@ bool sorted_nan_last(const mxArray* a) {
 }
 
 std::string ismember_sorted_message(int nlhs, const Args& args) {
-  if (args.size() != 2 || nlhs > 1) return "Usage: tf = ismember_sorted(a, s)";
+  if (args.size() != 2 || nlhs > 2) return "Usage: [tf, loc] = ismember_sorted(a, s)";
   for (int k = 1; k <= 2; ++k) {
     std::string m = dense_rule(args[k - 1], k);
     if (!m.empty()) return m;
@@ -740,35 +742,69 @@ std::string ismember_sorted_message(int nlhs, const Args& args) {
   return "";
 }
 
-// ismember_sorted's result: a logical array of a's shape, true exactly where
-// a's element equals one of s (IEEE equality: NaN is a member of nothing).
+// ismember_sorted's results: a logical array of a's shape, true exactly
+// where a's element equals one of s (IEEE equality: NaN is a member of
+// nothing), and when asked for, loc: a double array of a's shape holding the
+// first place in s (from 1) of each member, 0 for the rest.
 void ismember_sorted_result(const Args& args, const mxArray* tf) {
   require(mxIsLogical(tf) && !mxIsSparse(tf), "the result is not a dense logical array");
   require_dims(tf, args[0]);
+  const mxArray* loc = call_results->size() > 1 ? (*call_results)[1] : nullptr;
+  if (call_results->size() > 1) {
+    require(loc != nullptr, "loc was asked for and is missing");
+    require(mxIsDouble(loc) && !mxIsComplex(loc) && !mxIsSparse(loc),
+            "loc is not a real dense double array");
+    require_dims(loc, args[0]);
+  }
   const mxLogical* flags = static_cast<const mxLogical*>(mxGetData(tf));
   std::size_t ns = mxGetNumberOfElements(args[1]);
   for (std::size_t i = 0; i < mxGetNumberOfElements(args[0]); ++i) {
-    bool member = false;
-    for (std::size_t j = 0; j < ns && !member; ++j)
-      member = real_part(args[1], j) == real_part(args[0], i);
-    require(flags[i] == member, "element " + std::to_string(i) + " is not ismember's answer");
+    std::size_t first = 0;  // the first place, from 1; 0 for none
+    for (std::size_t j = 0; j < ns && first == 0; ++j)
+      if (real_part(args[1], j) == real_part(args[0], i)) first = j + 1;
+    require(flags[i] == (first != 0), "element " + std::to_string(i) + " is not ismember's answer");
+    if (loc != nullptr)
+      require(mxGetPr(loc)[i] == static_cast<double>(first),
+              "place " + std::to_string(i) + " is not the first in s");
   }
 }
 
-// The sizes genrand reads, or a refusal's message in `message`.
-std::vector<std::size_t> genrand_sizes(int nlhs, const Args& args, std::string& message) {
+// True for the class name 'double': a 1x6 char row.
+bool names_double(const mxArray* a) {
+  const std::string name = "double";
+  if (!mxIsChar(a) || mxGetNumberOfDimensions(a) != 2 || mxGetM(a) != 1 ||
+      mxGetNumberOfElements(a) != name.size())
+    return false;
+  const mxChar* text = static_cast<const mxChar*>(mxGetData(a));
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (text[i] != static_cast<mxChar>(name[i])) return false;
+  return true;
+}
+
+// The extents genrand reads (a size past what a size holds as SIZE_MAX), or
+// the message of a refusal of the call or of an argument in `message`. A
+// last argument of text is the class name, and only 'double' passes.
+std::vector<std::size_t> genrand_sizes(int nlhs, Args args, std::string& message) {
   const char* usage = "Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])";
-  const double most = static_cast<double>(PTRDIFF_MAX / sizeof(double));
+  const double size_range = std::ldexp(1.0, std::numeric_limits<std::size_t>::digits);
   std::vector<std::size_t> dims;
   message.clear();
   if (nlhs > 1) {
     message = usage;
     return dims;
   }
-  auto size_of = [&](double v, std::size_t k) {
-    if (!(v >= 0 && v == std::floor(v) && v <= most) && message.empty())
+  if (!args.empty() && mxIsChar(args.back())) {
+    if (!names_double(args.back())) {
+      message = "The class name must be 'double' (only double arrays are made).";
+      return dims;
+    }
+    args.pop_back();
+  }
+  auto size_of = [&](double v, std::size_t k) -> std::size_t {
+    if (!(v >= 0 && std::isfinite(v) && v == std::floor(v)) && message.empty())
       message = "Input argument " + std::to_string(k) + " must hold sizes: whole numbers from 0.";
-    return message.empty() ? static_cast<std::size_t>(v) : 0;
+    if (!message.empty()) return 0;
+    return v < size_range ? static_cast<std::size_t>(v) : SIZE_MAX;
   };
   if (args.empty()) return {1, 1};
   if (args.size() == 1) {
@@ -801,10 +837,41 @@ std::vector<std::size_t> genrand_sizes(int nlhs, const Args& args, std::string& 
   return dims;
 }
 
+// The product of the nonzero extents, exactly, or 2^64 once it passes that.
+unsigned __int128 nonzero_product(const std::vector<std::size_t>& dims) {
+  const unsigned __int128 cap = static_cast<unsigned __int128>(1) << 64;
+  unsigned __int128 p = 1;
+  for (std::size_t d : dims)
+    if (d != 0) p = p * d > cap ? cap : p * d;
+  return p;
+}
+
+bool has_zero(const std::vector<std::size_t>& dims) {
+  return std::find(dims.begin(), dims.end(), 0) != dims.end();
+}
+
+// The computer's memory and swap space together, in bytes.
+unsigned long long memory_and_swap() {
+  struct sysinfo info;
+  if (sysinfo(&info) != 0) fail("sysinfo failed");
+  return (static_cast<unsigned long long>(info.totalram) + info.totalswap) * info.mem_unit;
+}
+
+// genrand's message: of the call and its arguments; then of the shape, which
+// no array has when its nonzero extents multiply past PTRDIFF_MAX - 1 or it
+// has elements and more than PTRDIFF_MAX / 8 of them; then of its memory.
 std::string genrand_message(int nlhs, const Args& args) {
   std::string message;
-  genrand_sizes(nlhs, args, message);
-  return message;  // too_costly keeps every product far below "too large"
+  std::vector<std::size_t> dims = genrand_sizes(nlhs, args, message);
+  if (!message.empty()) return message;
+  unsigned __int128 p = nonzero_product(dims);
+  bool empty = has_zero(dims);
+  if (p > static_cast<unsigned __int128>(PTRDIFF_MAX) - 1 ||
+      (!empty && p > static_cast<unsigned __int128>(PTRDIFF_MAX / sizeof(double))))
+    return "The requested array is too large.";
+  if (!empty && p * sizeof(double) > memory_and_swap())
+    return "Out of memory: the result is larger than the memory and swap space of this computer.";
+  return "";
 }
 
 // genrand's result: real dense double of the sizes read, trailing ones past
@@ -824,20 +891,14 @@ void genrand_result(const Args& args, const mxArray* u) {
   }
 }
 
-// genrand asked for more than 10^4 elements: time and memory, not a fault,
-// and fewer runs of the fuzzer (a fill of 10^6 draws under the sanitizers
-// takes a good part of a second). A single scalar n asks for n * n.
+// A genrand call that would fill more than 10^4 elements: time and memory,
+// not a fault, and fewer runs of the fuzzer (a fill of 10^6 draws under the
+// sanitizers takes a good part of a second). Refused calls cost nothing.
 bool genrand_too_costly(const Args& args) {
-  double elements = 1;
-  for (const mxArray* a : args) {
-    if (!mxIsDouble(a) || mxIsComplex(a)) continue;
-    std::size_t n = mxIsSparse(a) ? stored_count(a) : mxGetNumberOfElements(a);
-    for (std::size_t i = 0; i < n; ++i) {
-      double v = mxGetPr(a)[i];
-      if (v > 1) elements *= args.size() == 1 && n == 1 ? v * v : v;
-    }
-  }
-  return !(elements <= 1e4);
+  if (!genrand_message(0, args).empty()) return false;
+  std::string message;
+  std::vector<std::size_t> dims = genrand_sizes(0, args, message);
+  return !has_zero(dims) && nonzero_product(dims) > 10000;
 }
 
 // ---- The sampling commands
@@ -849,60 +910,38 @@ constexpr char genrandp_name[] = "genrandp";
 constexpr char genrandi_name[] = "genrandi";
 
 // The shape the size arguments from index `first` of args give, as
-// gateway/draws.h reads them (1x1 for none), or the refusal's message.
+// genrand reads them (its class name last included), or the refusal's
+// message, its argument numbers counted from the first argument of the call.
 std::vector<std::size_t> sampler_sizes(const Args& args, std::size_t first, std::string& message) {
-  const double most = static_cast<double>(PTRDIFF_MAX / sizeof(double));
-  std::vector<std::size_t> dims;
-  message.clear();
-  auto size_of = [&](double v, std::size_t k) {
-    if (!(v >= 0 && v == std::floor(v) && v <= most) && message.empty())
-      message = "Input argument " + std::to_string(k) + " must hold sizes: whole numbers from 0.";
-    return message.empty() ? static_cast<std::size_t>(v) : 0;
-  };
-  if (args.size() <= first) return {1, 1};
-  if (args.size() == first + 1) {
-    const mxArray* a = args[first];
-    const int k = static_cast<int>(first) + 1;
-    message = argument_rule(a, k);
-    if (!message.empty()) return dims;
-    std::size_t count = mxGetNumberOfElements(a);
-    bool vector = mxGetNumberOfDimensions(a) == 2 && (mxGetM(a) == 1 || mxGetN(a) == 1);
-    if (count > 1 && !vector) {
-      message = "Input argument " + std::to_string(k) + " must be a scalar or a vector.";
-      return dims;
-    }
-    if (count == 0) return {0, 0};
-    if (count == 1) {
-      std::size_t n = size_of(real_part(a, 0), k);
-      return {n, n};
-    }
-    for (std::size_t i = 0; i < count && message.empty(); ++i)
-      dims.push_back(size_of(real_part(a, i), k));
-  } else {
-    for (std::size_t k = first + 1; k <= args.size(); ++k) {
-      message = argument_rule(args[k - 1], static_cast<int>(k));
-      if (message.empty() && mxGetNumberOfElements(args[k - 1]) != 1)
-        message = "Input argument " + std::to_string(k) + " must be a scalar.";
-      if (!message.empty()) return dims;
-      dims.push_back(size_of(real_part(args[k - 1], 0), k));
-      if (!message.empty()) return dims;
-    }
+  Args sizes(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
+  std::vector<std::size_t> dims = genrand_sizes(0, sizes, message);
+  const std::string prefix = "Input argument ";
+  if (message.compare(0, prefix.size(), prefix) == 0) {
+    std::size_t end = message.find(' ', prefix.size());
+    int k = std::stoi(message.substr(prefix.size(), end - prefix.size()));
+    message = prefix + std::to_string(k + static_cast<int>(first)) + message.substr(end);
   }
   if (!message.empty()) return dims;
-  // As the gateway counts: a zero extent makes 0, else each extent must
-  // keep the count within the most elements, in whole numbers.
-  const std::size_t largest = PTRDIFF_MAX / sizeof(double);
-  std::size_t count = std::find(dims.begin(), dims.end(), 0) == dims.end() ? 1 : 0;
-  for (std::size_t k = 0; k < dims.size() && count != 0; ++k) {
-    if (count > largest / dims[k]) {
-      message = "The requested array is too large.";
-      return dims;
-    }
-    count *= dims[k];
-  }
+  unsigned __int128 p = nonzero_product(dims);
+  bool empty = has_zero(dims);
+  if (p > static_cast<unsigned __int128>(PTRDIFF_MAX) - 1 ||
+      (!empty && p > static_cast<unsigned __int128>(PTRDIFF_MAX / sizeof(double))))
+    message = "The requested array is too large.";
   while (dims.size() > 2 && dims.back() == 1)
     dims.pop_back();
   return dims;
+}
+
+// The host's refusal of `count` doubles (times `results`) past memory.
+std::string memory_message(std::size_t count, int results) {
+  const unsigned __int128 bytes = static_cast<unsigned __int128>(count) * sizeof(double) * results;
+  if (bytes > memory_and_swap() || bytes > static_cast<unsigned __int128>(PTRDIFF_MAX))
+    return "Out of memory: the result is larger than the memory and swap space of this computer.";
+  return "";
+}
+
+std::size_t element_count(const std::vector<std::size_t>& dims) {
+  return has_zero(dims) ? 0 : static_cast<std::size_t>(nonzero_product(dims));
 }
 
 // The shape of a sampler's result, or the refusal's message: the sizes
@@ -926,7 +965,11 @@ std::vector<std::size_t> sampler_shape(const std::string& name, int nlhs, const 
     message = usage;
     return {};
   }
-  if (!parameter) return sampler_sizes(args, 0, message);
+  if (!parameter) {
+    std::vector<std::size_t> dims = sampler_sizes(args, 0, message);
+    if (message.empty()) message = memory_message(element_count(dims), 1);
+    return dims;
+  }
   message = argument_rule(args[0], 1);
   if (!message.empty()) return {};
   const std::size_t n0 = mxGetNumberOfElements(args[0]);
@@ -944,16 +987,23 @@ std::vector<std::size_t> sampler_shape(const std::string& name, int nlhs, const 
       message = "The range imin..imax must hold at most 2^53 values.";
       return {};
     }
-    return sampler_sizes(args, 1, message);
+    std::vector<std::size_t> dims = sampler_sizes(args, 1, message);
+    if (message.empty()) message = memory_message(element_count(dims), 1);
+    return dims;
   }
   std::vector<std::size_t> own = dims_of(args[0]);
-  if (args.size() == 1) return own;
+  if (args.size() == 1 || (args.size() == 2 && mxIsChar(args[1]))) {
+    if (args.size() == 2) sampler_sizes(args, 1, message);
+    if (message.empty()) message = memory_message(element_count(own), nlhs == 2 ? 2 : 1);
+    return own;
+  }
   std::vector<std::size_t> dims = sampler_sizes(args, 1, message);
   if (!message.empty()) return {};
   std::vector<std::size_t> a = own, b = dims;
   while (a.size() > 2 && a.back() == 1)
     a.pop_back();
   if (n0 != 1 && a != b) message = "Input argument 1 must be a scalar or of the requested size.";
+  if (message.empty()) message = memory_message(element_count(dims), nlhs == 2 ? 2 : 1);
   return dims;
 }
 

@@ -11,6 +11,7 @@
 // samplers::Stream(key, b) alone, so its values depend on the key and b,
 // never on which thread ran it or when.
 //
+// Sizes are read by gateway::size_arguments, as genrand reads them.
 // Included by the gateways that link variate; header-only over gateway.h
 // and parallel/.
 #ifndef GATEWAY_DRAWS_H
@@ -81,52 +82,13 @@ void for_blocks(std::size_t units, std::size_t units_per_block, uint64_t key, co
 // its bytes must be countable in a signed size.
 constexpr std::size_t kMaxElements = PTRDIFF_MAX / sizeof(double);
 
-// A size from argument k: a whole number from 0 to kMaxElements.
-inline mwSize size_value(const Call& call, int k, double v) {
+// A count (gendirichlet's rows, genwishart's draws) from argument k: a
+// whole number from 0 to kMaxElements, else "Input argument K must hold
+// sizes: whole numbers from 0." (badSize).
+inline std::size_t count_value(const Call& call, int k, double v) {
   if (!(v >= 0 && std::floor(v) == v && v <= static_cast<double>(kMaxElements)))
     refuse_argument(call, k, "badSize", "hold sizes: whole numbers from 0.");
-  return static_cast<mwSize>(v);
-}
-
-// The shape that the size arguments first .. nrhs give, read as rand reads
-// them: none gives 1x1, one scalar n n-by-n, one vector its elements as the
-// dimensions ([] gives 0x0), several scalars one dimension each. Trailing
-// singleton dimensions past the second are dropped; a count past
-// kMaxElements is refused ("The requested array is too large.", tooLarge).
-// The dimension list is host memory.
-inline Shape size_arguments(const Call& call, int first) {
-  const int nrhs = call.argument_count();
-  std::size_t ndims = 2;
-  mwSize* dims = nullptr;
-  if (nrhs < first) {
-    dims = static_cast<mwSize*>(mxMalloc(ndims * sizeof(mwSize)));
-    dims[0] = dims[1] = 1;
-  } else if (nrhs == first) {
-    Operand v = numeric_argument(call, first);
-    std::size_t count = v.shape.count;
-    bool vector = v.shape.ndims == 2 && (v.shape.dims[0] == 1 || v.shape.dims[1] == 1);
-    if (count > 1 && !vector) refuse_argument(call, first, "notVector", "be a scalar or a vector.");
-    if (count > 2) ndims = count;
-    dims = static_cast<mwSize*>(mxMalloc(ndims * sizeof(mwSize)));
-    for (std::size_t d = 0; d < ndims; ++d)
-      dims[d] = count == 0 ? 0 : size_value(call, first, v.values[count == 1 ? 0 : d]);
-  } else {
-    ndims = static_cast<std::size_t>(nrhs - first + 1);
-    dims = static_cast<mwSize*>(mxMalloc(ndims * sizeof(mwSize)));
-    for (int k = first; k <= nrhs; ++k)
-      dims[k - first] = size_value(call, k, scalar_argument(call, k));
-  }
-  std::size_t count = 1;
-  for (std::size_t d = 0; d < ndims; ++d)
-    if (dims[d] == 0) count = 0;
-  for (std::size_t d = 0; d < ndims && count != 0; ++d) {
-    std::size_t e = static_cast<std::size_t>(dims[d]);
-    if (count > kMaxElements / e) call.refuse("tooLarge", "The requested array is too large.");
-    count *= e;
-  }
-  while (ndims > 2 && dims[ndims - 1] == 1)
-    --ndims;
-  return Shape{static_cast<mwSize>(ndims), dims, count, false};
+  return static_cast<std::size_t>(v);
 }
 
 // True when shapes a and b have the same dimensions (trailing ones aside).
@@ -139,7 +101,8 @@ inline bool same_dimensions(const Shape& a, const Shape& b) {
 
 // The parameter and the result's shape of NAME(p), NAME(p, n),
 // NAME(p, m, n, ...) or NAME(p, [m n ...]), as randg and randp read them:
-// argument 1 by numeric_argument; with no sizes the result takes p's
+// argument 1 by numeric_argument; the sizes by gateway::size_arguments
+// (with the class name 'double' last); with no sizes the result takes p's
 // dimensions, with sizes p must be a scalar or have the requested
 // dimensions ("Input argument 1 must be a scalar or of the requested
 // size.", sizeMismatch).
@@ -149,7 +112,9 @@ struct Parameter {
 };
 inline Parameter parameter_and_sizes(const Call& call) {
   Parameter r{numeric_argument(call, 1), {}};
-  if (call.argument_count() == 1) {
+  const int n = call.argument_count();
+  if (n == 1 || (n == 2 && mxIsChar(call.argument(2)))) {
+    if (n == 2) size_arguments(call, 2);  // the class name alone: tested, 1x1
     r.shape = r.p.shape;
     r.shape.sparse = false;
     return r;
