@@ -44,6 +44,7 @@
 %     Input argument 2 must hold sizes: whole numbers from 0.
 %     Input argument 2 must be the number of rows of alpha, or alpha a single row.
 %     The requested array is too large.
+%     Out of memory: the result is larger than the memory and swap space of this computer.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:gendirichlet:usage         the wrong number of arguments or results
@@ -55,6 +56,7 @@
 %     numtoolbox:gendirichlet:badSize       N not a whole number from 0
 %     numtoolbox:gendirichlet:sizeMismatch  N not the rows of a many-row ALPHA
 %     numtoolbox:gendirichlet:tooLarge      more elements than an array can hold
+%     numtoolbox:gendirichlet:outOfMemory   a result larger than memory and swap
 %
 %   Example
 %     genstate([7 11 13]);

@@ -23,6 +23,7 @@
 %                trailing sizes of 1 beyond the second are dropped, as for
 %                RAND; any size 0 gives an empty array.
 %     [M N ...]  a real double vector of such sizes ([] gives 0-by-0).
+%     'double'   optionally last: the class of the result (the only one made).
 %
 %   Result
 %     X  a real double array of the size asked for.
@@ -40,6 +41,8 @@
 %     Input argument N must hold sizes: whole numbers from 0.
 %     Input argument K must be a scalar or a vector.   (K: the first size)
 %     The requested array is too large.
+%     The class name must be 'double' (only double arrays are made).
+%     Out of memory: the result is larger than the memory and swap space of this computer.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:genrande:usage      the wrong number of arguments or results
@@ -50,6 +53,8 @@
 %     numtoolbox:genrande:notScalar  a size among several that is not a scalar
 %     numtoolbox:genrande:notVector  one size argument neither a scalar nor a vector
 %     numtoolbox:genrande:tooLarge   more elements than an array can hold
+%     numtoolbox:genrande:badClass   a class name other than 'double'
+%     numtoolbox:genrande:outOfMemory  a result larger than memory and swap
 %
 %   Example
 %     genstate([7 11 13]);

@@ -32,6 +32,7 @@
 %     Input argument N must be a scalar.
 %     Input argument 1 must be a whole number from 0 to 2147483647.
 %     Input argument 2 must be a whole number from 0 to n.
+%     Out of memory: the result is larger than the memory and swap space of this computer.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:genrandperm:usage      the wrong number of arguments or results
@@ -41,6 +42,7 @@
 %     numtoolbox:genrandperm:notScalar  N or K not a scalar
 %     numtoolbox:genrandperm:badN       N not a whole number from 0 to 2^31 - 1
 %     numtoolbox:genrandperm:badK       K not a whole number from 0 to N
+%     numtoolbox:genrandperm:outOfMemory  a result larger than memory and swap
 %
 %   Example
 %     genstate([7 11 13]);

@@ -46,6 +46,7 @@
 %     Input argument N must be a scalar.
 %     Input argument 3 must hold sizes: whole numbers from 0.
 %     The requested array is too large.
+%     Out of memory: the result is larger than the memory and swap space of this computer.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:genwishart:usage                the wrong number of arguments or results
@@ -57,6 +58,7 @@
 %     numtoolbox:genwishart:notScalar            NU or N not a scalar
 %     numtoolbox:genwishart:badSize              N not a whole number from 0
 %     numtoolbox:genwishart:tooLarge             more elements than an array can hold
+%     numtoolbox:genwishart:outOfMemory          a result larger than memory and swap
 %
 %   Example
 %     genstate([7 11 13]);

@@ -210,9 +210,10 @@ inline double gamma_large(Stream& st, Normal& normal, double a, double* log_draw
 // A gamma draw of shape a, scale 1, and its log in *log_draw (when not
 // null). a >= 1 by gamma_large. a < 1 by the boost G(a) = G(a + 1) U^(1/a)
 // (Marsaglia and Tsang, section 6), taken in logs: log G(a + 1) + log(U) / a,
-// which is finite for every a >= 2^-1074 however far the draw itself lies
-// below the smallest double; the draw is the exponential of that log, 0
-// when the log is below about -745.13. A non-positive, infinite or NaN a
+// finite however far the draw itself lies below the smallest double as long
+// as log(U) / a is (a above about 2e-307; below, the log can be -Inf); the
+// draw is the exponential of that log, 0 when the log is below about
+// -745.13. A non-positive, infinite or NaN a
 // gives NaN (and a NaN log).
 inline double gamma(Stream& st, Normal& normal, double a, double* log_draw = nullptr) {
   if (!(a > 0 && a < std::numeric_limits<double>::infinity())) {
@@ -361,6 +362,27 @@ inline void dirichlet(Stream& st, Normal& normal, const double* alpha, std::size
   if (!usable) {
     for (std::size_t j = 0; j < k; ++j)
       out[j * out_step] = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+  if (k > 0 && largest == -std::numeric_limits<double>::infinity()) {
+    // Every log below -1.8e308 (every alpha under about 1e-307, so log(U) /
+    // alpha overflows): the point is a vertex of the simplex to within
+    // exp(-1e307), vertex j with the limit probability alpha_j / alpha_0.
+    double total = 0;
+    for (std::size_t j = 0; j < k; ++j)
+      total += alpha[j * alpha_step];
+    const double pick = st.uniform() * total;
+    double seen = 0;
+    std::size_t vertex = k - 1;
+    for (std::size_t j = 0; j < k; ++j) {
+      seen += alpha[j * alpha_step];
+      if (pick < seen) {
+        vertex = j;
+        break;
+      }
+    }
+    for (std::size_t j = 0; j < k; ++j)
+      out[j * out_step] = j == vertex ? 1 : 0;
     return;
   }
   double sum = 0;

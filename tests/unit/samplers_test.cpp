@@ -376,6 +376,8 @@ TEST(Samplers, DirichletRowsArePointsOfTheSimplex) {
   const std::vector<double> alphas[] = {{1e-3, 1e-3, 1e-3},
                                         {1e-300, 1e-300},
                                         {4.9406564584124654e-324, 1.0, 1e-200},
+                                        // every log -Inf: a vertex
+                                        {4.9406564584124654e-324, 1e-320, 2e-310},
                                         {1e8, 1e-8, 1},
                                         {0.5, 1, 2.5, 7, 1e3}};
   Stream st(kKey, 7);
