@@ -69,10 +69,11 @@
 %! check_threads (@() genrandperm (2e6));
 
 ## Every permutation of 4 equally often: chi-square with 23 degrees of
-## freedom below its upper 1e-6 point, 66.
+## freedom below its upper 1e-6 point, 66 (24000 calls, so that the file
+## stays quick under memcheck; the library's test draws ten times as many).
 %!test
 %! genstate ([1 2 3]);
-%! n = 240000;
+%! n = 24000;
 %! codes = zeros (1, n);
 %! for i = 1:n
 %!   codes(i) = [64 16 4 1] * (genrandperm (4) - 1)';
