@@ -7,8 +7,10 @@
 %   the draws lie far below the smallest double (for A = 1e-3 more than
 %   half of them are below 1e-300; for A = 1e-300 all are below
 %   10^(-10^299)), so G holds 0 where LOGG still holds the log of the draw.
-%   For A < 1, G is exp(LOGG): its smallest positive value is the smallest
-%   subnormal, 4.9e-324, and a draw below about half of that is 0.
+%   For A < 1, G is G(A + 1) U^(1/A) (within a few ulps of exp(LOGG)), and
+%   exp(LOGG) where U^(1/A) is below 1e-280: its smallest positive value is
+%   the smallest subnormal, 4.9e-324, and a draw below about half of that
+%   is 0.
 %
 %   Method: G. Marsaglia and W. W. Tsang, "A simple method for generating
 %   gamma variables", ACM TOMS 26(3), 2000, for A >= 1 (a normal and a

@@ -207,9 +207,13 @@ inline double gamma_large(Stream& st, Normal& normal, double a, double* log_draw
   }
 }
 
+// Below this the boost's factor U^(1/a) is formed from logs: its exponential
+// alone could underflow while the draw does not.
+constexpr double kBoostFloor = 1e-280;
+
 // A gamma draw of shape a, scale 1, and its log in *log_draw (when not
 // null). a >= 1 by gamma_large. a < 1 by the boost G(a) = G(a + 1) U^(1/a)
-// (Marsaglia and Tsang, section 6), taken in logs: log G(a + 1) + log(U) / a,
+// (Marsaglia and Tsang, section 6), its log log G(a + 1) + log(U) / a,
 // finite however far the draw itself lies below the smallest double as long
 // as log(U) / a is (a above about 2e-307; below, the log can be -Inf); the
 // draw is the exponential of that log, 0 when the log is below about
@@ -221,11 +225,16 @@ inline double gamma(Stream& st, Normal& normal, double a, double* log_draw = nul
     return std::numeric_limits<double>::quiet_NaN();
   }
   if (a >= 1) return gamma_large(st, normal, a, log_draw);
-  double log_boosted;
-  gamma_large(st, normal, a + 1, &log_boosted);
-  const double log_g = log_boosted + std::log(st.uniform()) / a;
+  const double boosted = gamma_large(st, normal, a + 1, nullptr);
+  const double log_factor = std::log(st.uniform()) / a;
+  const double factor = std::exp(log_factor);
+  // The product where the factor is a normal double (the draw then within a
+  // few ulps of exp of its log); from the logs where it is not. The log only
+  // when it is asked for or needed: one log and one exp a draw otherwise.
+  const bool small = !(factor > kBoostFloor);
+  const double log_g = log_draw || small ? std::log(boosted) + log_factor : 0;
   if (log_draw) *log_draw = log_g;
-  return std::exp(log_g);
+  return small ? std::exp(log_g) : boosted * factor;
 }
 
 // ---- Poisson.
