@@ -99,6 +99,9 @@ TEST_F(Command, SameBitsOnAnyThreadsAndAfterTheSameSeed) {
 
 TEST_F(Command, Refusals) {
   Arrays a;
+  // A count that is a size but whose 4 elements a draw are too many: 1e8
+  // in 32 bits (whose most elements are 2^28), 1e18 in 64.
+  const double too_many = sizeof(void*) == 4 ? 1e8 : 1e18;
   const char mismatch[] =
       "Input argument 2 must be the number of rows of alpha, or alpha a single row.";
   refuses(
@@ -123,7 +126,7 @@ TEST_F(Command, Refusals) {
           {"n not the rows of alpha", 1, {a.dense({2, 2}, {1, 1, 1, 1}), a.scalar(3)}, mismatch},
           {"too many elements",
            1,
-           {a.row({1, 1, 1, 1}), a.scalar(1e18)},
+           {a.row({1, 1, 1, 1}), a.scalar(too_many)},
            "The requested array is too large."},
       });
 }

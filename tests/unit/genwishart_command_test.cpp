@@ -81,6 +81,9 @@ TEST_F(Command, SameBitsOnAnyThreadsAndAfterTheSameSeed) {
 
 TEST_F(Command, Refusals) {
   Arrays a;
+  // A count that is a size but whose 4 elements a draw are too many: 1e8
+  // in 32 bits (whose most elements are 2^28), 1e18 in 64.
+  const double too_many = sizeof(void*) == 4 ? 1e8 : 1e18;
   const char spd[] = "Input argument 1 must be symmetric positive definite.";
   refuses("genwishart",
           {
@@ -104,7 +107,7 @@ TEST_F(Command, Refusals) {
                "Input argument 3 must hold sizes: whole numbers from 0."},
               {"too many elements",
                1,
-               {a.dense({2, 2}, {1, 0, 0, 1}), a.scalar(3), a.scalar(1e18)},
+               {a.dense({2, 2}, {1, 0, 0, 1}), a.scalar(3), a.scalar(too_many)},
                "The requested array is too large."},
           });
 }
