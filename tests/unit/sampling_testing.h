@@ -144,7 +144,7 @@ inline std::vector<std::pair<std::vector<const mxArray*>, std::string>> bad_size
 // A refused call: its message, the identifier the command table gives it,
 // and the generator untouched.
 struct Refused {
-  const char* reason;
+  std::string reason;  // owned: a case may be made from a temporary's text
   int nlhs;
   std::vector<const mxArray*> args;
   std::string message;
