@@ -57,10 +57,11 @@ const int32_t largest_tabled_order = 170;
 // at most 1.9 eps where P_k loses up to 32, and from order 16 on it takes
 // less time; below 12 its sums need too many terms.
 const int32_t pole_sum_order = 12;
-// Where the orders 3 to 11 at x > 0 take zeta(k + 1, x) in double-double:
-// its powers x^(k+1) stay normal doubles.
-const double double2_zeta_low = 0x1p-60;
-const double double2_zeta_high = 0x1p60;
+// The orders 3 to 20 take zeta(k + 1, x) in double-double (x > 0, and x < 0
+// with |r| >= pole_split) where its powers x^(k+1) stay normal doubles:
+// |the exponent of x| (k + 1) below this.
+const int largest_double2_order = 20;
+const int double2_exponent_limit = 1000;
 // A term below this fraction of a sum of like-signed terms changes nothing.
 const double negligible = 0x1p-60;
 // Where the reflection's terms exceed this multiple of their sum, x < 0
@@ -484,8 +485,8 @@ Double2 inverse_power_double2(double v, int32_t n) {
   return divided(Double2{1, 0}, power);
 }
 
-// zeta(k + 1, s + e) in double-double for 2 <= k < pole_sum_order, s in
-// [double2_zeta_low, double2_zeta_high],
+// zeta(k + 1, s + e) in double-double for 2 <= k <= largest_double2_order,
+// s > 0 with double2_powers_fit(k, s),
 // e below half a unit of s: the terms of zeta_scaled (below the threshold of
 // the asymptotic series) each in double-double, then y^-k/k (1 + k/(2y) +
 // ...) with the terms past k/(2y) (below 6% of the sum) in double.
@@ -513,12 +514,18 @@ Double2 zeta_double2(int32_t k, double s, double e) {
   return plus(sum, tail);
 }
 
+// Whether x^(k+1) and x^-(k+1) are normal doubles, with room for the sums.
+bool double2_powers_fit(int32_t k, double x) {
+  int e = std::ilogb(x);
+  return (e < 0 ? -e : e) * (k + 1) < double2_exponent_limit;
+}
+
 // psi^(k)(x) for k >= 3 and x > 0. Kept out of line, as the other general
 // paths below: inlined, their frames would burden the fast paths' callers.
 [[gnu::noinline]] double polygamma_positive(int32_t k, double x) {
   double sign = -alternating(k);  // (-1)^(k+1)
   if (x == inf_value) return sign * 0.0;
-  if (k < pole_sum_order && x >= double2_zeta_low && x <= double2_zeta_high) {
+  if (k <= largest_double2_order && double2_powers_fit(k, x)) {
     // k! zeta(k + 1, x) in double-double, rounded once.
     Double2 z = times(Double2{factorials[k], 0}, zeta_double2(k, x, 0));
     return sign * (z.hi + z.lo);
@@ -595,7 +602,7 @@ double cot_remainder(int32_t k, double r) {
 }
 
 // The coefficients a[0 ... k + 1] of P_k(c) = d^k/dt^k cot t in c = cot t,
-// by the recurrence P_0 = c, P_(k+1) = -(1 + c^2) P_k'(c), k < pole_sum_order
+// by the recurrence P_0 = c, P_(k+1) = -(1 + c^2) P_k'(c), k <= largest_double2_order
 // + 1. P_k has the parity of k + 1 and all its coefficients the sign (-1)^k.
 void cot_derivative_coefficients(int32_t k, double* a) {
   for (int32_t i = 0; i <= k + 1; ++i)
@@ -603,7 +610,7 @@ void cot_derivative_coefficients(int32_t k, double* a) {
   a[1] = 1;
   for (int32_t m = 0; m < k; ++m) {
     // degree m + 1 -> m + 2; coefficients of the parity of m + 1 are nonzero
-    double b[pole_sum_order + 3] = {0};
+    double b[largest_double2_order + 3] = {0};
     for (int32_t i = (m + 1) % 2; i <= m + 1; i += 2) {
       if (i == 0) continue;
       b[i - 1] = b[i - 1] - i * a[i];
@@ -627,7 +634,7 @@ double cot_derivative(int32_t k, double c) {
     default:
       break;
   }
-  double a[pole_sum_order + 3];
+  double a[largest_double2_order + 3];
   cot_derivative_coefficients(k, a);
   double u = c * c;
   int32_t top = k + 1;
@@ -645,7 +652,7 @@ double cot_derivative(int32_t k, double c, double& slope) {
     slope = 2 + 6 * u;
     return 2 * c * (1 + u);
   }
-  double a[pole_sum_order + 3];
+  double a[largest_double2_order + 3];
   cot_derivative_coefficients(k, a);
   int32_t top = k + 1;
   double p = a[top];
@@ -772,15 +779,21 @@ Double2 pi_cot_near_pole(double r) {
 
 // cot(pi r) for pole_split <= |r| <= 1/2 in double-double: tan(u) of sign
 // r, u = pi (1/2 - |r|) in [0, pi/5] (1/2 - |r| exact) as pi_hi d + pi_lo d,
-// and tan u = u + u^3 (1/3 + u^2 T(u^2)) with the terms past u (below 14% of
-// tan u, T economised: psi_tables.inc) in double.
+// and tan u = u + u^3/3 + u^5 T(u^2) with u^3/3 in double-double (the high
+// orders magnify its rounding) and the rest (below 2% of tan u, T
+// economised: psi_tables.inc) in double.
 Double2 cot_far_from_pole(double r) {
   double d = 0.5 - std::fabs(r);
   Double2 p = two_product(pi, d);
   Double2 u = renormalised(p.hi, p.lo + pi_lo * d);
-  double u2 = u.hi * u.hi;
-  double rest = (u2 * u.hi) * (1.0 / 3 + u2 * series_in(tan_rest, tan_rest_terms, u2));
-  Double2 t = plus(u, rest);
+  Double2 u2 = two_product(u.hi, u.hi);
+  Double2 u3 = two_product(u2.hi, u.hi);
+  u3.lo = u3.lo + u2.lo * u.hi + 3 * u2.hi * u.lo;
+  double third = u3.hi / 3;  // u^3/3 = third + (u3 - 3 third)/3
+  Double2 t3 = two_product(third, 3);
+  Double2 cubic = {third, (((u3.hi - t3.hi) - t3.lo) + u3.lo) / 3};
+  double rest = u3.hi * u2.hi * series_in(tan_rest, tan_rest_terms, u2.hi);
+  Double2 t = plus(plus(u, cubic), rest);
   if (r < 0) t = {-t.hi, -t.lo};
   return t;
 }
@@ -823,7 +836,7 @@ bool cancels(double a, double b, double ratio = cancelling_ratio) {
   return std::fabs(a) + std::fabs(b) > ratio * std::fabs(a - b);
 }
 
-// psi^(k)(x) for 2 <= k < pole_sum_order, x < 0 with pole_split <= |r| <=
+// psi^(k)(x) for 2 <= k <= largest_double2_order, x < 0 with pole_split <= |r| <=
 // 1/2 (r = x - round(x)), by the reflection in double-double:
 // (-1)^k psi^(k)(1 - x) = -k! zeta(k + 1, 1 - x) and pi^(k+1) P_k(cot(pi r))
 // each to double-double accuracy and summed, rounded once. For the orders
@@ -837,7 +850,7 @@ double reflection_far_from_pole(int32_t k, double x, double r) {
   Double2 zeta = zeta_double2(k, s, e);
   Double2 inner = times(Double2{-factorials[k], 0}, zeta);
   Double2 c = cot_far_from_pole(r);
-  double a[pole_sum_order + 3];
+  double a[largest_double2_order + 3];
   cot_derivative_coefficients(k, a);
   // Horner's rule in u = c^2, in double-double: at |r| ~ 0.3 (c ~ 0.73) the
   // high powers outweigh the constant term.
@@ -880,8 +893,10 @@ double digamma_near_negative_zero(double x, bool& done) {
     if (done) return value;
   }
   double r = offset_to_nearest_whole(x);  // cot(pi x) = cot(pi r)
+  if (k >= 3 && k <= largest_double2_order && std::fabs(r) >= pole_split &&
+      double2_powers_fit(k, 1 - x))
+    return reflection_far_from_pole(k, x, r);
   if (k >= pole_sum_order) return polygamma_negative_large_order(k, x, r);
-  if (k >= 3 && std::fabs(r) >= pole_split) return reflection_far_from_pole(k, x, r);
   double inner = alternating(k) * reflected_positive(k, x);
   double cot_term;  // d^k/dx^k pi cot(pi x)
   if (std::fabs(r) < pole_split) {
