@@ -165,6 +165,10 @@ CORRECTION_CASES = [
      "0.14; 3.0 in double"),
     ("order 3 in (0, 1): k! zeta(k + 1, x) in double-double", 3, 0.07068404303985461, 1.0,
      "0.12; 2.6 in double"),
+    ("order 18 in [1, 8): k! zeta(k + 1, x) in double-double", 18, 3.089537333804393, 1.0,
+     "0.17; 3.5 in double"),
+    ("order 18, |r| ~ 0.3: tan's u^3/3 in double-double", 18, -10.699674054466666, 1.5,
+     "0.78; 2.2 with u^3/3 in double"),
 ]
 CORRECTIONS_OUT = os.path.join(os.path.dirname(OUT), "psi_corrections.inc")
 
