@@ -21,8 +21,13 @@
 //
 // Where x + j or 1 - x is not a double, the rounding error e of the sum is
 // recovered exactly (two_sum_error) and the value corrected by e times the
-// derivative, so that no argument loses a digit. All arithmetic is IEEE
-// double in the order written; the build forbids fused multiply-adds.
+// derivative, so that no argument loses a digit. The orders 3 to 20 take
+// zeta(k + 1, x) in double-double (Dekker's error-free products and Knuth's
+// TwoSum), rounded once; at x < 0 the reflection is carried in
+// double-double where its two terms cancel (next to the zeros) or where
+// P_k magnifies the rounding of cot(pi r) (|r| >= 0.3, orders from 2): each
+// term to double-double accuracy, the sum rounded once. All arithmetic is
+// IEEE double in the order written; the build forbids fused multiply-adds.
 
 #include "psi.h"
 
@@ -950,6 +955,10 @@ double digamma_near_negative_zero(double x, bool& done) {
  * the exact reduction r = x - round(x): below order 12, next to a pole the
  * pole term and a power series, elsewhere pi^(k+1) P_k(cot(pi r)); from
  * there, both terms as sums over the poles that matter, in pairs about x.
+ * Orders 3 to 20 sum zeta(k + 1, x) in double-double; at x < 0 the
+ * reflection goes to double-double where its terms cancel to less than half
+ * their size (digamma; psi'' from 1/1.25) and, for the orders 3 to 20, at
+ * |r| >= 0.3.
  * Accuracy: see docs/accuracy.md and help/polygamma.m (measured against
  * mpmath); orders above 1000 carry k! and the powers as their logarithms,
  * whose rounding (about k log2 k units in the last place) sets their error.
