@@ -72,7 +72,7 @@ const double negligible = 0x1p-60;
 // Where the reflection's terms exceed this multiple of their sum, x < 0
 // takes them in double-double (below it their rounding costs at most about
 // this many half units of the last place).
-const double cancelling_ratio = 2;
+const double cancelling_ratio = 2.5;
 // The same for psi'', whose double-double path is rarely taken (only next to
 // the half-integers): from a lower ratio.
 const double cancelling_ratio_order2 = 1.25;
