@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "accurate/psi.h"
 #include "bench_inputs.h"
+#include "fast/util.h"
 #include "peers.h"
-#include "psi.h"
 #include "summary.h"
-#include "util.h"
 
 namespace {
 

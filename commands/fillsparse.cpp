@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "gateway.h"
+#include "gateway/gateway.h"
 #include "mex.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gateway.h"
+#include "gateway/gateway.h"
 #include "mex.h"
-#include "variate.h"
+#include "variate/variate.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gateway.h"
+#include "fast/util.h"
+#include "gateway/gateway.h"
 #include "mex.h"
-#include "util.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <optional>
 #include <thread>
 
-#include "gateway.h"
-#include "loop.h"
+#include "fast/util.h"
+#include "gateway/gateway.h"
 #include "mex.h"
-#include "thread_count.h"
-#include "util.h"
+#include "parallel/loop.h"
+#include "parallel/thread_count.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // stored, broadcast as for a + b; y has the broadcast shape, sparse when both
 // are.
 
-#include "gateway.h"
+#include "fast/util.h"
+#include "gateway/gateway.h"
 #include "mex.h"
-#include "util.h"
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,

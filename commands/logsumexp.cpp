@@ -12,9 +12,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "gateway.h"
+#include "fast/util.h"
+#include "gateway/gateway.h"
 #include "mex.h"
-#include "util.h"
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,

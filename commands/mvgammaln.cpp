@@ -10,9 +10,9 @@
 
 #include <cstddef>
 
-#include "gateway.h"
+#include "fast/util.h"
+#include "gateway/gateway.h"
 #include "mex.h"
-#include "util.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "gateway.h"
+#include "gateway/gateway.h"
 #include "mex.h"
-#include "thread_count.h"
+#include "parallel/thread_count.h"
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,

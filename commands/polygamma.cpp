@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gateway.h"
+#include "accurate/psi.h"
+#include "gateway/gateway.h"
 #include "mex.h"
-#include "psi.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 
 #include <cstddef>
 
-#include "gateway.h"
-#include "kernels.h"
+#include "gateway/gateway.h"
+#include "kernels/kernels.h"
 #include "mex.h"
-#include "util.h"
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,

@@ -4,10 +4,9 @@
 // x: real double, dense of any shape or sparse with every element stored; y
 // has x's shape, sparse when x is.
 
-#include "gateway.h"
-#include "kernels.h"
+#include "gateway/gateway.h"
+#include "kernels/kernels.h"
 #include "mex.h"
-#include "util.h"
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,

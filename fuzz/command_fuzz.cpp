@@ -32,12 +32,12 @@
 #include <string>
 #include <vector>
 
+#include "accurate/psi.h"
+#include "fast/util.h"
 #include "fuzz_input.h"
 #include "host.h"
 #include "mex.h"
-#include "psi.h"
-#include "util.h"
-#include "variate.h"
+#include "variate/variate.h"
 
 namespace {
 

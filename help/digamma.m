@@ -13,7 +13,7 @@
 %        whole numbers (the poles) give -Inf; +Inf gives +Inf.
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values, at up to 3000 points per domain (scripts/maintainer/accuracy.py):
 %     (0, 1e-4]                           3.1 / 0.27
 %     (1e-4, 1)                           12 / 0.76
 %     [1, 8)                              4.8e3 / 5.1

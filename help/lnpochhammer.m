@@ -24,7 +24,7 @@
 %
 %   P is the library's pochhammer:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values, at up to 3000 points per domain (scripts/maintainer/accuracy.py):
 %     n = 1 ... 20, x in [0.01, 50)         7.4 / 0.27
 %     n = 21 ... 200, x in [0.01, 50)       5.1 / 0.76
 %     n = 201 ... 10000, x in [0.01, 1000)  6.8e2 / 17
@@ -32,7 +32,7 @@
 %
 %   DP is the library's di_pochhammer:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values, at up to 3000 points per domain (scripts/maintainer/accuracy.py):
 %     n = 1 ... 20, x in [0.01, 50)         1.9 / 0.31
 %     n = 21 ... 200, x in [0.01, 50)       6.6 / 0.97
 %     n = 201 ... 10000, x in [0.01, 1000)  15 / 0.69
@@ -40,7 +40,7 @@
 %
 %   D2P is the library's tri_pochhammer:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values, at up to 3000 points per domain (scripts/maintainer/accuracy.py):
 %     n = 1 ... 20, x in [0.01, 50)         2.4 / 0.34
 %     n = 21 ... 200, x in [0.01, 50)       8.7 / 1.1
 %     n = 201 ... 10000, x in [0.01, 1000)  1.3e4 / 4.1

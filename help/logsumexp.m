@@ -20,7 +20,7 @@
 %        whose elements are all -Inf gives -Inf.
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values, at up to 3000 points per domain (scripts/maintainer/accuracy.py):
 %     n = 2 ... 10, x in [-800, 800]                0.47 / 0
 %     n = 2 ... 10, x - max(x) >= -40, max(x) >= 1  0.49 / 0.17
 %     n = 2 ... 10, x in [-3, 0]: results near 0    2.9e3 / 0.3

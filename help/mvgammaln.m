@@ -21,7 +21,7 @@
 %
 %   The values are the library's gammaln2:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values, at up to 3000 points per domain (scripts/maintainer/accuracy.py):
 %     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.3e4 / 1.5e3
 %     d = 1 ... 10, x in [50, 1e6)               1.8e3 / 16
 %

@@ -16,7 +16,7 @@
 %        whole numbers (the poles) give -Inf; +Inf gives 0.
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values, at up to 3000 points per domain (scripts/maintainer/accuracy.py):
 %     (0, 1e-4]                           1.5 / 0.28
 %     (1e-4, 1)                           2.5e2 / 0.63
 %     [1, 8)                              1.3e5 / 2.0e4

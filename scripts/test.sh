@@ -5,7 +5,7 @@
 # once more with the interleaved-complex interface), runs each tree's CTest
 # suite, compares the builds bit for bit, checks that every accuracy figure
 # of the documents is what this build measures, runs the fuzzers of both
-# complex interfaces for a minute each (scripts/fuzz.sh), and ends with one line
+# complex interfaces for a minute each (scripts/maintainer/fuzz.sh), and ends with one line
 # "N passed, N failed" over all of it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -49,17 +49,17 @@ echo "== the builds against each other, bit for bit"
 dumps=$(mktemp -d)
 if build/x64/tests/dump_polygamma > "$dumps/x64" && build/x86/tests/dump_polygamma > "$dumps/x86" &&
    build/x64/tests/dump_two_argument > "$dumps/x64-two"; then
-  python3 scripts/compare_builds.py cross "$dumps/x64" "$dumps/x86"
+  python3 scripts/maintainer/compare_builds.py cross "$dumps/x64" "$dumps/x86"
   count "64-bit against 32-bit" $?
   # Every element-wise command in Octave against the library in our host.
   cat "$dumps/x64" "$dumps/x64-two" > "$dumps/x64-all"
   octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_commands.m \
     build/octave/mex "$dumps/octave" "$dumps/x64" "$dumps/x64-two" &&
-    python3 scripts/compare_builds.py same "$dumps/x64-all" "$dumps/octave"
+    python3 scripts/maintainer/compare_builds.py same "$dumps/x64-all" "$dumps/octave"
   count "the commands in Octave against the library in our 64-bit host" $?
   octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_commands.m \
     build/octave-interleaved/mex "$dumps/octave-interleaved" "$dumps/x64" "$dumps/x64-two" &&
-    python3 scripts/compare_builds.py same "$dumps/x64-all" "$dumps/octave-interleaved"
+    python3 scripts/maintainer/compare_builds.py same "$dumps/x64-all" "$dumps/octave-interleaved"
   count "the interleaved-complex commands in Octave against the library in our 64-bit host" $?
 else
   count "polygamma dumps" 1
@@ -67,11 +67,11 @@ fi
 rm -rf "$dumps"
 
 echo "== accuracy figures: the documents against a fresh measurement"
-/usr/bin/python3 scripts/accuracy.py --check --helper build/x64/bench/accuracy_eval
+/usr/bin/python3 scripts/maintainer/accuracy.py --check --helper build/x64/bench/accuracy_eval
 count "accuracy figures" $?
 
 echo "== fuzz: every fuzz target for a bounded time"
-bash scripts/fuzz.sh
+bash scripts/maintainer/fuzz.sh
 count "fuzz" $?
 
 echo "$passed passed, $failed failed"

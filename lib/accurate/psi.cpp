@@ -24,7 +24,7 @@
 // derivative, so that no argument loses a digit. All arithmetic is IEEE
 // double in the order written; the build forbids fused multiply-adds.
 
-#include "psi.h"
+#include "accurate/psi.h"
 
 #include <cmath>
 #include <cstdint>
@@ -40,11 +40,11 @@ const double pi = 3.141592653589793;  // the nearest double to pi
 
 // Below this distance |r| to a pole the reflection takes the pole term and a
 // power series; from here to 1/2 the polynomial in cot(pi r) (both keep
-// relative accuracy there; scripts/psi_tables.py sizes the series for it).
+// relative accuracy there; scripts/maintainer/psi_tables.py sizes the series for it).
 const double pole_split = 0.3;
 // Start of the asymptotic series for k = 0, 1, 2 (the tables hold the terms
 // it needs there) and, for any k >= 1, general_base + general_slope * k
-// (checked by scripts/psi_tables.py up to k = 20000).
+// (checked by scripts/maintainer/psi_tables.py up to k = 20000).
 const double asymptotic_start = 6;
 const double general_base = 10;
 const double general_slope = 0.31;

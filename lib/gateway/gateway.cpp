@@ -1,6 +1,6 @@
 // gateway.cpp -- the shared helpers of the command gateways (gateway.h).
 
-#include "gateway.h"
+#include "gateway/gateway.h"
 
 #include <cstdio>
 #include <cstring>

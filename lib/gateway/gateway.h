@@ -28,8 +28,8 @@
 
 #include <cstddef>
 
-#include "loop.h"
 #include "mex.h"
+#include "parallel/loop.h"
 
 namespace gateway {
 

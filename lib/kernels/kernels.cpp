@@ -10,14 +10,14 @@
 // code (add, subtract, multiply, divide, each rounded once; no FMA is
 // enabled), so each lane's result is the scalar result, bit for bit.
 
-#include "kernels.h"
+#include "kernels/kernels.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "util.h"
+#include "fast/util.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

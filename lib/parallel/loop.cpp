@@ -1,12 +1,12 @@
 // loop.cpp -- the plug-in's pool and the choice of the number of threads.
 
-#include "loop.h"
+#include "parallel/loop.h"
 
 #include <cmath>
 #include <new>
 
 #include "mex.h"
-#include "thread_count.h"
+#include "parallel/thread_count.h"
 
 namespace parallel {
 

@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstddef>
 
-#include "pool.h"
-#include "thread_count.h"
+#include "parallel/pool.h"
+#include "parallel/thread_count.h"
 
 namespace parallel {
 

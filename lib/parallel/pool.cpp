@@ -1,6 +1,6 @@
 // pool.cpp -- the worker threads behind the element loops.
 
-#include "pool.h"
+#include "parallel/pool.h"
 
 #include <algorithm>
 #include <utility>

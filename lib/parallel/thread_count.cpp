@@ -1,7 +1,7 @@
 // thread_count.cpp -- libnumtoolbox_threads.so: the process's one thread
 // count.
 
-#include "thread_count.h"
+#include "parallel/thread_count.h"
 
 #include <atomic>
 #include <cstdlib>

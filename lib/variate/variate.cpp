@@ -4,7 +4,7 @@
 // splittable pseudorandom number generators", OOPSLA 2014, as Vigna recommends for seeding
 // xoshiro. Everything is uint64_t arithmetic, so 32-bit x86 computes the same values as x86-64.
 
-#include "variate.h"
+#include "variate/variate.h"
 
 #include <cstdint>
 

@@ -6,9 +6,9 @@
 # each from a fresh copy of its seed corpus in fuzz/corpus/<target>. Fails if
 # a target finds a crash, a sanitizer report, a leak or a broken check; the
 # input that did it is kept as build/<preset>/artifacts/<target>-crash-...
-# (make it a test case in tests/unit/). Longer runs: bash scripts/fuzz.sh 3600.
+# (make it a test case in tests/unit/). Longer runs: bash scripts/maintainer/fuzz.sh 3600.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 presets=(fuzz fuzz-interleaved)
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """gammaln_error.py [HELPER] -- measures the error of the library's gammaln
-against the true log-gamma (scripts/reference_formulas.py, mpmath at 50
+against the true log-gamma (scripts/maintainer/reference_formulas.py, mpmath at 50
 digits), per range of x, on the arguments of
 the reference table (tests/reference/gammaln.inc) and a dense sample of each
 range; prints per range the largest absolute error and the largest error in
@@ -23,7 +23,7 @@ import mpmath
 
 import reference_formulas as formulas
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # (label, low, high, sampling); the ranges of the test's tolerance table.
 RANGES = [

@@ -8,12 +8,12 @@
 # Installs what is missing (scripts/setup.sh), builds what the benchmarks need
 # in the x64 and octave trees, and keeps the raw output in build/performance/.
 #
-#   bash scripts/performance.sh            # the full run, several minutes
-#   QUICK=1 bash scripts/performance.sh    # fewer repetitions, to try it out
+#   bash scripts/maintainer/performance.sh            # the full run, several minutes
+#   QUICK=1 bash scripts/maintainer/performance.sh    # fewer repetitions, to try it out
 #
 # Run it on a quiet machine: other work on the same cores shows in the figures.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 bash scripts/setup.sh
 
@@ -81,5 +81,5 @@ octave-cli --no-history --no-window-system --quiet --norc \
 
 lscpu > "$out/lscpu.txt"
 echo "${pin[*]:-}" > "$out/pinned.txt"
-/usr/bin/python3 scripts/performance_report.py "$out" docs/performance.md
+/usr/bin/python3 scripts/maintainer/performance_report.py "$out" docs/performance.md
 echo "performance: wrote docs/performance.md (raw output in $out/)"

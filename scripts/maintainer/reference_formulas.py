@@ -2,8 +2,8 @@
 reference formulas.
 
 Every script that compares the library with the truth takes its formulas from
-here: scripts/reference.py (the tables the unit tests read) and
-scripts/accuracy.py (docs/accuracy.md and the accuracy table of
+here: scripts/maintainer/reference.py (the tables the unit tests read) and
+scripts/maintainer/accuracy.py (docs/accuracy.md and the accuracy table of
 docs/library.md). Each formula takes exact doubles (mpf of a double is exact)
 and is evaluated at the caller's working precision: DIGITS, or mp.workdps
 for a second evaluation at higher precision. rounded() turns a value into
@@ -11,8 +11,8 @@ the nearest double.
 
 To add a function: write its formula here (exact doubles in, an mpf out,
 by a route that does not cancel at the points you measure), then use it
-from scripts/accuracy.py (FUNCTIONS) and, for unit-test tables, from
-scripts/reference.py. scripts/accuracy.py's header says the rest.
+from scripts/maintainer/accuracy.py (FUNCTIONS) and, for unit-test tables, from
+scripts/maintainer/reference.py. scripts/maintainer/accuracy.py's header says the rest.
 """
 
 import functools

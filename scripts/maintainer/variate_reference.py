@@ -1,7 +1,7 @@
 """The variate library's generator, written again from its definition:
 SplitMix64 seeding of xoshiro256** and the uniform draw (x >> 11 | 1) / 2^53.
 
-    /usr/bin/python3 scripts/variate_reference.py [N]
+    /usr/bin/python3 scripts/maintainer/variate_reference.py [N]
 
 prints, for each pinned seed, its first N draws (default 5) as C hexadecimal
 floats (for the C++ tests) and as 64-bit patterns in Octave's num2hex form

@@ -7,7 +7,7 @@ function write_contents(outfile, root)
 %     line 2   "% Version X.Y.Z DD-MMM-YYYY", the project version
 %              (CMakeLists.txt) and the date of its entry in NEWS
 %     then     "%   NAME - text" for each command of the command table
-%              (gateway/commands.txt) in table order, the text being the rest
+%              (commands/commands.txt) in table order, the text being the rest
 %              of the H1 line of its help file help/NAME.m.
 %   WRITE_CONTENTS(OUTFILE, ROOT) reads the sources under ROOT instead.
 %
@@ -16,7 +16,7 @@ function write_contents(outfile, root)
 %   runs in MATLAB and in Octave alike.
 
 if nargin < 2 || isempty(root)
-  root = fileparts(fileparts(mfilename('fullpath')));
+  root = fileparts(fileparts(fileparts(mfilename('fullpath'))));
 end
 
 version = first_token(fileread(fullfile(root, 'CMakeLists.txt')), ...
@@ -31,7 +31,7 @@ months = {'Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 
 ymd = sscanf(date, '%d-%d-%d');
 version_line = sprintf('%% Version %s %02d-%s-%04d', version, ymd(3), months{ymd(2)}, ymd(1));
 
-table = fileread(fullfile(root, 'gateway', 'commands.txt'));
+table = fileread(fullfile(root, 'commands', 'commands.txt'));
 names = regexp(table, '^command ([a-z_0-9]+) ', 'tokens', 'lineanchors');
 width = max(cellfun(@(t) numel(t{1}), names));
 lines = {['% NUMTOOLBOX  ' title], version_line, '%'};

@@ -3,7 +3,7 @@
 ## library's bit for bit is shown by scripts/test.sh, which compares them
 ## with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## from the errors measured in docs/library.md (summed forms below 1.6e-15;
 ## closed forms beyond n = 200 up to 1.6e-13, 1e-15 and 2.3e-12).
 %!test

@@ -3,7 +3,7 @@
 ## library's bit for bit is shown by scripts/test.sh, which compares them
 ## with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); absolute tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); absolute tolerance
 ## from gammaln's error measured in docs/library.md (below 6.6e-14 for
 ## x <= 3, relative 3.4e-13 above), for sums of three terms or fewer.
 %!assert (mvgammaln ([3 10 3 10], [2 2 3 3]), [1.5501949939575645, 25.06352584380344, 2.694924879806965, 36.81285863239809], 1e-11)

@@ -23,15 +23,15 @@ octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
 octave_run --eval "addpath ('$clone/scripts'); build_toolbox ('$out')"
 
 # Every command of the command table.
-mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$root/gateway/commands.txt")
+mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$root/commands/commands.txt")
 tests=()
 for c in "${commands[@]}"; do
   for f in "$c.mex" "$c.m"; do
     [[ -f "$out/$f" ]] || { echo "FAILED: build_toolbox left no $f"; exit 1; }
   done
-  bash "$root/scripts/check_exports.sh" "$out/$c.mex"
+  bash "$root/scripts/maintainer/check_exports.sh" "$out/$c.mex"
   tests+=("$root/tests/octave/${c}_test.m")
 done
-bash "$root/scripts/check_runpath.sh" "$out"
+bash "$root/scripts/maintainer/check_runpath.sh" "$out"
 grep -q '^% Version ' "$out/Contents.m" || { echo "FAILED: build_toolbox left no Contents.m"; exit 1; }
 octave_run "$root/tests/octave/run_tests.m" "$out" "${tests[@]}" "$root/tests/octave/commands_test.m"

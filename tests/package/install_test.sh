@@ -18,7 +18,7 @@ dir=$prefix/numtoolbox
 
 tests=()
 # Every command of the command table.
-mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$root/gateway/commands.txt")
+mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$root/commands/commands.txt")
 for c in "${commands[@]}"; do
   for f in "$c.mex" "$c.m"; do
     [[ -f "$dir/$f" ]] || { echo "FAILED: no $f in $dir"; exit 1; }
@@ -27,7 +27,7 @@ for c in "${commands[@]}"; do
 done
 [[ -f "$dir/libvariate.so" ]] || { echo "FAILED: no libvariate.so in $dir"; exit 1; }
 grep -q '^% Version ' "$dir/Contents.m" || { echo "FAILED: no Contents.m with its version line in $dir"; exit 1; }
-bash "$root/scripts/check_runpath.sh" "$dir"
+bash "$root/scripts/maintainer/check_runpath.sh" "$dir"
 octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
 octave_run --eval "addpath ('$dir'); assert (! isempty (strfind (evalc ('help tetragamma'), 'TETRAGAMMA  Second derivative of digamma')))"
 octave_run "$root/tests/octave/run_tests.m" "$dir" "${tests[@]}" "$root/tests/octave/commands_test.m"

@@ -53,9 +53,9 @@ sequence() {
   genstate=$(find "$dir/packages" -name genstate.mex)
   [[ -f "$(dirname "$genstate")/libvariate.so" ]] ||
     { echo "FAILED: no libvariate.so next to $genstate"; return 1; }
-  bash "$root/scripts/check_runpath.sh" "$(dirname "$genstate")"
+  bash "$root/scripts/maintainer/check_runpath.sh" "$(dirname "$genstate")"
   for plugin in "$(dirname "$genstate")"/*.mex; do
-    bash "$root/scripts/check_exports.sh" "$plugin"
+    bash "$root/scripts/maintainer/check_exports.sh" "$plugin"
   done
 
   echo "== pkg load numtoolbox, and the checks"

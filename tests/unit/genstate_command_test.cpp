@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "mex_testing.h"
-#include "variate.h"
+#include "variate/variate.h"
 
 namespace {
 

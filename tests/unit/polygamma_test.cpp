@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "fast/util.h"
 #include "polygamma_bounds.h"
-#include "util.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // that cannot be started, workers left out of a task, and the join; and the
 // process's thread count.
 
-#include "pool.h"
+#include "parallel/pool.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "parallel/thread_count.h"
 #include "process_threads.h"
-#include "thread_count.h"
 
 namespace {
 

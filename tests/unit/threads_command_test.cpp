@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "fast/util.h"
 #include "mex_testing.h"
+#include "parallel/thread_count.h"
 #include "process_threads.h"
-#include "thread_count.h"
-#include "util.h"
 
 namespace {
 
