@@ -21,12 +21,10 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   // so any other class would be read or written past its end.
   if (!mxIsDouble(n)) call.refuse("notDouble", "Input argument 1 must be of type double.");
 
-  // Octave 7.3 caches an argument's dimension list when it is asked for one
-  // (mxGetN and mxGetNumberOfDimensions ask) and loses the list, never freed,
-  // when the argument is then duplicated or converted (mxGetPr of a complex
-  // array). So n is asked for no dimension before its values are read (the
-  // conversion) and, when real and sparse, duplicated; the dense path asks
-  // only after reading them.
+  // Octave 7.3's dimension-list leak (gateway.h): n is asked for no
+  // dimension before its values are read (the conversion of a complex n)
+  // and, when real and sparse, duplicated; the dense path asks only after
+  // reading them.
   bool sparse = mxIsSparse(n);
   // Refused on the stored count before anything is read or copied, so that a
   // huge sparse n holding few entries is refused at once.

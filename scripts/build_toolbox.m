@@ -89,40 +89,45 @@ failed = {};
 built = {};
 fprintf('build_toolbox: building for %s into %s\n', host, outdir);
 
-% The shared libraries first, in table order: the plug-ins link them.
-shared_ok = {};
+% The static libraries first, each compiled once into an archive, then the
+% shared ones, in table order (a library comes after those it needs): the
+% plug-ins link them.
+objdir = fullfile(stage, 'objects');
+mkdir(objdir);
+done = {};
 for k = 1:numel(build.libraries)
   library = build.libraries(k);
-  if ~strcmp(library.kind, 'shared')
-    continue
-  end
-  file = ['lib' library.name '.so'];
   try
-    missing = setdiff(shared_of(build, closure(build, library.needs)), shared_ok);
+    missing = setdiff(closure(build, library.needs), done);
     if ~isempty(missing)
-      error('not built, since %s, which it links, failed', strjoin(missing, ', '));
+      error('not built, since %s, which it needs, failed', strjoin(missing, ', '));
     end
-    [objects, shared] = link_inputs(build, closure(build, library.needs));
-    build_library(src, out, in_octave, flags, file, [library.sources, objects], ...
-                  strjoin(library.link, ' '), shared);
-    place(out, outdir, file);
-    shared_ok{end + 1} = library.name;
-    built{end + 1} = file;
+    if strcmp(library.kind, 'static')
+      build_archive(src, objdir, in_octave, flags, library);
+    else
+      file = ['lib' library.name '.so'];
+      [archives, shared] = link_inputs(build, closure(build, library.needs), objdir);
+      build_library(src, out, in_octave, flags, file, library.sources, ...
+                    strjoin(library.link, ' '), archives, shared);
+      place(out, outdir, file);
+      built{end + 1} = file;
+    end
+    done{end + 1} = library.name;
   catch err
-    failed{end + 1} = file;
-    fprintf('build_toolbox: FAILED %s: %s\n', file, err.message);
+    failed{end + 1} = library.name;
+    fprintf('build_toolbox: FAILED %s: %s\n', library.name, err.message);
   end
 end
 
 for k = 1:size(commands, 1)
   name = commands{k, 1};
   try
-    missing = setdiff(commands{k, 3}, shared_ok);
+    missing = setdiff(commands{k, 3}, done);
     if ~isempty(missing)
-      error('not built, since %s, which it links, failed', ...
-            strjoin(strcat('lib', missing, '.so'), ', '));
+      error('not built, since %s, which it links, failed', strjoin(missing, ', '));
     end
-    build_command(src, out, in_octave, flags, name, commands{k, 2}, commands{k, 3});
+    [archives, shared] = link_inputs(build, commands{k, 3}, objdir);
+    build_command(src, out, in_octave, flags, name, commands{k, 2}, archives, shared);
     place(out, outdir, [name '.' mexext]);
     copyfile(fullfile(src, 'help', [name '.m']), fullfile(outdir, [name '.m']));
     built{end + 1} = [name '.' mexext];
@@ -159,11 +164,11 @@ if nargout == 0
 end
 end
 
-function build_library(root, outdir, in_octave, flags, name, files, link_flags, shared)
+function build_library(root, outdir, in_octave, flags, name, files, link_flags, archives, shared)
 % The shared library NAME (libvariate.so, libnumtoolbox_threads.so) from its
 % sources FILES, with the host's C++ compiler (the mex command makes
-% plug-ins, not plain shared libraries), its LINK_FLAGS and the shared
-% libraries SHARED it needs, from OUTDIR.
+% plug-ins, not plain shared libraries), its LINK_FLAGS, and the ARCHIVES
+% and the shared libraries SHARED (in OUTDIR) it needs.
 sources = '';
 for k = 1:numel(files)
   require_file(fullfile(root, files{k}));
@@ -188,6 +193,9 @@ else
   cxxflags = ['-O2 ' flags];
   pic = '-fPIC';
 end
+for k = 1:numel(archives)
+  sources = [sources ' "' archives{k} '"'];
+end
 command = sprintf('%s %s %s -I"%s" -shared -Wl,-soname,%s %s -o "%s"%s -L"%s" %s', ...
                   cxx, cxxflags, pic, fullfile(root, 'lib'), name, link_flags, target, ...
                   sources, outdir, strjoin(strcat('-l', shared), ' '));
@@ -199,16 +207,17 @@ if status ~= 0
 end
 end
 
-function build_command(root, outdir, in_octave, flags, name, sources, shared)
-% NAME.<mexext> from its sources and the shared libraries SHARED with the
-% host's mex command.
+function build_command(root, outdir, in_octave, flags, name, sources, archives, shared)
+% NAME.<mexext> from its sources, the ARCHIVES of the static libraries it
+% links and the shared libraries SHARED (in OUTDIR), with the host's mex
+% command.
 paths = cell(1, numel(sources));
 for k = 1:numel(sources)
   paths{k} = fullfile(root, sources{k});
   require_file(paths{k});
 end
 require_file(fullfile(root, 'help', [name '.m']));
-args = [{['-I' fullfile(root, 'lib')]}, paths];
+args = [{['-I' fullfile(root, 'lib')]}, paths, archives];
 libraries = [{['-L' outdir]}, strcat('-l', shared)];
 if in_octave
   % Octave's mex quotes each argument in double quotes for one shell, and
@@ -304,25 +313,57 @@ end
 names = known(ismember(known, names));
 end
 
-function [objects, shared] = link_inputs(build, names)
-% What a link of the libraries NAMES takes: the sources of the static ones
-% (compiled into it) and the names of the shared ones.
-objects = {};
+function [archives, shared] = link_inputs(build, names, objdir)
+% What a link of the libraries NAMES takes: the archives in OBJDIR of the
+% static ones, each before those it needs (the reverse of table order), so
+% that the linker takes from each only what the plug-in calls, as in the
+% CMake build; and the names of the shared ones.
+archives = {};
 shared = {};
-for k = 1:numel(build.libraries)
+for k = numel(build.libraries):-1:1
   library = build.libraries(k);
   if any(strcmp(library.name, names))
     if strcmp(library.kind, 'static')
-      objects = [objects, library.sources];
+      archives{end + 1} = fullfile(objdir, ['lib' library.name '.a']);
     else
-      shared{end + 1} = library.name;
+      shared = [{library.name}, shared];
     end
   end
 end
 end
 
-function shared = shared_of(build, names)
-[~, shared] = link_inputs(build, names);
+function build_archive(root, objdir, in_octave, flags, library)
+% OBJDIR/libNAME.a from the static library's sources, each compiled by the
+% host's mex command (for its mex.h) into OBJDIR.
+objects = '';
+for k = 1:numel(library.sources)
+  source = fullfile(root, library.sources{k});
+  require_file(source);
+  [~, stem] = fileparts(source);
+  object = fullfile(objdir, [library.name '_' stem '.o']);
+  if in_octave
+    status = mex('-c', ['-I' fullfile(root, 'lib')], source, '-o', object);
+    if status ~= 0
+      error('mex exited with status %d', status);
+    end
+    ar = strtrim(mkoctfile('-p', 'AR'));
+  else
+    scratch = tempname(objdir);
+    mkdir(scratch);
+    mex('-R2018a', ['CXXFLAGS=$CXXFLAGS ' flags], '-c', ['-I' fullfile(root, 'lib')], source, ...
+        '-outdir', scratch);
+    movefile(fullfile(scratch, [stem '.o']), object);
+    ar = 'ar';
+  end
+  objects = [objects ' "' object '"'];
+end
+archive = fullfile(objdir, ['lib' library.name '.a']);
+command = sprintf('%s rcs "%s"%s', ar, archive, objects);
+[status, output] = system(command);
+if status ~= 0
+  fprintf('%s\n%s', command, output);
+  error('ar exited with status %d', status);
+end
 end
 
 function x86 = is_x86(in_octave)
@@ -336,11 +377,10 @@ end
 end
 
 function commands = command_table(root, build)
-% The rows {name, sources, shared} of the command table's "command NAME
+% The rows {name, sources, libraries} of the command table's "command NAME
 % LIBRARIES CATEGORY" lines: every command is built from its gateway
-% commands/NAME.cpp and the sources of the static libraries it links (the
-% build table's plugin line, its LIBRARIES and what they need), and linked
-% with the shared ones.
+% commands/NAME.cpp and linked with the libraries of the build table's
+% plugin line and its LIBRARIES, and with every library they need.
 table = fullfile(root, 'commands', 'commands.txt');
 require_file(table);
 lines = regexp(fileread(table), '\r?\n', 'split');
@@ -351,8 +391,8 @@ for k = 1:numel(lines)
     continue
   end
   libraries = setdiff(strsplit(words{3}, ','), {'-'}, 'stable');
-  [objects, shared] = link_inputs(build, closure(build, [build.plugin, libraries]));
-  commands(end + 1, :) = {words{2}, [{fullfile('commands', [words{2} '.cpp'])}, objects], shared};
+  commands(end + 1, :) = {words{2}, {fullfile('commands', [words{2} '.cpp'])}, ...
+                          closure(build, [build.plugin, libraries])};
 end
 end
 

@@ -10,19 +10,36 @@
 //   double* y = gateway::create_result(call, x.shape);
 //   gateway::for_each_element(x.shape.count, x.values, y, digamma);
 //
-// Every host call a gateway makes goes through here: data is read in one
-// place (real_data), results are made in one place (create_result and
-// create_real_sparse), refusals raised in one place (Call::refuse) and the
-// elements walked in one loop (for_each_element). Every test comes before
-// anything that outlives the call, and a refusal leaves nothing behind: the
-// host discards what the call obtained. Helpers allocate only from the host
-// (mxMalloc), so a refusal, which does not return, leaks nothing either.
+// What goes through here: every read and write of an array's values
+// (real_data, result_data, copy_values: the only code that knows the
+// complex interface), the results of the shapes the commands share
+// (create_result, create_logical_result, create_real_sparse,
+// create_sparse), every refusal (Call::refuse, the one mexErrMsgIdAndTxt)
+// and every element loop over threads (for_each_element). A gateway itself
+// asks the host only three kinds of thing: an argument's kind and size
+// (mxIsDouble, mxIsSparse, mxIsComplex, mxGetM, mxGetNumberOfElements, ...,
+// in the order its tests need); host memory for what the call keeps until
+// it ends (mxMalloc, mxCalloc: a dimension list of its own, lnpochhammer's
+// marks); and the few results no other command shares, made where the
+// command's contract fixes them: tetragamma's copy of a real sparse n
+// (mxDuplicateArray), genstate's 3x1 column from a one-entry dimension list
+// (mxCreateNumericArray), numtoolbox_threads's scalar (mxCreateDoubleScalar)
+// and fillsparse's pattern, copied from s (mxGetIr, mxGetJc). Every test
+// comes before anything that outlives the call, and a refusal leaves
+// nothing behind: the host discards what the call obtained. Helpers
+// allocate only from the host (mxMalloc), so a refusal, which does not
+// return, leaks nothing either.
 //
-// Octave 7.3 loses a block when an argument is asked for its dimensions
-// (mxGetN and mxGetNumberOfDimensions ask for its dimension list) and then
-// duplicated or converted (mxGetPr of a complex array converts it), so the
-// helpers read an argument's values before its dimensions, and test a sparse
-// argument's stored count without asking for its dimension list.
+// Octave 7.3's dimension-list leak, which every gateway must step around:
+// asked for an argument's dimension list (mxGetN and
+// mxGetNumberOfDimensions ask for it, mxGetM and mxGetNumberOfElements do
+// not), Octave caches the list in the argument, and when the argument is
+// then duplicated (mxDuplicateArray) or converted (mxGetPr of a complex
+// array converts it) the cached list is lost, never freed. So the helpers
+// read an argument's values before its dimensions, and test a sparse
+// argument's stored count without asking for its dimension list
+// (stored_count); a gateway that duplicates or converts an argument itself
+// asks it for no dimension before (tetragamma.cpp).
 #ifndef GATEWAY_GATEWAY_H
 #define GATEWAY_GATEWAY_H
 

@@ -15,6 +15,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 octave=${1:-octave-cli}
+# The mex/ folder of the CMake tree whose plug-ins the installed ones must
+# match (sources, flags, libraries), when given.
+tree_mex=${2:-}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -57,6 +60,9 @@ sequence() {
   for plugin in "$(dirname "$genstate")"/*.mex; do
     bash "$root/scripts/maintainer/check_exports.sh" "$plugin"
   done
+  if [[ -n "$tree_mex" ]]; then
+    python3 "$root/scripts/maintainer/compare_plugins.py" "$tree_mex" "$(dirname "$genstate")"
+  fi
 
   echo "== pkg load numtoolbox, and the checks"
   OCTAVE_CODE="source ('$scratch/check_package.m')" octave_run "$@"
