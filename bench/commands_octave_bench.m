@@ -10,7 +10,8 @@
 ##   lnpochhammer (x, n)     gammaln (x + n) - gammaln (x), and for the
 ##                           derivatives psi (x + n) - psi (x) and
 ##                           psi (1, x + n) - psi (1, x)
-##   ismember_sorted (a, s)  ismember (a, s)
+##   ismember_sorted (a, s)  ismember (a, s), arrays of like lengths and one
+##                           100 times the other, at 10^6 and 10^7
 ##
 ## Run from the repository root, after a build of the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
@@ -74,8 +75,6 @@ b = a + 80 * (rand (1, n) - 0.5);        # log-domain values, gaps up to 40
 X = 100 * (rand (1000, 1000) - 0.5);     # 1000 sums of 1000 log-domain values
 v = X(:)';                               # one sum of 10^6
 xd = 2 + 48 * rand (1, n);               # above (d - 1) / 2 for d = 4
-s = sort (floor (2e6 * rand (1, n)));    # sorted whole numbers with repeats
-q = sort (floor (2e6 * rand (1, n)));
 
 printf ("commands against their idioms in Octave %s, %d elements, median of %d runs\n", ...
         OCTAVE_VERSION, n, runs);
@@ -114,5 +113,20 @@ for m = [10 1000]
        n, @() nthargout (1:3, @lnpochhammer, x, m), ...
        @() {gammaln(x + m) - gammaln(x), psi(x + m) - psi(x), psi(1, x + m) - psi(1, x)}, runs);
 endfor
-row ("ismember_sorted", "ismember (a, s)", n, @() ismember_sorted (q, s), ...
-     @() ismember (q, s), runs);
+## Sorted arrays of like lengths, s 100 times as long as a, and a 100 times
+## as long as s, at 10^6 and 10^7 elements in the longer (whole numbers below
+## twice that, so with repeats and about half of a in s); [tf, loc] once.
+for m = [1e6 1e7]
+  for shape = {{"|a| = |s|", 1, 1}, {"|s| = 100 |a|", 100, 1}, {"|a| = 100 |s|", 1, 100}}
+    [label, sa, ss] = shape{1}{:};
+    qa = sort (floor (2 * m * rand (1, m / sa)));
+    qs = sort (floor (2 * m * rand (1, m / ss)));
+    row ("ismember_sorted", sprintf ("ismember (a, s), %s, 10^%d", label, log10 (m)), ...
+         numel (qa), @() ismember_sorted (qa, qs), @() ismember (qa, qs), runs);
+    if (sa == 1 && ss == 1)
+      row ("[tf, loc] = ismember_sorted", sprintf ("[tf, loc] = ismember (a, s), %s, 10^%d", ...
+           label, log10 (m)), numel (qa), @() nthargout (1:2, @ismember_sorted, qa, qs), ...
+           @() nthargout (1:2, @ismember, qa, qs), runs);
+    endif
+  endfor
+endfor

@@ -727,7 +727,7 @@ bool sorted_nan_last(const mxArray* a) {
 }
 
 std::string ismember_sorted_message(int nlhs, const Args& args) {
-  if (args.size() != 2 || nlhs > 1) return "Usage: tf = ismember_sorted(a, s)";
+  if (args.size() != 2 || nlhs > 2) return "Usage: [tf, loc] = ismember_sorted(a, s)";
   for (int k = 1; k <= 2; ++k) {
     std::string m = dense_rule(args[k - 1], k);
     if (!m.empty()) return m;
@@ -739,18 +739,30 @@ std::string ismember_sorted_message(int nlhs, const Args& args) {
   return "";
 }
 
-// ismember_sorted's result: a logical array of a's shape, true exactly where
-// a's element equals one of s (IEEE equality: NaN is a member of nothing).
+// ismember_sorted's results: a logical array of a's shape, true exactly
+// where a's element equals one of s (IEEE equality: NaN is a member of
+// nothing), and when asked for, loc: a double array of a's shape holding the
+// first place in s (from 1) of each member, 0 for the rest.
 void ismember_sorted_result(const Args& args, const mxArray* tf) {
   require(mxIsLogical(tf) && !mxIsSparse(tf), "the result is not a dense logical array");
   require_dims(tf, args[0]);
+  const mxArray* loc = call_results->size() > 1 ? (*call_results)[1] : nullptr;
+  if (call_results->size() > 1) {
+    require(loc != nullptr, "loc was asked for and is missing");
+    require(mxIsDouble(loc) && !mxIsComplex(loc) && !mxIsSparse(loc),
+            "loc is not a real dense double array");
+    require_dims(loc, args[0]);
+  }
   const mxLogical* flags = static_cast<const mxLogical*>(mxGetData(tf));
   std::size_t ns = mxGetNumberOfElements(args[1]);
   for (std::size_t i = 0; i < mxGetNumberOfElements(args[0]); ++i) {
-    bool member = false;
-    for (std::size_t j = 0; j < ns && !member; ++j)
-      member = real_part(args[1], j) == real_part(args[0], i);
-    require(flags[i] == member, "element " + std::to_string(i) + " is not ismember's answer");
+    std::size_t first = 0;  // the first place, from 1; 0 for none
+    for (std::size_t j = 0; j < ns && first == 0; ++j)
+      if (real_part(args[1], j) == real_part(args[0], i)) first = j + 1;
+    require(flags[i] == (first != 0), "element " + std::to_string(i) + " is not ismember's answer");
+    if (loc != nullptr)
+      require(mxGetPr(loc)[i] == static_cast<double>(first),
+              "place " + std::to_string(i) + " is not the first in s");
   }
 }
 

@@ -1,32 +1,50 @@
-%ISMEMBER_SORTED  Membership test for sorted arrays, in one merging pass.
+%ISMEMBER_SORTED  Membership test and first places for sorted arrays, in one pass.
 %   TF = ISMEMBER_SORTED(A, S) is a logical array of the size of A, true
 %   where the element of A occurs in S. A and S must both be sorted in
 %   non-decreasing order (in storage order, whatever their shapes), with any
 %   NaNs last, as SORT leaves them. For such input TF is what ISMEMBER(A, S)
-%   gives, found in one pass over both arrays instead of a sort or a search.
+%   gives, found in one pass over both arrays instead of a search per
+%   element.
+%
+%   [TF, LOC] = ISMEMBER_SORTED(A, S) also gives LOC, a double array of the
+%   size of A: for each member the lowest index in S where it occurs, as
+%   MATLAB documents ISMEMBER's LOC, and 0 for the rest. (Octave 7.3's own
+%   ISMEMBER gives the highest index where S repeats a value.)
 %
 %   Arguments
 %     A, S  real dense double arrays of any size, each with at most
 %           2^31 - 1 elements. The command checks that each is sorted, in
-%           one pass, and refuses it otherwise.
+%           the same pass, and refuses it otherwise.
 %
-%   Result
-%     TF  a logical array of the size of A. As with ISMEMBER, NaN is a member
-%         of nothing (not even of an S holding NaN); -0 and 0 are equal;
-%         -Inf and Inf are members where S holds them. An empty S gives all
-%         false; an empty A an empty TF of its size.
+%   Results
+%     TF   a logical array of the size of A. As with ISMEMBER, NaN is a
+%          member of nothing (not even of an S holding NaN); -0 and 0 are
+%          equal; -Inf and Inf are members where S holds them. An empty S
+%          gives all false; an empty A an empty TF of its size.
+%     LOC  the lowest index in S of each member (where S holds -0 and 0,
+%          the first of them for either), 0 for a non-member.
 %
-%   Speed: with 10^6 elements in each array, about the time ISMEMBER takes
-%   in Octave (0.95 of its speed, docs/performance.md): the merging pass's
-%   branches are as hard to predict as ISMEMBER's search.
+%   Method: A is cut into chunks, each starting in S where a binary search
+%   places its first element, and the chunks run on the threads that
+%   NUMTOOLBOX_THREADS sets; the answers are the same on any number of
+%   threads. Within a chunk, arrays of like lengths are merged without
+%   branches, and when one array is more than 16 times as long as the other
+%   each element of the shorter one finds its place in the longer one by a
+%   galloping search, which does not walk the longer one's gaps. The order of
+%   both arrays is checked in the same pass, in blocks still in the cache.
+%
+%   Speed (10^6 and 10^7 elements, Octave, docs/performance.md): measured
+%   against ISMEMBER in the run recorded there, on one thread and on every
+%   processor, for arrays of like lengths and for one 100 times the other.
 %
 %   Accuracy: exact. Membership is IEEE equality of doubles, nothing is
 %   rounded, and TF is ISMEMBER's answer (the tests compare the two on sorted
-%   arrays with repeats, NaNs, signed zeros and infinities).
+%   arrays with repeats, NaNs, signed zeros and infinities, and LOC with the
+%   first index FIND gives).
 %
 %   Messages (Octave puts "ismember_sorted: " first)
-%     Usage: tf = ismember_sorted(a, s)
-%        not two arguments, or more than one result requested.
+%     Usage: [tf, loc] = ismember_sorted(a, s)
+%        not two arguments, or more than two results requested.
 %     (N is the place of the argument at fault: 1, 2, ...)
 %     Input argument N must be of type double.
 %     Input argument N must be real.
@@ -48,6 +66,7 @@
 %
 %   Example
 %     tf = ismember_sorted([1 2 2 5 NaN], [2 3 5 NaN])   % [0 1 1 1 0]
+%     [tf, loc] = ismember_sorted([1 5 5 7], [1 1 5 5 5 9])  % [1 1 1 0], [1 3 3 0]
 %     s = sort(data);  tf = ismember_sorted(sort(queries), s);
 %
 %   See also ISMEMBER, SORT, ISSORTED.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fast_series.h"
 #include "mex.h"
 
 namespace {
@@ -42,6 +43,11 @@ bool is_pole(double x) {
 // from the nearest whole number, so it keeps its digits near the poles and
 // for every |x|; next to a zero between two poles its term cancels against
 // the inner value, and the relative error grows there.
+// The positive path of each (the small-argument threshold, the recurrence's
+// threshold and step, the series and its coefficients) lives in
+// fast_series.h, written once as templates that this file instantiates with
+// double and the AVX2 kernels of kernels/ with four lanes; the expansions at
+// zero and the reflections, which only the scalar functions take, are here.
 // ---------------------------------------------------------------------------
 
 /*
@@ -70,15 +76,9 @@ bool is_pole(double x) {
  * psi(x) = -inf once 1/x overflows.
  */
 double digamma(double x) {
-  static const double c = 12;                          // recurrence threshold
+  using fast_series::Digamma;
   static const double digamma1 = -0.5772156649015329;  // psi(1) = -Euler's gamma
   static const double trigamma1 = 1.6449340668482264;  // psi'(1) = pi^2/6
-  static const double s = 1e-6;                        // small-argument threshold
-  static const double s3 = 0.08333333333333333;        // 1/12
-  static const double s4 = 0.008333333333333333;       // 1/120
-  static const double s5 = 0.003968253968253968;       // 1/252
-  static const double s6 = 0.004166666666666667;       // 1/240
-  static const double s7 = 0.007575757575757576;       // 1/132
 
   if (std::isnan(x) || x == -inf_value) return nan_value;
   if (is_pole(x)) return -inf_value;
@@ -89,17 +89,8 @@ double digamma(double x) {
     return digamma(1 - x) + pi / std::tan(-pi * r);
   }
   // psi(x) = -1/x - gamma + zeta(2) x + O(x^2)
-  if (x <= s) return (digamma1 - 1 / x) + trigamma1 * x;
-
-  double result = 0;
-  while (x < c) {  // psi(x) = psi(x + 1) - 1/x
-    result = result - 1 / x;
-    x = x + 1;
-  }
-  double r = 1 / x;
-  result = (std::log(x) - 0.5 * r) + result;
-  double w = r * r;
-  return result - w * (s3 - w * (s4 - w * (s5 - w * (s6 - w * s7))));
+  if (x <= Digamma::small) return (digamma1 - 1 / x) + trigamma1 * x;
+  return fast_series::positive<Digamma>(x);
 }
 
 /*
@@ -128,6 +119,8 @@ double digamma(double x) {
  * NaN; +inf once x*x underflows.
  */
 double trigamma(double x) {
+  using fast_series::Trigamma;
+
   if (std::isnan(x) || x == -inf_value) return nan_value;
   if (is_pole(x)) return -inf_value;
   if (x < 0) {  // psi'(x) = pi^2 / sin^2(pi x) - psi'(1 - x); sin^2 has period 1
@@ -136,21 +129,8 @@ double trigamma(double x) {
     return q * q - trigamma(1 - x);
   }
   // psi'(x) = 1/x^2 + zeta(2) - 2 zeta(3) x + O(x^2)
-  if (x <= 0.0001) return (1 / (x * x) + 1.6449340668482264) + (-2.4041138063191885) * x;
-
-  double result = 0;
-  while (x < 8) {  // psi'(x) = psi'(x + 1) + 1/x^2
-    result = result + 1 / (x * x);
-    x = x + 1;
-  }
-  double w = 1 / (x * x);
-  // Bernoulli numbers B2 ... B10 = 1/6, -1/30, 1/42, -1/30, 5/66
-  double p =
-      1 +
-      w * (0.16666666666666666 +
-           w * (-0.03333333333333333 +
-                w * (0.023809523809523808 + w * (-0.03333333333333333 + w * 0.07575757575757576))));
-  return result + (0.5 * w + p / x);
+  if (x <= Trigamma::small) return (1 / (x * x) + 1.6449340668482264) + (-2.4041138063191885) * x;
+  return fast_series::positive<Trigamma>(x);
 }
 
 /*
@@ -181,6 +161,8 @@ double trigamma(double x) {
  * -inf once (x*x)*x underflows.
  */
 double tetragamma(double x) {
+  using fast_series::Tetragamma;
+
   if (std::isnan(x) || x == -inf_value) return nan_value;
   if (is_pole(x)) return -inf_value;
   if (x < 0) {  // psi''(x) = psi''(1 - x) - 2 pi^3 cos(pi x) / sin^3(pi x)
@@ -191,20 +173,9 @@ double tetragamma(double x) {
     return tetragamma(1 - x) - 2 * (q * (q * q)) * std::sin(pi * (0.5 - std::fabs(r)));
   }
   // psi''(x) = -2/x^3 - 2 zeta(3) + 6 zeta(4) x + O(x^2)
-  if (x <= 0.0001) return (-2 / ((x * x) * x) + (-2.4041138063191885)) + 6.493939402266829 * x;
-
-  double result = 0;
-  while (x < 8) {  // psi''(x) = psi''(x + 1) - 2/x^3
-    result = result - 2 / ((x * x) * x);
-    x = x + 1;
-  }
-  double w = 1 / (x * x);
-  // Bernoulli numbers B2 ... B10 times their factors 2k + 1 = 3, 5, ..., 11
-  double q = 1 + w * (3 * 0.16666666666666666 +
-                      w * (5 * -0.03333333333333333 +
-                           w * (7 * 0.023809523809523808 +
-                                w * (9 * -0.03333333333333333 + 11 * w * 0.07575757575757576))));
-  return result - (w / x + w * q);
+  if (x <= Tetragamma::small)
+    return (-2 / ((x * x) * x) + (-2.4041138063191885)) + 6.493939402266829 * x;
+  return fast_series::positive<Tetragamma>(x);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,13 +1,15 @@
 // kernels.cpp -- array forms of the polygamma functions; AVX2 kernels for
 // their positive paths.
 //
-// Each kernel follows util.cpp's scalar function for x above its
-// small-argument threshold, lane by lane, in the same operations and order:
-// the recurrence under a mask until every lane has reached the threshold (a
-// lane that is there already is left alone), then the series. Arguments at
-// or below the small-argument threshold, negative, zero or NaN go to the
-// scalar function. The vector operations are the IEEE ones of the scalar
-// code (add, subtract, multiply, divide, each rounded once; no FMA is
+// Each kernel runs util.cpp's scalar function for x above its
+// small-argument threshold, lane by lane: the thresholds, the recurrence's
+// step and the series are fast_series.h's, the very templates util.cpp
+// calls with double, here instantiated over Lanes (four doubles in an AVX
+// register). The recurrence runs under a mask until every lane has reached
+// the threshold (a lane that is there already is left alone), then the
+// series. Arguments at or below the small-argument threshold, negative, zero
+// or NaN go to the scalar function. Lanes' operations are the IEEE ones of
+// double (add, subtract, multiply, divide, each rounded once; no FMA is
 // enabled), so each lane's result is the scalar result, bit for bit.
 
 #include "kernels/kernels.h"
@@ -75,6 +77,19 @@ bool scalar_forced() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+// The series, included here (at file scope) and nowhere above, so that its
+// templates are compiled for AVX2 and inline into the kernels when
+// instantiated over Lanes; its internal linkage keeps these copies apart
+// from util.cpp's. Had a header above brought it in already, its templates
+// would be compiled without AVX2 and called out of line, lane groups passed
+// through memory: the same bits, far slower.
+#ifdef FAST_SERIES_H
+#error "fast_series.h must first be included inside the AVX2 region"
+#endif
+}  // namespace kernels
+#include "fast_series.h"
+namespace kernels {
+
 namespace {
 
 // The lanes of `mask` (all ones or all zeros each) as four bits.
@@ -87,84 +102,33 @@ inline __m256d select(__m256d mask, __m256d a, __m256d b) {
   return _mm256_blendv_pd(a, b, mask);
 }
 
-// The positive path of each function: above `small` (and not NaN), the
-// recurrence `step` while x < `threshold`, then `finish`, which adds the
-// series at the final x to what the steps summed (0 when there were none).
-
-// digamma for x > 1e-6: result -= 1/x; x += 1 while x < 12; then
-// r = 1/x, result = (log(x) - 0.5 r) + result,
-// result - w (s3 - w (s4 - w (s5 - w (s6 - w s7)))) with w = r r.
-// log is the platform's scalar log, lane by lane.
-struct DigammaPath {
-  static constexpr double small = 1e-6, threshold = 12;
-  static double scalar(double x) { return ::digamma(x); }
-  static __m256d step(__m256d result, __m256d x) {
-    return _mm256_sub_pd(result, _mm256_div_pd(_mm256_set1_pd(1), x));
-  }
-  static __m256d finish(__m256d result, __m256d x) {
-    __m256d r = _mm256_div_pd(_mm256_set1_pd(1), x);
-    alignas(32) double xs[4];
-    _mm256_store_pd(xs, x);
-    for (double& v : xs)
-      v = std::log(v);
-    __m256d log_x = _mm256_load_pd(xs);
-    result = _mm256_add_pd(_mm256_sub_pd(log_x, _mm256_mul_pd(_mm256_set1_pd(0.5), r)), result);
-    __m256d w = _mm256_mul_pd(r, r);
-    __m256d s = _mm256_mul_pd(w, _mm256_set1_pd(0.007575757575757576));  // w s7
-    s = _mm256_mul_pd(w, _mm256_sub_pd(_mm256_set1_pd(0.004166666666666667), s));
-    s = _mm256_mul_pd(w, _mm256_sub_pd(_mm256_set1_pd(0.003968253968253968), s));
-    s = _mm256_mul_pd(w, _mm256_sub_pd(_mm256_set1_pd(0.008333333333333333), s));
-    s = _mm256_mul_pd(w, _mm256_sub_pd(_mm256_set1_pd(0.08333333333333333), s));
-    return _mm256_sub_pd(result, s);
-  }
+// Four doubles in one register, with the IEEE operations of double lane by
+// lane: the number type over which kernels.cpp instantiates fast_series.h.
+struct Lanes {
+  __m256d v;
+  Lanes(__m256d lanes) : v(lanes) {}
+  explicit Lanes(double c) : v(_mm256_set1_pd(c)) {}
 };
-
-// trigamma for x > 1e-4: result += 1/(x x); x += 1 while x < 8; then
-// w = 1/(x x), p = 1 + w (B2 + w (B4 + w (B6 + w (B8 + w B10)))),
-// result + (0.5 w + p / x).
-struct TrigammaPath {
-  static constexpr double small = 0.0001, threshold = 8;
-  static double scalar(double x) { return ::trigamma(x); }
-  static __m256d step(__m256d result, __m256d x) {
-    return _mm256_add_pd(result, _mm256_div_pd(_mm256_set1_pd(1), _mm256_mul_pd(x, x)));
-  }
-  static __m256d finish(__m256d result, __m256d x) {
-    __m256d w = _mm256_div_pd(_mm256_set1_pd(1), _mm256_mul_pd(x, x));
-    __m256d p = _mm256_mul_pd(w, _mm256_set1_pd(0.07575757575757576));
-    p = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(-0.03333333333333333), p));
-    p = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(0.023809523809523808), p));
-    p = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(-0.03333333333333333), p));
-    p = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(0.16666666666666666), p));
-    p = _mm256_add_pd(_mm256_set1_pd(1), p);
-    __m256d series = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), w), _mm256_div_pd(p, x));
-    return _mm256_add_pd(result, series);
-  }
-};
-
-// tetragamma for x > 1e-4: result -= 2/((x x) x); x += 1 while x < 8; then
-// w = 1/(x x), q = 1 + w (3 B2 + w (5 B4 + w (7 B6 + w (9 B8 + (11 w) B10)))),
-// result - (w / x + w q). The products 3 B2 ... 9 B8 are folded by the
-// compiler, as in the scalar code.
-struct TetragammaPath {
-  static constexpr double small = 0.0001, threshold = 8;
-  static double scalar(double x) { return ::tetragamma(x); }
-  static __m256d step(__m256d result, __m256d x) {
-    __m256d cube = _mm256_mul_pd(_mm256_mul_pd(x, x), x);
-    return _mm256_sub_pd(result, _mm256_div_pd(_mm256_set1_pd(2), cube));
-  }
-  static __m256d finish(__m256d result, __m256d x) {
-    __m256d w = _mm256_div_pd(_mm256_set1_pd(1), _mm256_mul_pd(x, x));
-    __m256d q =
-        _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(11), w), _mm256_set1_pd(0.07575757575757576));
-    q = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(9 * -0.03333333333333333), q));
-    q = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(7 * 0.023809523809523808), q));
-    q = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(5 * -0.03333333333333333), q));
-    q = _mm256_mul_pd(w, _mm256_add_pd(_mm256_set1_pd(3 * 0.16666666666666666), q));
-    q = _mm256_add_pd(_mm256_set1_pd(1), q);
-    __m256d series = _mm256_add_pd(_mm256_div_pd(w, x), _mm256_mul_pd(w, q));
-    return _mm256_sub_pd(result, series);
-  }
-};
+inline Lanes operator+(Lanes a, Lanes b) {
+  return _mm256_add_pd(a.v, b.v);
+}
+inline Lanes operator-(Lanes a, Lanes b) {
+  return _mm256_sub_pd(a.v, b.v);
+}
+inline Lanes operator*(Lanes a, Lanes b) {
+  return _mm256_mul_pd(a.v, b.v);
+}
+inline Lanes operator/(Lanes a, Lanes b) {
+  return _mm256_div_pd(a.v, b.v);
+}
+// The platform's scalar log, lane by lane, as the scalar function calls it.
+inline Lanes log(Lanes x) {
+  alignas(32) double xs[4];
+  _mm256_store_pd(xs, x.v);
+  for (double& v : xs)
+    v = std::log(v);
+  return _mm256_load_pd(xs);
+}
 
 // The whole array in blocks of `block` elements. In each block a first pass
 // takes four elements at a time: every lane gets `finish` at its own x (its
@@ -174,11 +138,11 @@ struct TetragammaPath {
 // came from, through the steps under a mask (a lane stops at the threshold)
 // and `finish`: so a lane waits only for lanes that also need steps. The
 // last n % 4 elements of the array get the scalar function.
-template <class Path>
+template <class Series, double (*scalar)(double)>
 void positive_path(const double* in, double* out, std::size_t n) {
   const std::size_t block = 256;
-  const __m256d small = _mm256_set1_pd(Path::small);
-  const __m256d threshold = _mm256_set1_pd(Path::threshold);
+  const __m256d small = _mm256_set1_pd(Series::small);
+  const __m256d threshold = _mm256_set1_pd(Series::threshold);
   const __m256d one = _mm256_set1_pd(1);
   const __m256d zero = _mm256_setzero_pd();
   // The block's arguments, kept since out may be the same array as in.
@@ -194,14 +158,14 @@ void positive_path(const double* in, double* out, std::size_t n) {
       int ok = lanes(_mm256_cmp_pd(x, small, _CMP_GT_OQ));  // false for NaN
       if (ok == 0) {
         for (std::size_t k = 0; k < 4; ++k)
-          out[base + i + k] = Path::scalar(xs[i + k]);
+          out[base + i + k] = scalar(xs[i + k]);
         continue;
       }
-      _mm256_storeu_pd(out + base + i, Path::finish(zero, x));
+      _mm256_storeu_pd(out + base + i, Series::finish(Lanes(zero), Lanes(x)).v);
       int steps = ok & lanes(_mm256_cmp_pd(x, threshold, _CMP_LT_OQ));
       if (ok != 0xf)
         for (int k = 0; k < 4; ++k)
-          if ((ok & (1 << k)) == 0) out[base + i + k] = Path::scalar(xs[i + k]);
+          if ((ok & (1 << k)) == 0) out[base + i + k] = scalar(xs[i + k]);
       // Listed without a branch: which lanes need steps is random.
       for (int k = 0; k < 4; ++k) {
         listed[count] = static_cast<std::uint16_t>(i + k);
@@ -218,30 +182,30 @@ void positive_path(const double* in, double* out, std::size_t n) {
       __m256d result = zero;
       __m256d active = _mm256_cmp_pd(x, threshold, _CMP_LT_OQ);
       while (lanes(active) != 0) {
-        result = select(active, result, Path::step(result, x));
+        result = select(active, result, Series::step(Lanes(result), Lanes(x)).v);
         x = select(active, x, _mm256_add_pd(x, one));
         active = _mm256_cmp_pd(x, threshold, _CMP_LT_OQ);
       }
       alignas(32) double y[4];
-      _mm256_store_pd(y, Path::finish(result, x));
+      _mm256_store_pd(y, Series::finish(Lanes(result), Lanes(x)).v);
       for (std::size_t k = 0; k < used; ++k)
         out[base + at[k]] = y[k];
     }
   }
   for (std::size_t i = whole; i < n; ++i)
-    out[i] = Path::scalar(in[i]);
+    out[i] = scalar(in[i]);
 }
 
 }  // namespace
 
 void digamma_avx2(const double* in, double* out, std::size_t n) {
-  positive_path<DigammaPath>(in, out, n);
+  positive_path<fast_series::Digamma, ::digamma>(in, out, n);
 }
 void trigamma_avx2(const double* in, double* out, std::size_t n) {
-  positive_path<TrigammaPath>(in, out, n);
+  positive_path<fast_series::Trigamma, ::trigamma>(in, out, n);
 }
 void tetragamma_avx2(const double* in, double* out, std::size_t n) {
-  positive_path<TetragammaPath>(in, out, n);
+  positive_path<fast_series::Tetragamma, ::tetragamma>(in, out, n);
 }
 
 #pragma GCC diagnostic pop

@@ -1,6 +1,7 @@
 ## Octave tests of the ismember_sorted command: the answers of ismember on
-## sorted input (NaN, signed zeros and infinities included), a's shape, and
-## every refusal, the order tests among them.
+## sorted input (NaN, signed zeros and infinities included), the lowest
+## place of each member in s, a's shape, the same answers on any number of
+## threads, and every refusal, the order tests among them.
 
 %!assert (exist ("ismember_sorted"), 3)
 
@@ -20,6 +21,48 @@
 %!   assert (isequal (ismember_sorted (a, s), ismember (a, s)),
 %!           sprintf ("a = %s, s = %s", mat2str (a), mat2str (s)));
 %! endfor
+
+## loc: the lowest place in s of each member, 0 for the rest. Octave's own
+## ismember gives the highest place where s repeats a value, so the places
+## are checked against the first place found by find.
+%!test
+%! pool = [-Inf -3 -1 -0 0 0.5 1 2 1e300 Inf NaN];
+%! for trial = 1:200
+%!   a = sort (pool(randi (numel (pool), 1, randi ([0 12]))));
+%!   s = sort (pool(randi (numel (pool), randi ([0 12]), 1)));
+%!   [tf, loc] = ismember_sorted (a, s);
+%!   assert (isequal (tf, ismember (a, s)));
+%!   expected = zeros (size (a));
+%!   for i = 1:numel (a)
+%!     first = find (s == a(i), 1);
+%!     if (! isempty (first))
+%!       expected(i) = first;
+%!     endif
+%!   endfor
+%!   assert (isequal (loc, expected), sprintf ("a = %s, s = %s", mat2str (a), mat2str (s)));
+%!   assert (isa (loc, "double") && isequal (size (loc), size (a)));
+%! endfor
+%!assert (nthargout (2, @ismember_sorted, [1 5 5 7], [1 1 5 5 5 9]), [1 3 3 0])
+
+## Large arrays in each walk (like lengths, s far longer, a far longer): the
+## answers of ismember, the same on one thread and on every processor.
+%!test
+%! saved = numtoolbox_threads ();
+%! unwind_protect
+%!   for sizes = [3e5 2e5; 3e3 3e5; 3e5 3e3]'
+%!     a = sort (floor (4e5 * rand (1, sizes(1))));
+%!     s = sort (floor (4e5 * rand (1, sizes(2))));
+%!     numtoolbox_threads (1);
+%!     [tf1, loc1] = ismember_sorted (a, s);
+%!     numtoolbox_threads (saved);
+%!     [tf, loc] = ismember_sorted (a, s);
+%!     assert (isequal (tf, tf1, ismember (a, s)));
+%!     assert (isequal (loc, loc1));
+%!     assert (all (s(loc(tf)) == a(tf)) && all (loc(tf) == 1 | s(max (loc(tf) - 1, 1)) < a(tf)));
+%!   endfor
+%! unwind_protect_cleanup
+%!   numtoolbox_threads (saved);
+%! end_unwind_protect
 
 ## The result has a's shape, whatever s's shape.
 %!test
@@ -41,13 +84,13 @@
 %!  assert (refused, "%s: accepted", reason);
 %!endfunction
 %!test
-%! usage = "Usage: tf = ismember_sorted(a, s)";
+%! usage = "Usage: [tf, loc] = ismember_sorted(a, s)";
 %! a_order = "Input argument 1 must be sorted in non-decreasing order, NaNs last.";
 %! s_order = "Input argument 2 must be sorted in non-decreasing order, NaNs last.";
 %! cases = {
 %!   "one argument", @() ismember_sorted (1), usage
 %!   "three arguments", @() ismember_sorted (1, 1, 1), usage
-%!   "two results", @() nthargout (1:2, @ismember_sorted, 1, 1), usage
+%!   "three results", @() nthargout (1:3, @ismember_sorted, 1, 1), usage
 %!   "int8 a", @() ismember_sorted (int8 (1), 1), "Input argument 1 must be of type double."
 %!   "logical s", @() ismember_sorted (1, true), "Input argument 2 must be of type double."
 %!   "complex a", @() ismember_sorted (1i, 1), "Input argument 1 must be real."

@@ -1,15 +1,19 @@
 // The ismember_sorted command through our host: a logical array of a's shape
-// with the library's flags, the answers ismember gives for NaN and signed
-// zeros, and every refusal, the order tests included.
+// with the library's flags and the lowest places in s, the answers ismember
+// gives for NaN and signed zeros, the same answers on every thread count in
+// each of its walks, an order broken anywhere found, and every refusal.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "fast/util.h"
 #include "mex_testing.h"
+#include "parallel/thread_count.h"
 
 namespace {
 
@@ -19,7 +23,7 @@ using mex_testing::dimensions;
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan_ = std::numeric_limits<double>::quiet_NaN();
-const char usage[] = "Usage: tf = ismember_sorted(a, s)";
+const char usage[] = "Usage: [tf, loc] = ismember_sorted(a, s)";
 const char a_unsorted[] = "Input argument 1 must be sorted in non-decreasing order, NaNs last.";
 const char s_unsorted[] = "Input argument 2 must be sorted in non-decreasing order, NaNs last.";
 
@@ -39,36 +43,192 @@ TEST_F(IsmemberSortedCommand, FlagsAreTheLibrarysAndWhatIsmemberAnswers) {
     const char* reason;
     std::vector<double> a, s;
     std::vector<bool> tf;
+    std::vector<double> loc;  // the lowest place in s, from 1; 0 for no member
   } cases[] = {
-      {"repeats in a all flagged", {1, 2, 2, 5}, {2, 3, 5}, {0, 1, 1, 1}},
-      {"s used up before a", {1, 7, 9}, {2, 3}, {0, 0, 0}},
-      {"repeats in s stepped over", {1, 3, 5, 7}, {1, 1, 5, 5, 9}, {1, 0, 1, 0}},
-      {"-0 is +0", {-0.0, 1}, {0.0}, {1, 0}},
-      {"infinities are members", {-inf, 0, inf}, {-inf, 1, inf}, {1, 0, 1}},
+      {"repeats in a all flagged", {1, 2, 2, 5}, {2, 3, 5}, {0, 1, 1, 1}, {0, 1, 1, 3}},
+      {"s used up before a", {1, 7, 9}, {2, 3}, {0, 0, 0}, {0, 0, 0}},
+      {"repeats in s stepped over, the first place kept",
+       {1, 3, 5, 7},
+       {1, 1, 5, 5, 9},
+       {1, 0, 1, 0},
+       {1, 0, 3, 0}},
+      {"a run of s: its first place", {5, 5}, {1, 5, 5, 5}, {1, 1}, {2, 2}},
+      {"-0 is +0", {-0.0, 1}, {0.0}, {1, 0}, {1, 0}},
+      {"-0 and +0 in s: the first of them", {0.0}, {-0.0, -0.0, 0.0}, {1}, {1}},
+      {"infinities are members", {-inf, 0, inf}, {-inf, 1, inf}, {1, 0, 1}, {1, 0, 3}},
       {"NaN in a: a member of nothing, even of NaN",
        {1, 2, nan_, nan_},
        {1, 2, nan_},
-       {1, 1, 0, 0}},
-      {"NaN last in s matches nothing", {1, 2, 3, 4}, {1, 3, nan_, nan_}, {1, 0, 1, 0}},
-      {"all NaN", {nan_}, {nan_}, {0}},
-      {"empty s: nothing is a member", {1, 2}, {}, {0, 0}},
-      {"empty a", {}, {1, 2}, {}},
+       {1, 1, 0, 0},
+       {1, 2, 0, 0}},
+      {"NaN last in s matches nothing",
+       {1, 2, 3, 4},
+       {1, 3, nan_, nan_},
+       {1, 0, 1, 0},
+       {1, 0, 2, 0}},
+      {"all NaN", {nan_}, {nan_}, {0}, {0}},
+      {"empty s: nothing is a member", {1, 2}, {}, {0, 0}, {0, 0}},
+      {"empty a", {}, {1, 2}, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     Arrays arrays;
-    Call call("ismember_sorted", 1,
+    Call call("ismember_sorted", 2,
               {arrays.dense({1, c.a.size()}, c.a), arrays.dense({c.s.size(), 1}, c.s)});
     ASSERT_TRUE(call.ok()) << call.message();
     EXPECT_TRUE(mxIsLogical(call.result()));
     EXPECT_EQ(dimensions(call.result()), (std::vector<mwSize>{1, c.a.size()}));
     EXPECT_EQ(logicals(call.result()), c.tf);
+    const mxArray* loc = call.outcome.results.at(1);
+    EXPECT_TRUE(mxIsDouble(loc) && !mxIsComplex(loc));
+    EXPECT_EQ(dimensions(loc), (std::vector<mwSize>{1, c.a.size()}));
+    EXPECT_EQ(mex_testing::real_values(loc), c.loc);
     // The same flags as the library's, one for one.
     int32_t* flags = ismember_sorted(c.a.data(), static_cast<uint32_t>(c.a.size()), c.s.data(),
                                      static_cast<uint32_t>(c.s.size()));
     EXPECT_EQ(std::vector<bool>(flags, flags + c.a.size()), c.tf);
     mxFree(flags);
   }
+}
+
+// A sorted array of n values drawn from a few thousand levels (so that a and
+// s share values and repeat them), with signed zeros and infinities among
+// them and `nans` NaNs at the end.
+std::vector<double> sorted_draws(std::size_t n, std::size_t nans, std::uint64_t seed) {
+  std::vector<double> x(n);
+  std::uint64_t state = seed;
+  for (double& v : x) {
+    state = state * 6364136223846793005u + 1442695040888963407u;  // a fixed LCG stream
+    std::uint64_t level = (state >> 33) % 4003;
+    v = level == 0 ? -inf : level == 4002 ? inf : static_cast<double>(level) - 2000;
+    if (v == 0 && (state >> 20) % 2) v = -0.0;
+  }
+  std::sort(x.begin(), x.end());
+  x.insert(x.end(), nans, nan_);
+  return x;
+}
+
+// What ismember gives, from the definition: the first place of x in s.
+void expected_answers(const std::vector<double>& a, const std::vector<double>& s,
+                      std::vector<bool>& tf, std::vector<double>& loc) {
+  tf.assign(a.size(), false);
+  loc.assign(a.size(), 0);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto it = std::lower_bound(s.begin(), s.end(), a[i], [](double u, double v) {
+      return !std::isnan(u) && (std::isnan(v) || u < v);  // NaNs last
+    });
+    if (it != s.end() && *it == a[i]) {
+      tf[i] = true;
+      loc[i] = static_cast<double>(it - s.begin() + 1);
+    }
+  }
+}
+
+// Each walk (a merge for arrays of like lengths, a search in s when s is far
+// longer, a search in a when a is), large enough to be cut into chunks and
+// blocks: the answers from the definition, on every thread count, with and
+// without loc.
+TEST_F(IsmemberSortedCommand, EveryWalkOnEveryThreadCount) {
+  const struct {
+    const char* reason;
+    std::size_t na, ns;
+  } cases[] = {
+      {"like lengths: the merge", 200000, 150000},
+      {"s 100 times a: a search in s", 3000, 300000},
+      {"a 100 times s: a search in a", 300000, 3000},
+      {"just under the search's ratio", 20000, 310000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<double> a = sorted_draws(c.na, 5, 1), s = sorted_draws(c.ns, 3, 2);
+    std::vector<bool> tf;
+    std::vector<double> loc;
+    expected_answers(a, s, tf, loc);
+    for (int threads : {1, 2, 7, 15}) {
+      SCOPED_TRACE(threads);
+      numtoolbox_set_threads(threads);
+      for (int nlhs : {1, 2}) {
+        Arrays arrays;
+        Call call("ismember_sorted", nlhs, {arrays.row(a), arrays.row(s)});
+        ASSERT_TRUE(call.ok()) << call.message();
+        EXPECT_TRUE(logicals(call.result()) == tf);
+        if (nlhs == 2) {
+          EXPECT_TRUE(mex_testing::real_values(call.outcome.results.at(1)) == loc);
+        }
+      }
+    }
+  }
+  numtoolbox_set_threads(numtoolbox_default_threads());
+}
+
+// Every element of loc is written, the non-members' too: each walk runs out
+// of s with elements of a left, right after a call whose places filled a
+// block of the same size (which the host's allocator hands out again).
+TEST_F(IsmemberSortedCommand, EveryPlaceIsWrittenWhenSRunsOut) {
+  std::vector<double> a(64);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    a[i] = static_cast<double>(i + 1);
+  const struct {
+    const char* reason;
+    std::vector<double> s;
+  } cases[] = {
+      {"the merge", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"a search in a", {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    {
+      Arrays arrays;
+      Call every("ismember_sorted", 2, {arrays.row(a), arrays.row(a)});
+      ASSERT_TRUE(every.ok());
+    }
+    Arrays arrays;
+    Call call("ismember_sorted", 2, {arrays.row(a), arrays.row(c.s)});
+    ASSERT_TRUE(call.ok());
+    std::vector<double> loc = mex_testing::real_values(call.outcome.results.at(1));
+    for (std::size_t i = 0; i < a.size(); ++i)
+      EXPECT_EQ(loc[i], i < c.s.size() ? static_cast<double>(i + 1) : 0.0) << "element " << i;
+  }
+}
+
+// An order broken at any place, at the edges of chunks and blocks among
+// them, is found: a pair of neighbours swapped at a sweep of places in a,
+// then in s, for each walk, on one thread and on many.
+TEST_F(IsmemberSortedCommand, AnOrderBrokenAnywhereIsFound) {
+  const struct {
+    const char* reason;
+    std::size_t na, ns;
+  } cases[] = {
+      {"the merge", 60000, 50000},
+      {"a search in s", 1000, 100000},
+      {"a search in a", 100000, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::vector<double> a = sorted_draws(c.na, 0, 3), s = sorted_draws(c.ns, 0, 4);
+    for (int threads : {1, 15}) {
+      numtoolbox_set_threads(threads);
+      for (int which : {1, 2}) {
+        std::vector<double> x = which == 1 ? a : s;
+        for (std::size_t place = 0; place + 1 < x.size(); place += x.size() / 97 + 1) {
+          std::vector<double> broken = x;
+          // The next larger value before this one (an infinity stays put).
+          std::size_t k = place;
+          while (k + 1 < broken.size() && !(broken[k] < broken[k + 1]))
+            ++k;
+          if (k + 1 >= broken.size()) continue;
+          std::swap(broken[k], broken[k + 1]);
+          Arrays arrays;
+          Call call("ismember_sorted", 1,
+                    {arrays.row(which == 1 ? broken : a), arrays.row(which == 2 ? broken : s)});
+          EXPECT_FALSE(call.ok()) << "argument " << which << ", place " << k << ", threads "
+                                  << threads;
+          EXPECT_EQ(call.message(), which == 1 ? a_unsorted : s_unsorted);
+        }
+      }
+    }
+  }
+  numtoolbox_set_threads(numtoolbox_default_threads());
 }
 
 TEST_F(IsmemberSortedCommand, ResultHasTheShapeOfA) {
@@ -98,7 +258,7 @@ TEST_F(IsmemberSortedCommand, RefusesWithFixedMessagesInOrder) {
   const mex_testing::Refusal cases[] = {
       {"one argument", 1, {x}, usage},
       {"three arguments", 1, {x, x, x}, usage},
-      {"two results", 2, {x, x}, usage},
+      {"three results", 3, {x, x}, usage},
       {"int8 a",
        1,
        {a.numeric(mxINT8_CLASS, {1, 2}), x},

@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "fast/util.h"
@@ -54,6 +56,30 @@ TEST(Polygamma, ValuesAtOneShowTheSeriesCut) {
   EXPECT_LT(trigamma_error, 1e-12);
   EXPECT_LT(tetragamma_error, 1e-12);
   EXPECT_GT(trigamma_error + tetragamma_error, 1e-15);  // the cut at 8 shows
+}
+
+// The positive paths are defined by their operations: the bits of each step
+// of the recurrence and of the series, as scripts/polygamma_bits.py evaluates
+// them in IEEE doubles apart from the library's code. The array kernels
+// share the library's definition of these paths, so a change to it moves
+// both alike and the kernels' bit comparison cannot see it; this can.
+const PolygammaRow specified_bits[] = {
+#include "../reference/polygamma_bits.inc"
+};
+
+std::uint64_t bits(double x) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+TEST(Polygamma, PositivePathsGiveTheBitsOfTheirOperations) {
+  for (const PolygammaRow& row : specified_bits) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(bits(digamma(row.x)), bits(row.digamma)) << "digamma(" << row.x << ")";
+    EXPECT_EQ(bits(trigamma(row.x)), bits(row.trigamma)) << "trigamma(" << row.x << ")";
+    EXPECT_EQ(bits(tetragamma(row.x)), bits(row.tetragamma)) << "tetragamma(" << row.x << ")";
+  }
 }
 
 struct SpecialCase {
