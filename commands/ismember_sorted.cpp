@@ -41,8 +41,8 @@
 #endif
 
 #include "gateway/gateway.h"
-#include "parallel/loop.h"
 #include "mex.h"
+#include "parallel/loop.h"
 
 namespace {
 

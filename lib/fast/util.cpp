@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "fast_series.h"
+#include "fast/fast_series.h"
 #include "mex.h"
 
 namespace {

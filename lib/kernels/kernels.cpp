@@ -87,7 +87,7 @@ bool scalar_forced() {
 #error "fast_series.h must first be included inside the AVX2 region"
 #endif
 }  // namespace kernels
-#include "fast_series.h"
+#include "fast/fast_series.h"
 namespace kernels {
 
 namespace {
