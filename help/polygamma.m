@@ -53,6 +53,10 @@
 %     Arguments must have compatible sizes (2x3 and 4x1).
 %        the sizes, given, differ in a dimension where neither is 1.
 %     Input argument 1 must hold whole numbers from 0 to 2147483647.
+%     Out of memory: the result is larger than the memory and swap space of
+%     this computer.
+%        the broadcast could never be held here; a result that fits but
+%        cannot be allocated now gets the host's own out-of-memory error.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:polygamma:usage
@@ -63,6 +67,8 @@
 %     numtoolbox:polygamma:sizeMismatch  arguments of incompatible sizes
 %     numtoolbox:polygamma:notOrder
 %        K not whole numbers from 0 to 2147483647
+%     numtoolbox:polygamma:outOfMemory
+%        a result larger than the computer's memory and swap space
 %
 %   Example
 %     y = polygamma(1, [0.5 1 2])
