@@ -12,15 +12,17 @@
 //
 // What goes through here: every read and write of an array's values
 // (real_data, result_data, copy_values: the only code that knows the
-// complex interface), the results of the shapes the commands share
-// (create_result, create_logical_result, create_real_sparse,
-// create_sparse), every refusal (Call::refuse, the one mexErrMsgIdAndTxt)
-// and every element loop over threads (for_each_element). A gateway itself
+// complex interface), the shapes and results the commands share
+// (numeric_argument, size_arguments, broadcast; create_result, which first
+// refuses a result no memory can hold, create_logical_result,
+// create_real_sparse, create_sparse), every refusal (Call::refuse, the one
+// mexErrMsgIdAndTxt) and every element loop over threads
+// (for_each_element). A gateway itself
 // asks the host only three kinds of thing: an argument's kind and size
 // (mxIsDouble, mxIsSparse, mxIsComplex, mxGetM, mxGetNumberOfElements, ...,
 // in the order its tests need); host memory for what the call keeps until
-// it ends (mxMalloc, mxCalloc: a dimension list of its own, lnpochhammer's
-// marks); and the few results no other command shares, made where the
+// it ends (mxMalloc, mxCalloc: the dimension lists of logsumexp and
+// genstate, ismember_sorted's chunk bounds, lnpochhammer's marks); and the few results no other command shares, made where the
 // command's contract fixes them: tetragamma's copy of a real sparse n
 // (mxDuplicateArray), genstate's 3x1 column from a one-entry dimension list
 // (mxCreateNumericArray), numtoolbox_threads's scalar (mxCreateDoubleScalar)
