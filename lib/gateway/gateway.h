@@ -17,20 +17,20 @@
 // refuses a result no memory can hold, create_logical_result,
 // create_real_sparse, create_sparse), every refusal (Call::refuse, the one
 // mexErrMsgIdAndTxt) and every element loop over threads
-// (for_each_element). A gateway itself
-// asks the host only three kinds of thing: an argument's kind and size
-// (mxIsDouble, mxIsSparse, mxIsComplex, mxGetM, mxGetNumberOfElements, ...,
-// in the order its tests need); host memory for what the call keeps until
-// it ends (mxMalloc, mxCalloc: the dimension lists of logsumexp and
-// genstate, ismember_sorted's chunk bounds, lnpochhammer's marks); and the few results no other command shares, made where the
-// command's contract fixes them: tetragamma's copy of a real sparse n
-// (mxDuplicateArray), genstate's 3x1 column from a one-entry dimension list
-// (mxCreateNumericArray), numtoolbox_threads's scalar (mxCreateDoubleScalar)
-// and fillsparse's pattern, copied from s (mxGetIr, mxGetJc). Every test
-// comes before anything that outlives the call, and a refusal leaves
-// nothing behind: the host discards what the call obtained. Helpers
-// allocate only from the host (mxMalloc), so a refusal, which does not
-// return, leaks nothing either.
+// (for_each_element). A gateway itself asks the host only three kinds of
+// thing: an argument's kind and size (mxIsDouble, mxIsSparse, mxIsComplex,
+// mxGetM, mxGetNumberOfElements, ..., in the order its tests need); host
+// memory for what the call keeps until it ends (mxMalloc, mxCalloc: the
+// dimension lists of logsumexp and genstate, ismember_sorted's chunk
+// bounds, lnpochhammer's marks); and the few results no other command
+// shares, made where the command's contract fixes them: tetragamma's copy
+// of a real sparse n (mxDuplicateArray), genstate's 3x1 column from a
+// one-entry dimension list (mxCreateNumericArray), numtoolbox_threads's
+// scalar (mxCreateDoubleScalar) and fillsparse's pattern, copied from s
+// (mxGetIr, mxGetJc). Every test comes before anything that outlives the
+// call, and a refusal leaves nothing behind: the host discards what the
+// call obtained. Helpers allocate only from the host (mxMalloc), so a
+// refusal, which does not return, leaks nothing either.
 //
 // Octave 7.3's dimension-list leak, which every gateway must step around:
 // asked for an argument's dimension list (mxGetN and
