@@ -199,6 +199,40 @@ def gammaln(x):
     return mp.loggamma(mpf(x))
 
 
+def loggamma_abs(x):
+    """log |Gamma(x)| for any real x but the poles: the real part of mpmath's
+    loggamma, which for x < 0 is log |Gamma(x)| (its imaginary part carries
+    the sign)."""
+    return mpmath.re(mp.loggamma(mpf(x)))
+
+
+def loggamma_reflection_terms(x):
+    """For x < 0 the two terms of the reflection
+    log |Gamma(x)| = log(pi / |x sin(pi x)|) - log Gamma(-x), as (a, b)."""
+    x = mpf(x)
+    return mp.log(mp.pi / abs(x * mp.sin(mp.pi * x))), -mp.loggamma(-x)
+
+
+def invdigamma(y):
+    """The x > 0 with psi(x) = y: Newton's method on psi(x) - y from Minka's
+    start. psi is increasing and concave on (0, inf), so from the first step
+    on the iterates rise monotonically to the root, and once a step falls
+    below 10^-(dps - 5) of x the error left by the step taken is below
+    10^-(2 dps - 10): far below the working precision."""
+    y = mpf(y)
+    x = mp.exp(y) + mpf(1) / 2 if y > -mpf("2.22") else -1 / (y + mp.euler)
+    small = mpf(10) ** -(mp.dps - 5)
+    for _ in range(10000):
+        step = (mp.digamma(x) - y) / mp.psi(1, x)
+        following = x - step
+        if following <= 0:
+            following = x / 2
+        if abs(step) <= small * x:
+            return following
+        x = following
+    raise ArithmeticError("invdigamma(%s) did not converge" % mpmath.nstr(y, 20))
+
+
 def gammaln2_terms(d):
     """The number of log-gamma terms of log Gamma_d: one for each whole i
     with 0 <= i < d, so ceil(d) of them for d > 0."""
@@ -277,3 +311,64 @@ def two_log(x, n):
     """(n - 1) log(x + floor(n/2)) + log x: the library's two-logarithm form of
     log (x)_n for x >= 10000 n, evaluated exactly."""
     return (n - 1) * mp.log(mpf(x) + n // 2) + mp.log(mpf(x))
+
+
+# ------------------------------------------------- distribution functions
+# The exact distribution functions the sampling tests bin their draws by.
+
+
+def normal_cdf(x):
+    """P(Z <= x) for Z standard normal."""
+    return mp.ncdf(mpf(x))
+
+
+def exponential_cdf(x):
+    """P(E <= x) for E standard exponential, x >= 0."""
+    return -mp.expm1(-mpf(x))
+
+
+def gamma_log_cdf(t, a):
+    """P(log G <= t) for G gamma of shape a, scale 1: the regularized lower
+    incomplete gamma function at exp(t), which mpmath holds for any t
+    (exp(-2000) included, where the draws of a tiny a lie)."""
+    return gamma_cdf(mp.exp(mpf(t)), a)
+
+
+def gamma_cdf(x, a):
+    """P(G <= x) for G gamma of shape a, scale 1. Above the mean, and for
+    every x once a > 1000, as one minus the upper function: mpmath's series
+    for the lower one stops without converging there. (Used where the value
+    is at least 1e-6, so the subtraction costs at most 6 of the digits.)"""
+    a, x = mpf(a), mpf(x)
+    if x > a or a > 1000:
+        return 1 - mp.gammainc(a, x, mp.inf, regularized=True)
+    return mp.gammainc(a, 0, x, regularized=True)
+
+
+def chi_square_cdf(x, nu):
+    """P(X <= x) for X chi-square with nu degrees of freedom (any nu > 0)."""
+    return gamma_cdf(mpf(x) / 2, mpf(nu) / 2)
+
+
+def poisson_cdf(k, lam):
+    """P(K <= k) for K Poisson of mean lam > 0, k >= 0 whole: the regularized
+    upper incomplete gamma function Q(k + 1, lam)."""
+    return mp.gammainc(mpf(k) + 1, mpf(lam), mp.inf, regularized=True)
+
+
+def beta_cdf(x, a, b):
+    """P(X <= x) for X Beta(a, b)."""
+    return mp.betainc(mpf(a), mpf(b), 0, mpf(x), regularized=True)
+
+
+def poisson_log_pmf(k, lam):
+    """log P(K = k) for K Poisson of mean lam: k log(lam) - lam - log(k!)."""
+    k, lam = mpf(k), mpf(lam)
+    return k * mp.log(lam) - lam - mp.loggamma(k + 1)
+
+
+def log1p_tail(w):
+    """log(1 + w) - (w - w^2/2 + w^3/3), the remainder of the gamma sampler's
+    acceptance test, for w > -1."""
+    w = mpf(w)
+    return mp.log1p(w) - (w - w ** 2 / 2 + w ** 3 / 3)

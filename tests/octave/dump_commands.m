@@ -13,7 +13,7 @@ out = fopen (args{2}, "w");
 hex = "([0-9a-f]{16})";
 for f = 3:numel (args)
   text = fileread (args{f});
-  for name = {"digamma", "trigamma", "tetragamma"}
+  for name = {"digamma", "trigamma", "tetragamma", "invdigamma"}
     t = regexp (text, ['(?m)^' name{1} ' ' hex ' [0-9a-f]{16}$'], "tokens");
     if (isempty (t))
       continue;

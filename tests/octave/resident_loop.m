@@ -1,4 +1,4 @@
-## resident_loop.m MEXDIR [CALLS] -- calls each command CALLS times (200000
+## resident_loop.m MEXDIR [CALLS] -- calls each command CALLS times (100000
 ## by default) on each kind of argument, refused calls included (through
 ## try), and fails when the resident size of the process (VmRSS) grows by more
 ## than LIMIT_KB over a row's loop. A leak of a few bytes per call, which
@@ -80,6 +80,24 @@ function table = argument_rows ()
     "genrand",    "class name, refused", @() {2, "single"},                           true
     "genrand",    "huge empty",         @() {0, 2^62},                                false
     "genrand",    "out of memory, refused", @() {2^59, 1},                            true
+    "genrandn",   "sizes",              @() {200, 3},                                 false
+    "genrandn",   "size, refused",      @() {2, -1},                                  true
+    "genrande",   "sizes",              @() {200, 3},                                 false
+    "genrande",   "sparse sizes",       @() {sparse([2 3])},                          false
+    "genrandg",   "shapes",             @() {[0.3 2.5; 1e-3 1e8]},                    false
+    "genrandg",   "shape and sizes",    @() {0.5, 100, 3},                            false
+    "genrandg",   "sizes, refused",     @() {[1 2], 3},                               true
+    "genrandp",   "means",              @() {[0 0.5 20 1e9]},                         false
+    "genrandp",   "complex, refused",   @() {1 + 1i},                                 true
+    "genrandi",   "bounds and sizes",   @() {[-3 9], 100, 3},                         false
+    "genrandi",   "bounds, refused",    @() {[5 1]},                                  true
+    "genrandperm", "whole",             @() {300},                                    false
+    "genrandperm", "few of many",       @() {2^31 - 1, 20},                           false
+    "genrandperm", "k, refused",        @() {3, 4},                                   true
+    "gendirichlet", "rows",             @() {[0.5 1 1e-3], 50},                       false
+    "gendirichlet", "3-D, refused",     @() {ones(1, 2, 2), 1},                       true
+    "genwishart", "draws",              @() {[2 0.5; 0.5 1], 3.5, 20},                false
+    "genwishart", "not SPD, refused",   @() {[1 2; 2 1], 3},                          true
     "numtoolbox_threads", "none",       @() {},                                       false
     "numtoolbox_threads", "the count in force", @() {numtoolbox_threads()},           false
     "numtoolbox_threads", "refused",    @() {0},                                      true
@@ -92,14 +110,19 @@ if (numel (args) < 1)
   exit (2);
 endif
 addpath (args{1});
-calls = 200000;
+calls = 100000;
 if (numel (args) >= 2)
   calls = str2double (args{2});
 endif
-## A limit of 4 MB is 20 bytes a call at the default count, a quarter of the
-## 80 bytes a call Octave 7.3 lost for a dimension list; the loops of sound
-## commands measured within 0.5 MB.
-limit_kb = 4096;
+## The count is sized by the smallest leak to find: one lost block a call,
+## which costs at least 32 bytes (glibc's smallest chunk on 64-bit), 3.2 MB
+## over the row; Octave 7.3 lost 80 bytes a call for a dimension list. The
+## limit, 2 MB, is 20 bytes a call, below both, and nearly twice the growth
+## the loops of sound commands measured: up to 1.1 MB in rows of refused
+## calls, the same at 50000 calls as at 100000, so a step of the allocator
+## and not a cost per call. (A planted leak of one 16-byte block a call grew
+## genstate's rows by 3.1 MB.)
+limit_kb = 2048;
 
 table = argument_rows ();
 failed = 0;
