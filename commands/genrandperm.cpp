@@ -44,7 +44,8 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   mwSize* dims = static_cast<mwSize*>(mxMalloc(2 * sizeof(mwSize)));
   dims[0] = 1;
   dims[1] = static_cast<mwSize>(whole_k);
-  double* p = gateway::create_result(call, gateway::Shape{2, dims, whole_k, false});
+  double* p = gateway::create_result(
+      call, gateway::Shape{2, dims, static_cast<std::size_t>(whole_k), false});
   // The positions: the result itself when it is the whole permutation; a map
   // of 2^j slots (the least at least 2k, so probes stay short) when that
   // takes under a quarter of the memory of n positions; else n doubles.
