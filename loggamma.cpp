@@ -55,6 +55,9 @@ const double stirling_one_term = 67108864;  // 2^26
 const double shift_end = 16;
 // Every double at or beyond this magnitude is a whole number.
 const double all_whole = 0x1p52;
+// Below this log_multigamma's paired arguments 2x - 2p + 1 and p + 1 - 2x
+// (p < 2^30) are exact.
+const double pairs_end = 0x1p50;
 
 // The rounding error of s = a + b: a + b = s + e exactly (Knuth's TwoSum).
 double two_sum_error(double a, double b, double s) {
@@ -75,6 +78,12 @@ struct Pair {
 Pair add(Pair a, Pair b) {
   double s = a.hi + b.hi;
   return {s, two_sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
+}
+
+// c (hi + lo) as a pair, its leading product's error exact.
+Pair split_product(double c, Pair v) {
+  double h = c * v.hi;
+  return {h, product_error(c, v.hi, h) + c * v.lo};
 }
 
 // The value of a Taylor piece at offset t as a pair.
@@ -217,6 +226,20 @@ double loggamma_positive(double x) {
   return v.hi + v.lo;
 }
 
+// log Gamma(x) for finite x > 0, as a pair.
+Pair loggamma_positive_pair(double x) {
+  if (x < eighths_start) {
+    Pair g = loggamma_one_plus(x);
+    Pair l = log_pair({x, 0});
+    return add(g, {-l.hi, -l.lo});
+  }
+  if (x < halves_start) {
+    double j = std::floor(8 * x + 0.5);
+    return piece_pair(loggamma_eighths[static_cast<int>(j) - 4], x - j / 8);
+  }
+  return loggamma_large(x);
+}
+
 }  // namespace
 
 /*
@@ -274,13 +297,16 @@ double loggamma(double x) {
  * function of dimension d.
  *
  * Method: d(d-1)/4 log pi + sum over whole 0 <= i < d of log Gamma(x - i/2),
- * the terms of util's gammaln2. The arguments form two chains b, b + 1,
- * ..., b + m - 1 (the whole and the half offsets from x), whose terms sum to
- * m log Gamma(b) + sum_{j < m-1} (m - 1 - j) log(b + j): two log-gammas and
- * logarithms for the rest (every term but m log Gamma(b) positive, so no
- * sum cancels). The constant with log pi as hi + lo, and the sum carried as
- * hi + lo (TwoSum at each addition), so the result is rounded once. The
- * arguments are exact for x < 2^52; from there one log-gamma each.
+ * the terms of util's gammaln2. The terms pair by Legendre's duplication
+ * formula (A&S 6.1.18), log Gamma(b) + log Gamma(b + 1/2) =
+ * (1 - 2b) log 2 + log(pi)/2 + log Gamma(2b), and the 2b form one chain
+ * z, z + 2, ... whose log-gammas are p log Gamma(z) and logarithms of
+ * products (block below): one log-gamma for an even count of terms, two for
+ * an odd one. Every piece as hi + lo (log pi and log 2 as pairs, the
+ * log-gamma from its pair form), the sum carried as hi + lo (TwoSum at each
+ * addition), so the result is rounded once; the pieces' signs differ, but
+ * they cancel to no less than half their size. The arguments are exact for
+ * x < 2^50; from there one log-gamma each.
  * Accuracy: docs/accuracy.md (scripts/accuracy.py).
  * Special values: NaN for d NaN or above 2^31 - 1, once a term's argument is
  * negative, and for x NaN; otherwise +inf once a term's argument is zero or
@@ -301,21 +327,39 @@ double log_multigamma(double x, double d) {
   if (!(x - (count - 1) / 2.0 >= 0)) return nan_value;  // a negative argument, or NaN
   // The smallest argument zero (a zero elsewhere leaves a negative one).
   if (x == inf_value || x - (count - 1) / 2.0 == 0) return inf_value;
-  if (x >= all_whole) {  // the arguments x - i/2 are not all exact: one log-gamma each
+  if (x >= pairs_end) {  // the arguments x - i/2 are not all exact: one log-gamma each
     for (int32_t i = 0; i < count; ++i)
       add_term(loggamma_positive(x - i / 2.0));
     return std::isfinite(hi) ? hi + lo : inf_value;
   }
-  // Each chain of arguments b, b + 1, ..., b + m - 1 (x, x - 1, ... and
-  // x - 1/2, x - 3/2, ...) from its smallest: the sum of their log-gammas is
-  // m log Gamma(b) + sum_{j < m-1} (m - 1 - j) log(b + j).
-  for (int chain = 0; chain < 2 && chain < count; ++chain) {
-    int32_t m = (count - chain + 1) / 2;
-    double b = x - chain / 2.0 - (m - 1);  // exact: x < 2^52
-    double g = m * loggamma_positive(b);
-    add_term(g);
-    for (int32_t j = 0; j < m - 1; ++j)
-      add_term(static_cast<double>(m - 1 - j) * std::log(b + j));
+  auto add_pair = [&add_term, &lo](Pair term) {
+    add_term(term.hi);
+    lo += term.lo;
+  };
+  // The terms two by two, (b, b + 1/2) for b = x - k - 1/2, k < p, by the
+  // duplication formula log Gamma(b) + log Gamma(b + 1/2) =
+  // (1 - 2b) log 2 + log(pi)/2 + log Gamma(2b). The 2b form one chain z, z + 2,
+  // ..., z + 2(p - 1) from z = 2x - 2p + 1, whose log-gammas sum to
+  // p log Gamma(z) + sum_{q < p-1} (p - 1 - q) log((z + 2q)(z + 2q + 1)); the
+  // (1 - 2b) log 2 sum to p (p + 1 - 2x) log 2. An odd count leaves
+  // log Gamma(x - p). Every argument and p + 1 - 2x are exact: x < 2^50.
+  int32_t p = count / 2;
+  if (count % 2 != 0) add_pair(loggamma_positive_pair(x - p));
+  if (p == 0) return hi + lo;
+  double pd = p;
+  add_pair(split_product(pd * 0.5, {log_pi_hi, log_pi_lo}));
+  double e = pd + 1 - 2 * x;
+  double ph = pd * e;
+  Pair log2_count = split_product(ph, {log_two_hi, log_two_lo});
+  add_pair({log2_count.hi, log2_count.lo + product_error(pd, e, ph) * log_two_hi});
+  double z = 2 * x - (2 * pd - 1);
+  add_pair(split_product(pd, loggamma_positive_pair(z)));
+  for (int32_t q = 0; q < p - 1; ++q) {
+    double u = z + 2 * q;
+    double f = u * (u + 1);
+    // log(u (u + 1)) = log f + log1p(f_error / f), the second to first order.
+    double log_f = std::log(f) + product_error(u, u + 1, f) / f;
+    add_term(static_cast<double>(p - 1 - q) * log_f);
   }
   return std::isfinite(hi) ? hi + lo : inf_value;
 }
