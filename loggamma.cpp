@@ -503,10 +503,9 @@ double log_rising_d2(double x, int32_t n) {
 
 namespace {
 
-// From here the root is x >= 12.7, where psi(x) = log x - 1/(2x) - R(x) with
-// the series digamma_series holds, and x = exp(y) exp(h(x)),
-// h(x) = 1/(2x) + R(x), is solved without forming log x: the only rounding
-// of size y is exp's, below half a unit of x.
+// From here the root is x >= 12.7, where the asymptotic series of the root
+// in 1/exp(y) (inverse_exp, the table script's INVERSE_EXP_START) leaves out
+// less than 2^-60 of x.
 const double inverse_series_start = 2.5;
 // Below here the root is x < 1e-10, where psi(x) = -1/x - gamma + O(x)
 // leaves x = 1/(-gamma - y) exact to far below a rounding.
@@ -542,9 +541,9 @@ double digamma_residual(double x, double y) {
 /*
  * invdigamma(y) = the x > 0 with psi(x) = y.
  *
- * Method: y >= 2.5: x = exp(y) (1 + expm1(h(x))), h(x) = 1/(2x) + R(x),
- * the fixed point found by Newton's method from exp(y) + 1/2 and evaluated
- * once more in that form; -1e10 <= y < 2.5: Newton's method on
+ * Method: y >= 2.5: x = E + 1/2 + sum_k a_k / E^(2k-1), E = exp(y), the
+ * root's asymptotic series (scripts/loggamma_tables.py derives it from that
+ * of psi(w + 1/2), A&S 6.3.18), eight terms for 2^-60 of x; -1e10 <= y < 2.5: Newton's method on
  * psi(x) - y from Minka's start (exp(y) + 1/2 or -1/(y + gamma)) with the
  * fast series of util's digamma and trigamma (fast_series.h) until a step
  * is below 2^-40 of x, then one step with the residual psi(x) - y formed
@@ -561,17 +560,17 @@ double invdigamma(double y) {
   if (y == inf_value) return inf_value;
   if (y < inverse_tiny_start) return 1 / (-euler_gamma - y);
   if (y >= inverse_series_start) {
-    double ey = std::exp(y);
-    if (std::isinf(ey)) return ey;
-    // psi(x) ~ log(x - 1/2) + 1/(24 (x - 1/2)^2): a start within about
-    // 1e-7 of the root at x = 12.7, so that two steps square that twice.
-    double x = (ey + 0.5) - 1 / (24 * ey);
-    for (int i = 0; i < 2; ++i) {
-      double image = ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
-      double slope = 1 + image * (0.5 / (x * x) + digamma_series(2, x));
-      x = x - (x - image) / slope;
-    }
-    return ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
+    // x = E + 1/2 + sum_k a_k / E^(2k-1), E = exp(y): the only rounding of
+    // the size of x is exp's and the last addition's.
+    double e = std::exp(y);
+    if (std::isinf(e)) return e;
+    double inverse = 1 / e;
+    double s = inverse * inverse;
+    const int terms = sizeof inverse_exp / sizeof inverse_exp[0];
+    double series = inverse_exp[terms - 1];
+    for (int k = terms - 2; k >= 0; --k)
+      series = series * s + inverse_exp[k];
+    return e + (0.5 + inverse * series);
   }
   // Newton's steps on the fast series (util's digamma and trigamma, within
   // about 1e-12 of psi and psi') to their root, then one on the accurate

@@ -23,14 +23,24 @@ significant digits, which read back as that double):
   euler_gamma       Euler's constant, -psi(1);
   digamma_tail      B_2j / (2j), j = 1 ... 10, the coefficients of
                     log x - 1/(2x) - psi(x) in 1/x^(2j) (A&S 6.3.18), as many
-                    as x >= 12 needs below 2^-60 of 1/(2x).
+                    as x >= 12 needs below 2^-60 of 1/(2x);
+  inverse_exp       the a_k of the root of psi(x) = y for large y,
+                    x = E + 1/2 + sum_{k>=1} a_k / E^(2k-1), E = exp(y):
+                    psi(w + 1/2) = log w - sum_k B_2k(1/2) / (2k w^2k)
+                    (A&S 6.3.18 with the shift of 23.1.7) solved for
+                    w = x - 1/2 as a series in 1/E^2, in exact rationals
+                    (Bernoulli numbers and polynomials at 1/2 from their
+                    recurrences), as many terms as y >= 2.5 needs below
+                    2^-60 of x.
 
 Rerun from anywhere with
 
     /usr/bin/python3 scripts/loggamma_tables.py
 """
 
+import math
 import os
+from fractions import Fraction
 
 import mpmath
 from mpmath import mp, mpf, bernoulli, loggamma, psi, zeta
@@ -44,6 +54,8 @@ STIRLING_START = 32  # loggamma.cpp's stirling_start
 STIRLING_TERMS = 7
 DIGAMMA_TAIL_START = 12  # loggamma.cpp's inverse takes the series from x >= 12
 DIGAMMA_TAIL_TERMS = 10
+INVERSE_EXP_START = 2.5  # loggamma.cpp's inverse_series_start
+INVERSE_EXP_TERMS = 16  # the series is worked out to this order, then cut
 
 # (first j, last j, denominator): centres j / denominator, half-width 1/(2 denominator).
 PIECE_GRIDS = [(4, 66, 8), (17, 64, 2)]
@@ -83,6 +95,58 @@ def stirling():
     left_out = abs(bernoulli(2 * STIRLING_TERMS + 2)) / ((2 * STIRLING_TERMS + 2) * (2 * STIRLING_TERMS + 1)) / x ** (2 * STIRLING_TERMS + 1)
     assert left_out < TOL * value, "the Stirling series needs more terms at %d" % STIRLING_START
     return coeffs
+
+
+def inverse_exp_series():
+    """The a_k of x = E + 1/2 + sum_k a_k E^(1 - 2k) for psi(x) = y = log E,
+    exact, to order INVERSE_EXP_TERMS, then cut where y >= INVERSE_EXP_START
+    leaves out less than 2^-60 of x."""
+    n = INVERSE_EXP_TERMS
+    bern = [Fraction(1)]
+    for m in range(1, 2 * n + 1):
+        bern.append(-sum(math.comb(m + 1, k) * bern[k] for k in range(m)) / Fraction(m + 1))
+    # y = log w + sum_k b_k w^-2k, b_k = -B_2k(1/2) / (2k), B_2k(1/2) = (2^(1-2k) - 1) B_2k.
+    b = [Fraction(0)] + [-(Fraction(2) ** (1 - 2 * k) - 1) * bern[2 * k] / (2 * k)
+                         for k in range(1, n + 1)]
+
+    def mul(a, c):
+        r = [Fraction(0)] * (n + 1)
+        for i, ai in enumerate(a):
+            if ai:
+                for j in range(n + 1 - i):
+                    r[i + j] += ai * c[j]
+        return r
+
+    def one_plus_power(a, e):  # (1 + a)^e, a[0] = 0, by the binomial series
+        r, term, c = [Fraction(1)] + [Fraction(0)] * n, [Fraction(1)] + [Fraction(0)] * n, Fraction(1)
+        for k in range(1, n + 1):
+            term, c = mul(term, a), c * (e - k + 1) / k
+            r = [ri + c * ti for ri, ti in zip(r, term)]
+        return r
+
+    def exp_series(a):  # exp(a), a[0] = 0
+        r, term = [Fraction(1)] + [Fraction(0)] * n, [Fraction(1)] + [Fraction(0)] * n
+        for k in range(1, n + 1):
+            term = [t / k for t in mul(term, a)]
+            r = [ri + ti for ri, ti in zip(r, term)]
+        return r
+
+    # w = E (1 + A(s)), s = 1/E^2: w^-2k = s^k (1 + A)^-2k, and
+    # 1 + A = exp(-sum_k b_k w^-2k); each pass fixes one more coefficient.
+    a = [Fraction(0)] * (n + 1)
+    for _ in range(n + 1):
+        exponent = [Fraction(0)] * (n + 1)
+        for k in range(1, n + 1):
+            p = one_plus_power(a, -2 * k)
+            for i in range(n + 1 - k):
+                exponent[i + k] -= b[k] * p[i]
+        a = exp_series(exponent)
+        a[0] = Fraction(0)
+    s = mp.exp(-2 * mpf(INVERSE_EXP_START))
+    for count in range(1, n):
+        if abs(mpf(a[count + 1].numerator) / a[count + 1].denominator) * s ** (count + 1) < TOL:
+            return [mpf(c.numerator) / c.denominator for c in a[1:count + 1]]
+    raise RuntimeError("the inverse's exp series needs more than %d terms" % n)
 
 
 def main():
@@ -134,6 +198,9 @@ def main():
     assert abs(bernoulli(2 * DIGAMMA_TAIL_TERMS + 2)) / (2 * DIGAMMA_TAIL_TERMS + 2) / x ** (2 * DIGAMMA_TAIL_TERMS + 2) < TOL / (2 * x)
     lines.append("// B_2j / (2j) for j = 1 ... %d" % DIGAMMA_TAIL_TERMS)
     lines.append("const double digamma_tail[%d] = {%s};" % (DIGAMMA_TAIL_TERMS, ", ".join(d(v) for v in tail)))
+    inverse = inverse_exp_series()
+    lines.append("// a_k of x = exp(y) + 1/2 + sum_k a_k exp(y)^(1 - 2k), the root of psi(x) = y, k = 1 ... %d" % len(inverse))
+    lines.append("const double inverse_exp[%d] = {%s};" % (len(inverse), ", ".join(d(v) for v in inverse)))
     lines.append("// clang-format on")
     with open(OUT, "w") as f:
         f.write("\n".join(lines) + "\n")
