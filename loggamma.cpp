@@ -30,9 +30,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "fast_series.h"
-#include "psi.h"
-
 namespace {
 
 #include "loggamma_tables.inc"
@@ -507,33 +504,28 @@ namespace {
 // in 1/exp(y) (inverse_exp, the table script's INVERSE_EXP_START) leaves out
 // less than 2^-60 of x.
 const double inverse_series_start = 2.5;
+// From here up to inverse_series_start the pieces about y0 = j/8; below it
+// those in v = -1/(y + gamma) (the table script's INVERSE_Y_GRID, -64/8 less
+// 1/16).
+const double inverse_pieces_start = -8.0625;
+const int inverse_first_piece = -64;
 // Below here the root is x < 1e-10, where psi(x) = -1/x - gamma + O(x)
 // leaves x = 1/(-gamma - y) exact to far below a rounding.
 const double inverse_tiny_start = -1e10;
-// Minka's starting point switches from exp(y) + 1/2 to -1/(y + gamma) here.
-const double inverse_start_switch = -2.22;
-const int inverse_newton_steps = 60;  // a bound; a few steps converge
-// From here the residual of the last step is formed without rounding away
-// what psi's own rounding would: psi(x) - y from x + m >= this.
-const double residual_start = 12;
 
-// psi(x) - y for 1e-4 < x < 2^52, to far below a rounding of psi(x): with
-// z = x + m >= 12 (a pair), psi(x) = log z - 1/(2z) - R(z) - sum_{k<m}
-// 1/(x + k), log z as a pair and each 1/(x + k) with the remainder of its
-// quotient (fused multiply-add), all summed as a pair.
-double digamma_residual(double x, double y) {
-  int32_t m = x < residual_start ? static_cast<int32_t>(std::ceil(residual_start - x)) : 0;
-  double z = x + m;
-  double z_lo = two_sum_error(x, m, z);
-  Pair v = add(log_pair({z, z_lo}), {-y, 0});
-  for (int32_t k = 0; k < m; ++k) {
-    double f = x + k;
-    double fe = two_sum_error(x, k, f);
-    double r = 1 / f;
-    double r_lo = (std::fma(-r, f, 1.0) - r * fe) / f;
-    v = add(v, {-r, -r_lo});
-  }
-  return v.hi + (v.lo - (0.5 / z + digamma_series(1, z)));
+// x0 + c1 u + u^2 (c2 + c3 u + ...) at u + u_lo (|u_lo| below a unit in the
+// last place of u), its leading terms c1 u and their sum with x0 exact
+// (fused multiply-add, TwoSum), so the root is rounded once.
+double from_inverse_piece(const InversePiece& piece, double u, double u_lo) {
+  double q = piece.c[piece.count - 1];
+  for (int i = piece.count - 2; i >= 0; --i)
+    q = q * u + piece.c[i];
+  double linear = piece.c1_hi * u;
+  double linear_error = product_error(piece.c1_hi, u, linear);
+  double s = piece.x0_hi + linear;
+  double s_error = two_sum_error(piece.x0_hi, linear, s);
+  return s + (((u * u) * q + (piece.c1_lo * u + piece.c1_hi * u_lo)) +
+              ((linear_error + s_error) + piece.x0_lo));
 }
 
 }  // namespace
@@ -543,13 +535,14 @@ double digamma_residual(double x, double y) {
  *
  * Method: y >= 2.5: x = E + 1/2 + sum_k a_k / E^(2k-1), E = exp(y), the
  * root's asymptotic series (scripts/loggamma_tables.py derives it from that
- * of psi(w + 1/2), A&S 6.3.18), eight terms for 2^-60 of x; -1e10 <= y < 2.5: Newton's method on
- * psi(x) - y from Minka's start (exp(y) + 1/2 or -1/(y + gamma)) with the
- * fast series of util's digamma and trigamma (fast_series.h) until a step
- * is below 2^-40 of x, then one step with the residual psi(x) - y formed
- * as a pair (digamma_residual; psi.h's psi below 1e-4); psi is
- * increasing and concave, so from the first step on the iterates rise to
- * the root; y < -1e10: x = 1/(-gamma - y).
+ * of psi(w + 1/2), A&S 6.3.18), eight terms for 2^-60 of x;
+ * -8.0625 <= y < 2.5: the Taylor series of the root about the nearest
+ * y0 = j/8 (|y - y0| <= 1/16); -1e10 <= y < -8.0625: that of the root in
+ * v = -1/(y + gamma) about the nearest v0 = j/64, v as a pair. Each piece
+ * is the series of psi (or of -1/(psi + gamma)) about the root at its
+ * centre, reverted (the table script), at most eleven terms for 2^-60 of
+ * x, its leading two carried exactly so that x is rounded once;
+ * y < -1e10: x = 1/(-gamma - y).
  * Accuracy: docs/accuracy.md (scripts/accuracy.py), relative to the root.
  * Special values: +inf for y = +inf and for y above about 709.78 (the root
  * overflows); +0 for y = -inf; NaN for NaN. The root is subnormal for y
@@ -572,22 +565,18 @@ double invdigamma(double y) {
       series = series * s + inverse_exp[k];
     return e + (0.5 + inverse * series);
   }
-  // Newton's steps on the fast series (util's digamma and trigamma, within
-  // about 1e-12 of psi and psi') to their root, then one on the accurate
-  // psi, which squares the error left (psi' need not be accurate there).
-  auto fast = [](double v, bool derivative) {
-    using namespace fast_series;
-    if (v <= Trigamma::small) return polygamma(derivative ? 1 : 0, v);
-    return derivative ? positive<Trigamma>(v) : positive<Digamma>(v);
-  };
-  double x = y >= inverse_start_switch ? std::exp(y) + 0.5 : -1 / (y + euler_gamma);
-  for (int i = 0; i < inverse_newton_steps; ++i) {
-    double step = (fast(x, false) - y) / fast(x, true);
-    double next = x - step;
-    if (!(next > 0)) next = x / 2;
-    x = next;
-    if (std::fabs(step) <= 0x1p-40 * x) break;
+  if (y >= inverse_pieces_start) {
+    // u = y - j/8 is exact: j/8 is a multiple of y's unit in the last place.
+    double j = std::floor(8 * y + 0.5);
+    return from_inverse_piece(inverse_pieces[static_cast<int>(j) - inverse_first_piece], y - j / 8,
+                              0);
   }
-  double residual = x > fast_series::Trigamma::small ? digamma_residual(x, y) : polygamma(0, x) - y;
-  return x - residual / fast(x, true);
+  // v = 1/D, D = -y - gamma as a pair, v's remainder by a fused
+  // multiply-add; u = v - j/64 exact (Sterbenz for j > 0).
+  double dd = -y - euler_gamma;
+  double dd_lo = two_sum_error(-y, -euler_gamma, dd) - euler_gamma_lo;
+  double v = 1 / dd;
+  double v_lo = (std::fma(-v, dd, 1.0) - v * dd_lo) / dd;
+  double j = std::floor(64 * v + 0.5);
+  return from_inverse_piece(inverse_small[static_cast<int>(j)], v - j / 64, v_lo);
 }
