@@ -77,10 +77,10 @@ Pair add(Pair a, Pair b) {
   return {s, two_sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
 }
 
-// c (hi + lo) as a pair, its leading product's error exact.
-Pair split_product(double c, Pair v) {
-  double h = c * v.hi;
-  return {h, product_error(c, v.hi, h) + c * v.lo};
+// c (hi + lo) as a pair, the products rounded (below 2^-52 of the piece:
+// log_multigamma's error is no larger measured with them exact).
+Pair scaled(double c, Pair v) {
+  return {c * v.hi, c * v.lo};
 }
 
 // The value of a Taylor piece at offset t as a pair.
@@ -299,10 +299,11 @@ double loggamma(double x) {
  * (1 - 2b) log 2 + log(pi)/2 + log Gamma(2b), and the 2b form one chain
  * z, z + 2, ... whose log-gammas are p log Gamma(z) and logarithms of
  * products (block below): one log-gamma for an even count of terms, two for
- * an odd one. Every piece as hi + lo (log pi and log 2 as pairs, the
- * log-gamma from its pair form), the sum carried as hi + lo (TwoSum at each
- * addition), so the result is rounded once; the pieces' signs differ, but
- * they cancel to no less than half their size. The arguments are exact for
+ * an odd one. The constants with log pi and log 2 as pairs, the log-gamma
+ * from its pair form, the logarithms of the products in double, summed as
+ * hi + lo (TwoSum at each addition); the pieces differ in sign
+ * (p (p + 1 - 2x) log 2 and log Gamma(z) may be negative), and the sum stays
+ * within the measured error. The arguments are exact for
  * x < 2^50; from there one log-gamma each.
  * Accuracy: docs/accuracy.md (scripts/accuracy.py).
  * Special values: NaN for d NaN or above 2^31 - 1, once a term's argument is
@@ -344,19 +345,14 @@ double log_multigamma(double x, double d) {
   if (count % 2 != 0) add_pair(loggamma_positive_pair(x - p));
   if (p == 0) return hi + lo;
   double pd = p;
-  add_pair(split_product(pd * 0.5, {log_pi_hi, log_pi_lo}));
+  add_pair(scaled(pd * 0.5, {log_pi_hi, log_pi_lo}));
   double e = pd + 1 - 2 * x;
-  double ph = pd * e;
-  Pair log2_count = split_product(ph, {log_two_hi, log_two_lo});
-  add_pair({log2_count.hi, log2_count.lo + product_error(pd, e, ph) * log_two_hi});
+  add_pair(scaled(pd * e, {log_two_hi, log_two_lo}));
   double z = 2 * x - (2 * pd - 1);
-  add_pair(split_product(pd, loggamma_positive_pair(z)));
+  add_pair(scaled(pd, loggamma_positive_pair(z)));
   for (int32_t q = 0; q < p - 1; ++q) {
     double u = z + 2 * q;
-    double f = u * (u + 1);
-    // log(u (u + 1)) = log f + log1p(f_error / f), the second to first order.
-    double log_f = std::log(f) + product_error(u, u + 1, f) / f;
-    add_term(static_cast<double>(p - 1 - q) * log_f);
+    add_term(static_cast<double>(p - 1 - q) * std::log(u * (u + 1)));
   }
   return std::isfinite(hi) ? hi + lo : inf_value;
 }
