@@ -23,7 +23,7 @@
 %   v0 = j/64; y < -1e10: x = 1/(-gamma - y). The series' coefficients are
 %   those of psi's, reverted, at 50 digits (scripts/loggamma_tables.py). On
 %   one thread at 10^6 elements of psi's values on (0.5, 50) the cost is
-%   about 1.2 times that of POLYGAMMA(0, X) and 1.8 times that of DIGAMMA
+%   about 1.1 times that of POLYGAMMA(0, X) and 1.5 times that of DIGAMMA
 %   (bench/commands_octave_bench.m).
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
