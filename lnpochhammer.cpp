@@ -3,9 +3,10 @@
 // derivatives in x, by the library's cached forms pochhammer, di_pochhammer
 // and tri_pochhammer, element by element.
 //
-// x, n: real doubles, dense of any shape or sparse with every element
-// stored, broadcast as for x + n; each result has the broadcast shape,
-// sparse when both are. n must hold whole numbers from 0 to 2147483647, the
+// x, n: real doubles or singles, dense of any shape or sparse with every
+// element stored, broadcast as for x + n; each result has the broadcast
+// shape, sparse when both are sparse doubles, single when either is single
+// (computed in double and rounded once). n must hold whole numbers from 0 to 2147483647, the
 // counts the library takes. Only the results asked for are computed.
 
 #include <cmath>
@@ -133,16 +134,21 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
                                                                    const mxArray* prhs[]) {
   gateway::Call call("lnpochhammer", nlhs, plhs, nrhs, prhs);
   call.require_counts(2, 2, 3, "Usage: [p, dp, d2p] = lnpochhammer(x, n)");
-  gateway::Operand x = gateway::numeric_argument(call, 1);
-  gateway::Operand n = gateway::numeric_argument(call, 2);
+  gateway::Operand x = gateway::numeric_argument(call, 1, gateway::Classes::double_or_single);
+  gateway::Operand n = gateway::numeric_argument(call, 2, gateway::Classes::double_or_single);
   gateway::Shape shape = gateway::broadcast(call, x, n);
   for (std::size_t i = 0; i < n.shape.count; ++i)
-    if (!is_count(n.values[i]))
+    if (!is_count(n.at(i)))
       call.refuse("notCount", "Input argument 2 must hold whole numbers from 0 to 2147483647.");
 
   // The results asked for together (the run marks below are a bit per
-  // element beside them), before anything is sized by the broadcast.
+  // element beside them), before anything is sized by the broadcast. A
+  // single result is computed into doubles and rounded (DoubleResult): the
+  // same bound holds its scratch.
   gateway::require_memory(call, gateway::result_bytes(shape, nlhs > 1 ? nlhs : 1));
+  const bool single = gateway::single_result(x, n);
+  gateway::widen(x);
+  gateway::widen(n);
 
   // Each form keeps its table between calls, so each gives the values of one
   // pass in storage order (cached_form); the three tables are separate and
@@ -155,14 +161,17 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
       split.emplace(walk, x.values, n.values, shape.count);
   }
   const Runs* runs = split ? &*split : nullptr;
-  double* p = gateway::create_result(call, shape, 1);
-  cached_form<pochhammer>(shape, x, n, runs, p);
+  gateway::DoubleResult p(call, shape, single, 1);
+  cached_form<pochhammer>(shape, x, n, runs, p.values());
+  p.finish();
   if (nlhs >= 2) {
-    double* dp = gateway::create_result(call, shape, 2);
-    cached_form<di_pochhammer>(shape, x, n, runs, dp);
+    gateway::DoubleResult dp(call, shape, single, 2);
+    cached_form<di_pochhammer>(shape, x, n, runs, dp.values());
+    dp.finish();
   }
   if (nlhs >= 3) {
-    double* d2p = gateway::create_result(call, shape, 3);
-    cached_form<tri_pochhammer>(shape, x, n, runs, d2p);
+    gateway::DoubleResult d2p(call, shape, single, 3);
+    cached_form<tri_pochhammer>(shape, x, n, runs, d2p.values());
+    d2p.finish();
   }
 }

@@ -215,7 +215,7 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
   const char* sizes1 = "Input argument 1 must hold sizes: whole numbers from 0.";
   const char* sizes2 = "Input argument 2 must hold sizes: whole numbers from 0.";
   const char* too_large = "The requested array is too large.";
-  const char* bad_class = "The class name must be 'double' (only double arrays are made).";
+  const char* bad_class = "The class name must be 'double' or 'single'.";
   const mex_testing::Refusal cases[] = {
       {"two results", 2, {a.scalar(2)}, usage},
       {"usage before class", 2, {a.numeric(mxINT8_CLASS, {1, 1})}, usage},
@@ -251,7 +251,6 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
       {"NaN", 1, {a.scalar(nan_)}, sizes1},
       {"inf", 1, {a.scalar(2), a.scalar(inf)}, sizes2},
       {"a size past any extent: too large, not a bad size", 1, {a.scalar(1e300)}, too_large},
-      {"single", 1, {a.scalar(3), a.keep(mxCreateString("single"))}, bad_class},
       {"another class", 1, {a.scalar(3), a.keep(mxCreateString("int8"))}, bad_class},
       {"the name's case matters", 1, {a.keep(mxCreateString("Double"))}, bad_class},
       {"empty text", 1, {a.scalar(3), a.keep(mxCreateString(""))}, bad_class},
@@ -264,8 +263,14 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
       {"'double' as 1x3x2", 1, {a.scalar(3), text_array(a, {1, 3, 2}, "double")}, bad_class},
       {"the class name before any size",
        1,
-       {a.scalar(-1), a.keep(mxCreateString("single"))},
+       {a.scalar(-1), a.keep(mxCreateString("int8"))},
        bad_class},
+      {"'single' as a column", 1, {a.scalar(3), text_array(a, {6, 1}, "single")}, bad_class},
+      {"'Single': the case matters", 1, {a.keep(mxCreateString("Single"))}, bad_class},
+      {"a good class name, then the sizes",
+       1,
+       {a.scalar(-1), a.keep(mxCreateString("single"))},
+       sizes1},
       {"text before the last argument is a size",
        1,
        {a.keep(mxCreateString("double")), a.scalar(3)},
