@@ -469,7 +469,6 @@ void DoubleResult::finish() const {
   float* out = static_cast<float*>(out_.data);
   for (std::size_t i = 0; i < count_; ++i)
     out[i] = static_cast<float>(values_[i]);
-  mxFree(values_);  // the scratch, given back before any later result is made
 }
 
 mxLogical* create_logical_result(const Call& call, const Shape& s, int slot) {

@@ -159,6 +159,15 @@ TEST_F(SingleCommands, LargeArraysGiveTheDoubleBitsRoundedOnEveryThreadCount) {
   }
 }
 
+// The same array in double: a single one's values converted (our host's
+// sparse single as the dense array it equals), any other as it is.
+const mxArray* in_double(Arrays& a, const mxArray* x) {
+  if (!mxIsSingle(x)) return x;
+  const float* v = static_cast<const float*>(mxGetData(x));
+  std::vector<double> values(v, v + mxGetNumberOfElements(x));
+  return a.dense(dimensions(x), values);
+}
+
 // The class and shape of a result: single whenever an argument is, never
 // sparse (hosts have no sparse single; our host's sparse single storing every
 // element reads as the dense array it equals), the broadcast shape.
@@ -175,46 +184,32 @@ TEST_F(SingleCommands, ClassAndShapeOfTheResult) {
     const char* command;
     std::vector<const mxArray*> args;
     std::vector<mwSize> dims;
-    std::vector<double> values;  // the double command's at the same values, or none
   } cases[] = {
-      {"2x3x4 single",
-       "digamma",
-       {a.singles({2, 3, 4}, std::vector<float>(24, 2.0f))},
-       {2, 3, 4},
-       std::vector<double>(24, 0.42278433509846713)},
-      {"empty single", "trigamma", {a.singles({0, 3}, {})}, {0, 3}, {}},
-      {"our host's sparse single, every element stored: dense",
-       "digamma",
-       {sparse_single},
-       {2, 1},
-       {}},
+      {"2x3x4 single", "digamma", {a.singles({2, 3, 4}, std::vector<float>(24, 2.0f))}, {2, 3, 4}},
+      {"empty single", "trigamma", {a.singles({0, 3}, {})}, {0, 3}},
+      {"our host's sparse single, every element stored: dense", "digamma", {sparse_single}, {2, 1}},
       {"sparse double with a single: dense single",
        "logsum",
        {sparse_double, sparse_single},
-       {2, 1},
-       {}},
+       {2, 1}},
       {"row of singles against a column of doubles",
        "logsum",
        {a.singles({1, 3}, {1, 2, 3}), a.dense({2, 1}, {0, 0})},
-       {2, 3},
-       {}},
-      {"single order, double x", "polygamma", {a.singles({1, 1}, {1}), a.row({1, 2})}, {1, 2}, {}},
+       {2, 3}},
+      {"single order, double x", "polygamma", {a.singles({1, 1}, {1}), a.row({1, 2})}, {1, 2}},
       {"empty single against a scalar double",
        "mvgammaln",
        {a.singles({0, 1}, {}), a.scalar(2)},
-       {0, 1},
-       {}},
+       {0, 1}},
       {"single along its first dimension",
        "logsumexp",
-       {a.singles({2, 2}, {0, 0, 1, 1})},
-       {1, 2},
-       {}},
-      {"single, dim given as a single",
+       {a.singles({2, 3}, {0, 1, 2, 4, 8, 16})},
+       {1, 3}},
+      {"single, dim given as a single: along the rows",
        "logsumexp",
-       {a.singles({2, 2}, {0, 0, 1, 1}), a.singles({1, 1}, {2})},
-       {2, 1},
-       {}},
-      {"empty single: the log of an empty sum", "logsumexp", {a.singles({0, 0}, {})}, {1, 1}, {}},
+       {a.singles({2, 3}, {0, 1, 2, 4, 8, 16}), a.singles({1, 1}, {2})},
+       {2, 1}},
+      {"empty single: the log of an empty sum", "logsumexp", {a.singles({0, 0}, {})}, {1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -223,9 +218,17 @@ TEST_F(SingleCommands, ClassAndShapeOfTheResult) {
     EXPECT_TRUE(mxIsSingle(call.result()) && !mxIsSparse(call.result()) &&
                 !mxIsComplex(call.result()));
     EXPECT_EQ(dimensions(call.result()), c.dims);
+    // Each element the double call's, rounded once.
+    std::vector<const mxArray*> doubles;
+    for (const mxArray* x : c.args)
+      doubles.push_back(in_double(a, x));
+    Call twin(c.command, 1, doubles);
+    ASSERT_TRUE(twin.ok()) << twin.message();
     std::vector<float> y = single_values(call.result());
-    for (std::size_t i = 0; i < c.values.size(); ++i)
-      EXPECT_TRUE(same_bits(y.at(i), static_cast<float>(c.values[i]))) << i;
+    std::vector<double> d = real_values(twin.result());
+    ASSERT_EQ(y.size(), d.size());
+    for (std::size_t i = 0; i < y.size(); ++i)
+      EXPECT_TRUE(same_bits(y[i], static_cast<float>(d[i]))) << i;
   }
   {
     SCOPED_TRACE("lnpochhammer's three results, all single");
