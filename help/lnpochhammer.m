@@ -7,15 +7,16 @@
 %   broadcast as they do for X + N.
 %
 %   Arguments
-%     X  a real array of class double.
-%     N  a real array of class double holding whole numbers from 0 to
-%        2147483647.
+%     X  a real array of class double or single.
+%     N  a real array of class double or single holding whole numbers from 0
+%        to 2147483647.
 %     Both dense of any size and number of dimensions, or sparse with every
 %     element stored; in each dimension their sizes are equal or one is 1.
 %
 %   Results
-%     P, DP, D2P  real double arrays of the broadcast size, sparse when both
-%        X and N are (every element stored). N = 0 gives 0 in all three.
+%     P, DP, D2P  real double or single arrays of the broadcast size, sparse
+%        when both X and N are double (every element stored). N = 0 gives
+%        0 in all three.
 %        Up to n = 200 the terms are summed (each command keeps the sums of
 %        the last x it saw, so repeating an x is a table read); beyond,
 %        P is gammaln(x+n) - gammaln(x) (or, from x >= 10000 n, a two-log
@@ -46,10 +47,18 @@
 %     n = 201 ... 10000, x in [0.01, 1000)  1.3e4 / 4.1
 %     n = 201 ... 1000, x >= 10000 n        9.8e6 / 7.3e4
 %
+%   Single precision: a single argument gives a single result, as does a
+%   single among double arguments (the class of X + N). The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/single_reference.py). A single result is never sparse.
+%
 %   Messages (Octave puts "lnpochhammer: " first)
 %     Usage: [p, dp, d2p] = lnpochhammer(x, n)
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument N must be of type double or single.
 %     Input argument N must be real.
 %     Input argument N must be dense or sparse with every element stored.
 %     Arguments must have compatible sizes (2x3 and 4x1).
@@ -64,7 +73,7 @@
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:lnpochhammer:usage
 %        the wrong number of arguments or results
-%     numtoolbox:lnpochhammer:notDouble     an argument not of class double
+%     numtoolbox:lnpochhammer:notDouble     an argument of another class
 %     numtoolbox:lnpochhammer:complex       a complex argument
 %     numtoolbox:lnpochhammer:sparse        a sparse argument it does not take
 %     numtoolbox:lnpochhammer:sizeMismatch  arguments of incompatible sizes
