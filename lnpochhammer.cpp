@@ -43,19 +43,21 @@ constexpr std::size_t min_parallel = 4096;
 // set on the calling thread before the loop.
 class Runs {
  public:
-  Runs(const gateway::Broadcast& walk, const double* x, const double* n, std::size_t count)
+  Runs(const gateway::Broadcast& walk, const gateway::Operand& x, const gateway::Operand& n,
+       std::size_t count)
       : count_(count), last_(count) {
     bits_ = static_cast<std::uint64_t*>(mxCalloc(count / 64 + 1, sizeof(std::uint64_t)));
     bool seen = false;
     double previous = 0;
     walk.walk([&](std::size_t i, std::size_t ix, std::size_t in) {
-      if (!(n[in] >= 1 && n[in] <= UTIL_POCHHAMMER_TABLE_COUNTS)) return;
-      if (seen && x[ix] != previous) {
+      const double count_n = n.at(in);
+      if (!(count_n >= 1 && count_n <= UTIL_POCHHAMMER_TABLE_COUNTS)) return;
+      if (seen && x.at(ix) != previous) {
         bits_[i / 64] |= std::uint64_t{1} << (i % 64);
         last_ = i;
       }
       seen = true;
-      previous = x[ix];
+      previous = x.at(ix);
     });
     touches_ = seen;
   }
@@ -95,10 +97,10 @@ class Runs {
 // started again.
 template <double (*form)(double, int32_t)>
 void cached_form(const gateway::Shape& shape, const gateway::Operand& x, const gateway::Operand& n,
-                 const Runs* runs, double* out) {
+                 const Runs* runs, const gateway::Output& out) {
   gateway::Broadcast walk(shape, x.shape, n.shape);
   auto element = [&](std::size_t i, std::size_t ix, std::size_t in) {
-    out[i] = form(x.values[ix], static_cast<int32_t>(n.values[in]));
+    gateway::store(out, i, form(x.at(ix), static_cast<int32_t>(n.at(in))));
   };
   if (runs == nullptr) {
     walk.walk(element);
@@ -142,13 +144,11 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
       call.refuse("notCount", "Input argument 2 must hold whole numbers from 0 to 2147483647.");
 
   // The results asked for together (the run marks below are a bit per
-  // element beside them), before anything is sized by the broadcast. A
-  // single result is computed into doubles and rounded (DoubleResult): the
-  // same bound holds its scratch.
-  gateway::require_memory(call, gateway::result_bytes(shape, nlhs > 1 ? nlhs : 1));
+  // element beside them), before anything is sized by the broadcast. Each
+  // value is read as a double and, for a single result, rounded once.
   const bool single = gateway::single_result(x, n);
-  gateway::widen(x);
-  gateway::widen(n);
+  gateway::require_memory(call, gateway::result_bytes(shape, nlhs > 1 ? nlhs : 1,
+                                                      single ? sizeof(float) : sizeof(double)));
 
   // Each form keeps its table between calls, so each gives the values of one
   // pass in storage order (cached_form); the three tables are separate and
@@ -158,20 +158,12 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   if (shape.count >= min_parallel && numtoolbox_get_threads() > 1) {
     gateway::Broadcast walk(shape, x.shape, n.shape);
     if (walk.dimensions() <= gateway::Broadcast::max_range_dims)
-      split.emplace(walk, x.values, n.values, shape.count);
+      split.emplace(walk, x, n, shape.count);
   }
   const Runs* runs = split ? &*split : nullptr;
-  gateway::DoubleResult p(call, shape, single, 1);
-  cached_form<pochhammer>(shape, x, n, runs, p.values());
-  p.finish();
-  if (nlhs >= 2) {
-    gateway::DoubleResult dp(call, shape, single, 2);
-    cached_form<di_pochhammer>(shape, x, n, runs, dp.values());
-    dp.finish();
-  }
-  if (nlhs >= 3) {
-    gateway::DoubleResult d2p(call, shape, single, 3);
-    cached_form<tri_pochhammer>(shape, x, n, runs, d2p.values());
-    d2p.finish();
-  }
+  cached_form<pochhammer>(shape, x, n, runs, gateway::create_output(call, shape, single, 1));
+  if (nlhs >= 2)
+    cached_form<di_pochhammer>(shape, x, n, runs, gateway::create_output(call, shape, single, 2));
+  if (nlhs >= 3)
+    cached_form<tri_pochhammer>(shape, x, n, runs, gateway::create_output(call, shape, single, 3));
 }

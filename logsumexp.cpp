@@ -71,8 +71,9 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     double* run = length == 0 ? nullptr : static_cast<double*>(mxMalloc(length * sizeof(double)));
     for (std::size_t o = 0; o < after; ++o) {
       for (std::size_t i = 0; i < before; ++i) {
+        const float* from = x.singles + o * before * length + i;
         for (std::size_t j = 0; j < length; ++j)
-          run[j] = x.at(o * before * length + i + j * before);
+          run[j] = from[j * before];
         gateway::store(y, o * before + i, logsumexp(run, length, 1));
       }
     }

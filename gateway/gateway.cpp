@@ -235,19 +235,6 @@ Operand dense_argument(const Call& call, int k, Classes accepted) {
   return x;
 }
 
-void widen(Operand& x) {
-  if (!x.single) return;
-  double* values = nullptr;
-  if (x.shape.count > 0) {
-    values = static_cast<double*>(mxMalloc(x.shape.count * sizeof(double)));
-    for (std::size_t i = 0; i < x.shape.count; ++i)
-      values[i] = static_cast<double>(x.singles[i]);
-  }
-  x.values = values;
-  x.singles = nullptr;
-  x.single = false;
-}
-
 double scalar_argument(const Call& call, int k) {
   Operand x = numeric_argument(call, k);
   if (x.shape.count != 1) refuse_argument(call, k, "notScalar", "be a scalar.");
@@ -453,22 +440,6 @@ Output create_output(const Call& call, const Shape& s, bool single, int slot) {
   mxArray* result = mxCreateUninitNumericArray(s.ndims, s.dims, mxSINGLE_CLASS, mxREAL);
   call.set_result(slot, result);
   return {single_result_data(result), true};
-}
-
-DoubleResult::DoubleResult(const Call& call, const Shape& s, bool single, int slot)
-    : out_(create_output(call, s, single, slot)), count_(s.count) {
-  if (!single) {
-    values_ = static_cast<double*>(out_.data);
-  } else {
-    values_ = count_ == 0 ? nullptr : static_cast<double*>(mxMalloc(count_ * sizeof(double)));
-  }
-}
-
-void DoubleResult::finish() const {
-  if (!out_.single) return;
-  float* out = static_cast<float*>(out_.data);
-  for (std::size_t i = 0; i < count_; ++i)
-    out[i] = static_cast<float>(values_[i]);
 }
 
 mxLogical* create_logical_result(const Call& call, const Shape& s, int slot) {

@@ -158,11 +158,6 @@ double scalar_argument(const Call& call, int k);
 // With Classes::double_or_single a single argument passes too.
 Operand dense_argument(const Call& call, int k, Classes accepted = Classes::double_only);
 
-// Makes a single operand a double one, its values converted exactly into
-// host memory; a double operand is left as it is. For a command whose own
-// loop reads doubles (DoubleResult gives it a double block to write).
-void widen(Operand& x);
-
 // Ends the call with "Input argument K must WHAT" (`what` goes on from
 // "must", its full stop included), refused as `mnemonic`.
 [[noreturn]] void refuse_argument(const Call& call, int k, const char* mnemonic, const char* what);
@@ -263,22 +258,6 @@ inline void store(const Output& out, std::size_t i, double v) {
   else
     static_cast<double*>(out.data)[i] = v;
 }
-
-// A double block for a command whose own loop writes doubles (lnpochhammer):
-// the result itself when it is double; for a single result, scratch host
-// memory that finish() rounds, element by element, into the single result.
-class DoubleResult {
- public:
-  DoubleResult(const Call& call, const Shape& s, bool single, int slot = 1);
-  double* values() const { return values_; }
-  // Rounds the values into the single result (nothing for a double one).
-  void finish() const;
-
- private:
-  Output out_;
-  double* values_;
-  std::size_t count_;
-};
 
 // A logical array of shape `s` (dense) in result slot `slot` (default 1),
 // its elements false, for the caller to fill (the returned pointer).
