@@ -1,4 +1,4 @@
-%DIGAMMA  Derivative of the logarithm of the gamma function, psi(x).
+%DIGAMMA  Psi function psi(x) = polygamma(0, x), derivative of log gamma.
 %   Y = DIGAMMA(X) returns an array of the size of X whose every element is
 %   psi(x) = gamma'(x)/gamma(x) of the element of X at the same position,
 %   the same function as psi(X) (Octave's psi(0, X)), for every real x.
@@ -14,7 +14,8 @@
 %        negative whole numbers (the poles) give -Inf; +Inf gives +Inf.
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values at up to 3000 sampled points per domain: the largest
+%   found, not a bound (scripts/accuracy.py):
 %     (0, 1e-4]                           3.1 / 0.27
 %     (1e-4, 1)                           12 / 0.76
 %     [1, 8)                              4.8e3 / 5.1
@@ -25,15 +26,25 @@
 %     (-50, 0), within 0.05 of a pole     1.3 / 0.27
 %     (-1e15, -50]                        3.0e3 / 0.3
 %
+%   These are the largest errors at the points drawn, not bounds. Larger
+%   ones are known next to digamma's zeros, at 1.4616... and one between
+%   each pair of negative poles, where the terms that make the value cancel:
+%   the relative error grows without bound as x nears a zero, and at the
+%   doubles nearest one even the sign can be wrong. digamma(1.4620948193845749)
+%   is 1.8e4 eps off, digamma(-0.5040981606883256) 2.2e4 eps and
+%   digamma(-33.768707656717766) 6.4e3 eps; digamma(-0.5040830082644554)
+%   gives -1.5e-15 where psi is +7.3e-17. polygamma(0, X) keeps its
+%   accuracy there (help polygamma).
+%
 %   Single precision: a single argument gives a single result. The values are
 %   computed in double from the arguments converted exactly, and each is
 %   rounded once to single, so a single result is the double command's value
 %   rounded: within one unit in the last place of single of the true value,
 %   and the nearest single to it, at each point of tests/reference/single.inc
 %   (from scripts/single_reference.py). A single result is never sparse. The
-%   bound fails next to digamma's zero at 1.4616...: there the double's
-%   absolute error (about 1e-15 at the single nearest the zero) exceeds the
-%   spacing of singles at the value (9e-16); polygamma(0, x) is accurate
+%   bound fails next to digamma's zeros, for the reason above: at the single
+%   nearest 1.4616... the double's absolute error (about 1e-15) exceeds the
+%   spacing of singles at the value (9e-16). polygamma(0, X) is accurate
 %   there.
 %
 %   Messages (Octave puts "digamma: " first)

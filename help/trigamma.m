@@ -1,4 +1,4 @@
-%TRIGAMMA  Second derivative of the logarithm of the gamma function, psi'(x).
+%TRIGAMMA  Psi function psi'(x) = polygamma(1, x), derivative of digamma.
 %   Y = TRIGAMMA(X) returns an array of the size of X whose every element is
 %   psi'(x), the derivative of digamma, of the element of X at the same
 %   position: the same function as Octave's psi(1, X), for every real x,
@@ -15,7 +15,8 @@
 %        negative whole numbers (the poles) give -Inf; +Inf gives 0.
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values at up to 3000 sampled points per domain: the largest
+%   found, not a bound (scripts/accuracy.py):
 %     (0, 1e-4]                           1.6 / 0.26
 %     (1e-4, 1)                           2.6e2 / 0.92
 %     [1, 8)                              1.3e4 / 3.4e3
@@ -25,6 +26,10 @@
 %     (-50, 0), 0.05 or more from a pole  1.1e2 / 0.66
 %     (-50, 0), within 0.05 of a pole     4.5 / 0.52
 %     (-1e15, -50]                        2.5 / 0.48
+%
+%   These are the largest errors at the points drawn, not bounds. trigamma
+%   has no zeros; its largest errors lie just above 7 and 8, where the
+%   recurrence ends and the series is cut, and the points drawn reach them.
 %
 %   Single precision: a single argument gives a single result. The values are
 %   computed in double from the arguments converted exactly, and each is

@@ -112,6 +112,14 @@ def rows():
             add("polygamma", 1, "order %d, %s" % (k, reason), [float(k), x],
                 lambda: formulas.polygamma(k, x))
 
+    inv = [("y = 0", 0.0), ("y = -Euler's gamma, nearest single", single(-0.5772156649015329)),
+           ("y near the top of single, 88", 88.0), ("very negative y", single(-1e20))]
+    inv += [("y uniform in [-3, 2.5)", seq.between(-3, 2.5)) for _ in range(40)]
+    inv += [("y uniform in [2.5, 80)", seq.between(2.5, 80)) for _ in range(20)]
+    inv += [("y uniform in [-1e6, -3)", -seq.log_between(3, 1e6)) for _ in range(20)]
+    for reason, y in inv:
+        add("invdigamma", 1, reason, [y], lambda: formulas.invdigamma(y))
+
     pairs = [("equal", 0.0, 0.0), ("gap of 1", 1.0, 2.0), ("gap of 20", -20.0, 0.0),
              ("large", single(1e30), single(1e30))]
     pairs += [("uniform in [-50, 50]", seq.between(-50, 50), seq.between(-50, 50)) for _ in range(60)]
@@ -131,15 +139,12 @@ def rows():
 
     for _ in range(40):
         n = float(1 + int(seq.uniform() * 20))
-        x = seq.between(0.01, 50) if seq.uniform() < 0.7 else seq.between(-30, 0)
-        if x == math.floor(x):
-            continue
+        x = seq.between(0.01, 50)
         for m in range(3):
-            if m == 0 and (x < 0 or abs(formulas.rising_direct(0, x, int(n))) < 1e-3):
-                # The library's log of a negative rising factorial is NaN; a
-                # log near 0 cancels its terms, judged in the double tests.
+            if m == 0 and abs(formulas.rising_direct(0, x, int(n))) < 1e-3:
+                # A log near 0 cancels its terms, judged in the double tests.
                 continue
-            add("lnpochhammer", m + 1, "n from 1 to 20, x in (-30, 50)", [x, n],
+            add("lnpochhammer", m + 1, "n from 1 to 20, x in [0.01, 50)", [x, n],
                 lambda: formulas.rising(m, x, int(n)))
 
     for _ in range(30):

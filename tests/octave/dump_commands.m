@@ -27,7 +27,8 @@ for f = 3:numel (args)
   text = fileread (args{f});
   ## NAME_single lines: the command on the single arguments, its single
   ## values written as doubles.
-  for name = {"digamma", "trigamma", "tetragamma", "digamma_single", "trigamma_single"}
+  for name = {"digamma", "trigamma", "tetragamma", "invdigamma", "digamma_single", ...
+              "trigamma_single", "invdigamma_single"}
     t = regexp (text, ['(?m)^' name{1} ' ' hex ' [0-9a-f]{16}$'], "tokens");
     if (isempty (t))
       continue;

@@ -17,6 +17,7 @@
 %! calls = {
 %!   "digamma", @(a) digamma (a), {x}
 %!   "trigamma", @(a) trigamma (a), {x}
+%!   "invdigamma", @(a) invdigamma (a), {x}
 %!   "polygamma", @(k, a) polygamma (k, a), {single(2), x}
 %!   "logsum", @(a, b) logsum (a, b), {x, single(3.5)}
 %!   "mvgammaln", @(a, d) mvgammaln (a, d), {abs(x) + 2, single(2)}

@@ -121,11 +121,9 @@ TEST_F(SingleCommands, LargeArraysGiveTheDoubleBitsRoundedOnEveryThreadCount) {
     int results;
     std::vector<double> second;  // a 1x1 second argument, or none
   } cases[] = {
-      {"digamma", 1, {}},
-      {"trigamma", 1, {}},
-      {"polygamma: one order for every element", 1, {}},
-      {"logsum", 1, {3.5}},
-      {"mvgammaln", 1, {1}},
+      {"digamma", 1, {}},       {"trigamma", 1, {}},
+      {"invdigamma", 1, {}},    {"polygamma: one order for every element", 1, {}},
+      {"logsum", 1, {3.5}},     {"mvgammaln", 1, {1}},
       {"lnpochhammer", 3, {7}},
   };
   for (const auto& c : cases) {
