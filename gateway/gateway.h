@@ -6,9 +6,9 @@
 //
 //   gateway::Call call("digamma", nlhs, plhs, nrhs, prhs);
 //   call.require_counts(1, 1, 1, "Usage: y = digamma(x)");
-//   gateway::Operand x = gateway::numeric_argument(call, 1);
-//   double* y = gateway::create_result(call, x.shape);
-//   gateway::for_each_element(x.shape.count, x.values, y, digamma);
+//   gateway::Operand x = gateway::numeric_argument(call, 1, gateway::Classes::double_or_single);
+//   gateway::Output y = gateway::create_output(call, x.shape, gateway::single_result(x));
+//   gateway::for_each_element(x, y, kernels::digamma);
 //
 // Every host call a gateway makes goes through here: data is read in one
 // place (real_data), results are made in one place (create_result and
