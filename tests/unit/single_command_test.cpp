@@ -237,4 +237,42 @@ TEST_F(SingleCommands, ClassAndShapeOfTheResult) {
   }
 }
 
+// The samplers' 'single': after the same seed, each draw the double draw of
+// its place rounded once, on any number of threads; never 0 for the
+// exponential, whose support is (0, Inf).
+TEST_F(SingleCommands, SamplersRoundTheDoubleDrawsOfTheSameSeed) {
+  for (const char* command : {"genrandn", "genrande"}) {
+    SCOPED_TRACE(command);
+    Arrays a;
+    const mxArray* seed = a.row({5, 6, 7});
+    const mxArray* side = a.scalar(700);
+    const mxArray* name = a.keep(mxCreateString("single"));
+    std::vector<double> d;
+    {
+      Call set("genstate", 0, {seed});
+      ASSERT_TRUE(set.ok()) << set.message();
+      Call call(command, 1, {side, side});
+      ASSERT_TRUE(call.ok()) << call.message();
+      d = real_values(call.result());
+    }
+    for (int threads : {1, 8}) {
+      SCOPED_TRACE(threads);
+      numtoolbox_set_threads(threads);
+      Call set("genstate", 0, {seed});
+      Call call(command, 1, {side, side, name});
+      ASSERT_TRUE(call.ok()) << call.message();
+      ASSERT_TRUE(mxIsSingle(call.result()));
+      EXPECT_EQ(dimensions(call.result()), std::vector<mwSize>({700, 700}));
+      std::vector<float> y = single_values(call.result());
+      ASSERT_EQ(y.size(), d.size());
+      int wrong = 0;
+      for (std::size_t i = 0; i < y.size(); ++i) {
+        bool ok = same_bits(y[i], static_cast<float>(d[i])) &&
+                  (std::string(command) != "genrande" || y[i] > 0);
+        if (!ok && wrong++ < 5) ADD_FAILURE() << "element " << i << ": " << y[i];
+      }
+    }
+  }
+}
+
 }  // namespace
