@@ -817,7 +817,8 @@ bool names_class(const mxArray* a, const std::string& name) {
 // the message of a refusal of the call or of an argument in `message`. A
 // last argument of text is the class name, and only 'double' and 'single'
 // pass.
-std::vector<std::size_t> genrand_sizes(int nlhs, Args args, std::string& message) {
+std::vector<std::size_t> genrand_sizes(int nlhs, Args args, std::string& message,
+                                       bool takes_single = true) {
   const char* usage = "Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])";
   const double size_range = std::ldexp(1.0, std::numeric_limits<std::size_t>::digits);
   std::vector<std::size_t> dims;
@@ -827,6 +828,10 @@ std::vector<std::size_t> genrand_sizes(int nlhs, Args args, std::string& message
     return dims;
   }
   if (!args.empty() && mxIsChar(args.back())) {
+    if (!takes_single && !names_class(args.back(), "double")) {
+      message = "The class name must be 'double' (only double arrays are made).";
+      return dims;
+    }
     if (!names_class(args.back(), "double") && !names_class(args.back(), "single")) {
       message = "The class name must be 'double' or 'single'.";
       return dims;
@@ -956,9 +961,10 @@ constexpr char genrandi_name[] = "genrandi";
 // The shape the size arguments from index `first` of args give, as
 // genrand reads them (its class name last included), or the refusal's
 // message, its argument numbers counted from the first argument of the call.
-std::vector<std::size_t> sampler_sizes(const Args& args, std::size_t first, std::string& message) {
+std::vector<std::size_t> sampler_sizes(const Args& args, std::size_t first, std::string& message,
+                                       bool takes_single = false) {
   Args sizes(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
-  std::vector<std::size_t> dims = genrand_sizes(0, sizes, message);
+  std::vector<std::size_t> dims = genrand_sizes(0, sizes, message, takes_single);
   const std::string prefix = "Input argument ";
   if (message.compare(0, prefix.size(), prefix) == 0) {
     std::size_t end = message.find(' ', prefix.size());
@@ -977,8 +983,8 @@ std::vector<std::size_t> sampler_sizes(const Args& args, std::size_t first, std:
 }
 
 // The host's refusal of `count` doubles (times `results`) past memory.
-std::string memory_message(std::size_t count, int results) {
-  const unsigned __int128 bytes = static_cast<unsigned __int128>(count) * sizeof(double) * results;
+std::string memory_message(std::size_t count, int results, std::size_t element = sizeof(double)) {
+  const unsigned __int128 bytes = static_cast<unsigned __int128>(count) * element * results;
   if (bytes > memory_and_swap() || bytes > static_cast<unsigned __int128>(PTRDIFF_MAX))
     return "Out of memory: the result is larger than the memory and swap space of this computer.";
   return "";
@@ -1010,8 +1016,11 @@ std::vector<std::size_t> sampler_shape(const std::string& name, int nlhs, const 
     return {};
   }
   if (!parameter) {
-    std::vector<std::size_t> dims = sampler_sizes(args, 0, message);
-    if (message.empty()) message = memory_message(element_count(dims), 1);
+    // genrandn and genrande take the class name 'single' too.
+    std::vector<std::size_t> dims = sampler_sizes(args, 0, message, true);
+    const bool single = !args.empty() && names_class(args.back(), "single");
+    if (message.empty())
+      message = memory_message(element_count(dims), 1, single ? sizeof(float) : sizeof(double));
     return dims;
   }
   message = argument_rule(args[0], 1);
@@ -1068,12 +1077,13 @@ void sampler_result(const Args& args, const mxArray* r) {
   std::string message;
   const std::string name = Name;
   std::vector<std::size_t> dims = sampler_shape(name, 0, args, message);
-  require(mxIsDouble(r) && !mxIsComplex(r) && !mxIsSparse(r),
-          "the result is not real dense double");
+  const bool single = !args.empty() && names_class(args.back(), "single");
+  require((single ? mxIsSingle(r) : mxIsDouble(r)) && !mxIsComplex(r) && !mxIsSparse(r),
+          "the result is not real dense, of the class named");
   require(dims_of(r) == dims, "the result does not have the shape asked for");
   const bool scalar = !args.empty() && mxGetNumberOfElements(args[0]) == 1;
   for (std::size_t i = 0; i < mxGetNumberOfElements(r); ++i) {
-    const double v = mxGetPr(r)[i];
+    const double v = value_at(r, i);
     const std::string at = "element " + std::to_string(i);
     if (name == "genrandn") {
       require(std::isfinite(v), at + " is not finite");

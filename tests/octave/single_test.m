@@ -97,3 +97,16 @@
 %! assert (max (abs (double (s(:)) - d(:))) <= 2^-24);
 %!assert (class (genrand ("single")), "single")
 %!assert (size (genrand ([2 0 3], "single")), [2 0 3])
+
+## genrandn and genrande in single: the double draws of the same seed,
+## rounded once; exponential draws stay positive.
+%!test
+%! for name = {"genrandn", "genrande"}
+%!   genstate ([5 6 7]);
+%!   d = feval (name{1}, 300, 400);
+%!   genstate ([5 6 7]);
+%!   s = feval (name{1}, 300, 400, "single");
+%!   assert (isa (s, "single"), name{1});
+%!   assert (isequal (s, single (d)), name{1});
+%! endfor
+%! assert (all (s(:) > 0));
