@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "mex_testing.h"
-#include "variate.h"
+#include "variate/variate.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(GenrandCommand, SingleDrawsAreTheDoubleDrawsTopBits) {
   }
 }
 
-// Pinned draws from scripts/variate_reference.py: every build and host gives
+// Pinned draws from scripts/maintainer/variate_reference.py: every build and host gives
 // these bits.
 TEST_F(GenrandCommand, PinnedDrawsAfterASeed) {
   const struct {
