@@ -41,11 +41,11 @@
 %   rounded once to single, so a single result is the double command's value
 %   rounded: within one unit in the last place of single of the true value,
 %   and the nearest single to it, at each point of tests/reference/single.inc
-%   (from scripts/single_reference.py). A single result is never sparse. The
-%   bound fails next to digamma's zeros, for the reason above: at the single
-%   nearest 1.4616... the double's absolute error (about 1e-15) exceeds the
-%   spacing of singles at the value (9e-16). polygamma(0, X) is accurate
-%   there.
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse. The bound fails next to digamma's zeros, for the reason above: at
+%   the single nearest 1.4616... the double's absolute error (about 1e-15)
+%   exceeds the spacing of singles at the value (9e-16). polygamma(0, X) is
+%   accurate there.
 %
 %   Messages (Octave puts "digamma: " first)
 %     Usage: y = digamma(x)

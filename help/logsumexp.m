@@ -44,7 +44,7 @@
 %   so a single result is the double command's value rounded: within one unit
 %   in the last place of single of the true value, and the nearest single to
 %   it, at each point of tests/reference/single.inc (from
-%   scripts/single_reference.py).
+%   scripts/maintainer/single_reference.py).
 %
 %   Messages (Octave puts "logsumexp: " first)
 %     Usage: y = logsumexp(x) or y = logsumexp(x, dim)

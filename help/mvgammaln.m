@@ -38,7 +38,8 @@
 %   rounded once to single, so a single result is the double command's value
 %   rounded: within one unit in the last place of single of the true value,
 %   and the nearest single to it, at each point of tests/reference/single.inc
-%   (from scripts/single_reference.py). A single result is never sparse.
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse.
 %
 %   Messages (Octave puts "mvgammaln: " first)
 %     Usage: y = mvgammaln(x, d)

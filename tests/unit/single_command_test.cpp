@@ -3,7 +3,7 @@
 // for + in the host), each value the double command's at the same (exactly
 // converted) arguments rounded once to single, and so within one unit in the
 // last place of single of the true value (tests/reference/single.inc, from
-// scripts/single_reference.py); the same bits on every thread count; shapes
+// scripts/maintainer/single_reference.py); the same bits on every thread count; shapes
 // and the sparse arguments our host can make.
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "mex_testing.h"
-#include "thread_count.h"
+#include "parallel/thread_count.h"
 
 namespace {
 
