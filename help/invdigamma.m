@@ -7,12 +7,13 @@
 %   (for instance x = invdigamma(mean(log(p)) + digamma(sum(alpha)))).
 %
 %   Argument
-%     Y  a real array of class double, dense of any size and number of
-%        dimensions, or sparse with every one of its elements stored.
+%     Y  a real array of class double or single, dense of any size and
+%        number of dimensions, or sparse with every one of its elements
+%        stored.
 %
 %   Result
-%     X  a real double array of the size of Y, sparse when Y is (every
-%        element stored). -Inf gives 0, +Inf gives +Inf, NaN gives NaN; y
+%     X  a real double or single array of the size of Y, sparse when Y is
+%        (every element stored). -Inf gives 0, +Inf gives +Inf, NaN gives NaN; y
 %        above about 709.78 gives +Inf (the root exceeds the largest
 %        double), y below about -4.5e307 a subnormal root.
 %
@@ -35,17 +36,25 @@
 %     y in [2.5, 20)        0.9 / 0.21
 %     y in [20, 709]        0.52 / 0.18
 %
+%   Single precision: a single argument gives a single result. The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse.
+%
 %   Messages (Octave puts "invdigamma: " first)
 %     Usage: x = invdigamma(y)
 %        no argument or more than one, or more than one result requested.
-%     Input argument 1 must be of type double.
+%     Input argument 1 must be of type double or single.
 %     Input argument 1 must be real.
 %        Y is complex (its imaginary parts are never dropped silently).
 %     Input argument 1 must be dense or sparse with every element stored.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:invdigamma:usage      the wrong number of arguments or results
-%     numtoolbox:invdigamma:notDouble  an argument not of class double
+%     numtoolbox:invdigamma:notDouble  an argument of another class
 %     numtoolbox:invdigamma:complex    a complex argument
 %     numtoolbox:invdigamma:sparse     a sparse argument it does not take
 %
