@@ -67,6 +67,22 @@ def layers(f, f_inverse, tail_area, n, lo, hi):
     return r, v, xs
 
 
+def normal_layers():
+    return layers(lambda x: exp(-x * x / 2), lambda y: sqrt(-2 * log(y)),
+                  lambda r: sqrt(pi / 2) * erfc(r / sqrt(2)), 128, mpf(3), mpf(4))
+
+
+def exponential_layers():
+    return layers(lambda x: exp(-x), lambda y: -log(y), lambda r: exp(-r), 256, mpf(7), mpf(8.5))
+
+
+# The tails' starts as doubles (scripts/sampler_reference.py tests the tail
+# samplers beyond them).
+with mp.workdps(50):
+    NORMAL_R = float(normal_layers()[0])
+    EXPONENTIAL_R = float(exponential_layers()[0])
+
+
 def c(v):
     return "%.17g" % float(v)
 
@@ -78,13 +94,9 @@ def array(name, values):
 
 def main():
     normal_f = lambda x: exp(-x * x / 2)
-    normal_inverse = lambda y: sqrt(-2 * log(y))
-    normal_tail = lambda r: sqrt(pi / 2) * erfc(r / sqrt(2))
-    r_n, v_n, x_n = layers(normal_f, normal_inverse, normal_tail, 128, mpf(3), mpf(4))
     exp_f = lambda x: exp(-x)
-    exp_inverse = lambda y: -log(y)
-    exp_tail = lambda r: exp(-r)
-    r_e, v_e, x_e = layers(exp_f, exp_inverse, exp_tail, 256, mpf(7), mpf(8.5))
+    r_n, v_n, x_n = normal_layers()
+    r_e, v_e, x_e = exponential_layers()
     stirling = [mpf(0)] + [loggamma(k + 1) - ((k + mpf(1) / 2) * log(k) - k + log(2 * pi) / 2)
                            for k in range(1, 16)]
     out = [
@@ -94,6 +106,7 @@ def main():
         "#ifndef VARIATE_ZIGGURAT_TABLES_H_",
         "#define VARIATE_ZIGGURAT_TABLES_H_",
         "",
+        "// clang-format off",
         "namespace samplers {",
         "namespace tables {",
         "",
@@ -109,6 +122,7 @@ def main():
         array("kExponentialF", [exp_f(x) for x in x_e]),
         "// log(k!) - [(k + 1/2) log k - k + log(2 pi) / 2], k = 0 .. 15 (0 unused).",
         array("kStirlingError", stirling),
+        "// clang-format on",
         "}  // namespace tables",
         "}  // namespace samplers",
         "",

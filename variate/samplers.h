@@ -148,11 +148,19 @@ inline double uniform_from_top_bits(uint64_t w) {
   return static_cast<double>((w >> 11) | 1) * 0x1p-53;
 }
 
-// A standard normal draw: 128 layers of exp(-x^2/2), index from bits 0 to 6
-// of the word, sign from bit 7. The tail beyond r by Marsaglia's method (G.
+// A normal draw beyond the ziggurat's r, by Marsaglia's method (G.
 // Marsaglia, "Generating a variable from the tail of the normal
 // distribution", Technometrics 6(1), 1964): t = -log(u1) / r and
 // e = -log(u2) until 2 e >= t^2, then r + t.
+inline double normal_tail(Stream& st) {
+  double t, e;
+  do {
+    t = -std::log(st.uniform()) / tables::kNormalR;
+    e = -std::log(st.uniform());
+  } while (2 * e < t * t);
+  return tables::kNormalR + t;
+}
+
 // x with the sign of bit 7 of w (x >= 0): the sign bit set without a branch,
 // which would be mispredicted on half the draws.
 inline double with_sign_bit(double x, uint64_t w) {
@@ -163,24 +171,19 @@ inline double with_sign_bit(double x, uint64_t w) {
   return x;
 }
 
-// The draw's slow path (about 1.5% of words, out of line so the fast path
+// The draw's slow path (2.8% of words, out of line so the fast path
 // inlines into its callers): word w picked layer i and x outside the layer's
 // core.
 __attribute__((noinline)) inline double normal_beyond_core(Stream& st, uint64_t w, double x) {
   using tables::kNormalF;
-  using tables::kNormalR;
   using tables::kNormalX;
   for (;;) {
     const unsigned i = static_cast<unsigned>(w & 127);
     const bool negative = (w >> 7) & 1;
     if (x < kNormalX[i + 1]) return negative ? -x : x;
     if (i == 0) {
-      double t, e;
-      do {
-        t = -std::log(st.uniform()) / kNormalR;
-        e = -std::log(st.uniform());
-      } while (2 * e < t * t);
-      return negative ? -(kNormalR + t) : kNormalR + t;
+      const double z = normal_tail(st);
+      return negative ? -z : z;
     }
     if (kNormalF[i] + st.uniform() * (kNormalF[i + 1] - kNormalF[i]) < std::exp(-0.5 * x * x))
       return negative ? -x : x;
@@ -189,6 +192,8 @@ __attribute__((noinline)) inline double normal_beyond_core(Stream& st, uint64_t 
   }
 }
 
+// A standard normal draw: 128 layers of exp(-x^2/2), index from bits 0 to 6
+// of the word, sign from bit 7, the tail by normal_tail.
 inline double normal(Stream& st) {
   const uint64_t w = st.next();
   const unsigned i = static_cast<unsigned>(w & 127);
@@ -204,18 +209,20 @@ class Normal {
   double operator()(Stream& st) const { return samplers::normal(st); }
 };
 
-// A standard exponential draw: 256 layers of exp(-x), index from bits 0 to
-// 7 of the word; the tail beyond r is r plus an exponential (the
-// distribution has no memory), that one by inversion, -log(u) with u in
-// (0, 1): every draw finite and positive, at most r + 36.8.
+// An exponential draw beyond the ziggurat's r: r plus an exponential (the
+// distribution has no memory), that one by inversion, -log(u).
+inline double exponential_tail(Stream& st) {
+  return tables::kExponentialR - std::log(st.uniform());
+}
+
+// The exponential draw's slow path (2.2% of words), as normal_beyond_core's.
 __attribute__((noinline)) inline double exponential_beyond_core(Stream& st, uint64_t w, double x) {
   using tables::kExponentialF;
-  using tables::kExponentialR;
   using tables::kExponentialX;
   for (;;) {
     const unsigned i = static_cast<unsigned>(w & 255);
     if (x < kExponentialX[i + 1]) return x;
-    if (i == 0) return kExponentialR - std::log(st.uniform());
+    if (i == 0) return exponential_tail(st);
     if (kExponentialF[i] + st.uniform() * (kExponentialF[i + 1] - kExponentialF[i]) < std::exp(-x))
       return x;
     w = st.next();
@@ -223,6 +230,9 @@ __attribute__((noinline)) inline double exponential_beyond_core(Stream& st, uint
   }
 }
 
+// A standard exponential draw: 256 layers of exp(-x), index from bits 0 to
+// 7 of the word, the tail by exponential_tail: every draw finite and
+// positive, at most r + 36.8 (u = 2^-53 in the tail).
 inline double exponential(Stream& st) {
   const uint64_t w = st.next();
   const unsigned i = static_cast<unsigned>(w & 255);
