@@ -33,6 +33,10 @@ MIN_MASS = 2e-4  # the least probability a bin may hold (200 draws of 10^6)
 #   normal_tail, exponential_tail (r): the tail samplers of the ziggurats,
 #       the distribution beyond r (r from scripts/ziggurat_tables.py, the
 #       samplers' own); only in the C++ table (no command draws them alone);
+#   normal_beyond, exponential_beyond (c): |X| for X a normal draw, X for an
+#       exponential one, given |X| > c (the test draws until one is): where
+#       the ziggurats' lowest layers and their wedges lie, beyond the last
+#       bin of the whole distributions; only in the C++ table;
 #   gamma_log (a): log G for G gamma of shape a (the log-draws, which exist
 #       for every a; the draws themselves underflow for tiny a);
 #   poisson (lambda);
@@ -46,6 +50,8 @@ CASES = [
     ("normal beyond r, the ziggurat's tail (the whole normal's bins stop at 2.33)",
      "normal_tail", [ziggurat_tables.NORMAL_R]),
     ("exponential beyond r, the ziggurat's tail", "exponential_tail", [ziggurat_tables.EXPONENTIAL_R]),
+    ("|normal| beyond 2: the lowest layers and their wedges", "normal_beyond", [2.0]),
+    ("exponential beyond 3: the lowest layers and their wedges", "exponential_beyond", [3.0]),
     ("a = 1e-3: boosted, log-draws near -1000", "gamma_log", [1e-3]),
     ("a = 0.1: boosted", "gamma_log", [0.1]),
     ("a = 0.5: boosted", "gamma_log", [0.5]),
@@ -112,13 +118,13 @@ def edges_and_cdf(sampler, params):
         return [normal_quantile(q) for q in qs], formulas.normal_cdf
     if sampler == "exponential":
         return [-math.log1p(-q) for q in qs], formulas.exponential_cdf
-    if sampler == "normal_tail":
+    if sampler in ("normal_tail", "normal_beyond"):
         r = params[0]
         tail = formulas.normal_cdf(-r)
         cdf = lambda x: (formulas.normal_cdf(x) - formulas.normal_cdf(r)) / tail
         fast = lambda x: 1 - math.erfc(x / math.sqrt(2)) / math.erfc(r / math.sqrt(2))
         return [bisect(fast, q, r, r + 8) for q in qs], cdf
-    if sampler == "exponential_tail":
+    if sampler in ("exponential_tail", "exponential_beyond"):
         r = params[0]
         return [r - math.log1p(-q) for q in qs], lambda x: formulas.exponential_cdf(x - mpf(r))
     if sampler == "gamma_log":
@@ -221,7 +227,7 @@ def main():
         f.write("function cases = sampler_fit_cases ()\n")
         f.write("  cases = struct ('reason', {}, 'sampler', {}, 'params', {}, 'edges', {}, 'below', {});\n")
         for reason, sampler, params, edges, below in rows:
-            if sampler.endswith("_tail"):
+            if sampler.endswith("_tail") or sampler.endswith("_beyond"):
                 continue
             f.write("  cases(end + 1) = struct ('reason', '%s', 'sampler', '%s', 'params', [%s], ...\n"
                     % (reason.replace("'", "''"), sampler, " ".join(repr(float(p)) for p in params)))

@@ -57,6 +57,20 @@ double draw(const FitCase& c, Stream& st, Normal& normal, double* l, double* wor
     EXPECT_EQ(p[0], samplers::tables::kNormalR);
     return samplers::normal_tail(st);
   }
+  if (c.sampler == "normal_beyond") {
+    double x;
+    do
+      x = std::fabs(normal(st));
+    while (!(x > p[0]));
+    return x;
+  }
+  if (c.sampler == "exponential_beyond") {
+    double x;
+    do
+      x = samplers::exponential(st);
+    while (!(x > p[0]));
+    return x;
+  }
   if (c.sampler == "exponential_tail") {
     EXPECT_EQ(p[0], samplers::tables::kExponentialR);
     return samplers::exponential_tail(st);
