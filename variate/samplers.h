@@ -9,10 +9,10 @@
 // are independent.
 //
 // Every operation is IEEE double or uint64_t arithmetic, with log, exp,
-// log1p, sqrt and lgamma_r of the C library: one build gives the same bits
-// on any thread count and under any host; a build whose libm rounds log,
-// exp, log1p or lgamma_r differently (32-bit x86) can differ where a draw
-// depends on them.
+// log1p and sqrt of the C library and the tables of ziggurat_tables.h: one
+// build gives the same bits on any thread count and under any host; a build
+// whose libm rounds log, exp or log1p differently (32-bit x86) can differ
+// where a draw depends on them.
 
 #ifndef VARIATE_SAMPLERS_H_
 #define VARIATE_SAMPLERS_H_
