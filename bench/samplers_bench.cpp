@@ -1,5 +1,5 @@
 // samplers_bench.cpp -- the cost of one draw of each sampler of
-// variate/samplers.h on one thread, from one block stream (no gateway, no
+// lib/variate/samplers.h on one thread, from one block stream (no gateway, no
 // threads): where the sampling commands' time goes.
 //
 //   build/x64/bench/samplers_bench [--benchmark_filter=REGEX]
@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "samplers.h"
+#include "variate/samplers.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     (0, 1e-4]                           3.1 / 0.27
 %     (1e-4, 1)                           12 / 0.76
 %     [1, 8)                              4.8e3 / 5.1

@@ -2,7 +2,7 @@
 ## message. That its values are the library's bit for bit is shown by
 ## scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## from the error measured in docs/library.md (at most 5.6e-13 for x > 0).
 %!assert (digamma ([0.5 1 2 100]), [-1.9635100260214235, -0.5772156649015329, 0.42278433509846713, 4.600161852738087], -1e-12)
 

@@ -2,7 +2,7 @@
 ## message. That its values are the library's bit for bit is shown by
 ## scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## from the error measured in docs/library.md (at most 2.6e-12 for x > 0).
 %!assert (trigamma ([0.5 1 2 100]), [4.934802200544679, 1.6449340668482264, 0.6449340668482264, 0.010050166663333571], -5e-12)
 

@@ -1,6 +1,6 @@
 // The samplers of variate/samplers.h against their exact distributions.
 //
-// Each case of tests/reference/samplers.inc (scripts/sampler_reference.py:
+// Each case of tests/reference/samplers.inc (scripts/maintainer/sampler_reference.py:
 // bin edges and the exact P(X < edge) from mpmath) draws kDraws values at a
 // fixed key over blocks of gateway's size, as the commands do, and is
 // judged twice: Pearson's chi-square over the bins, and the largest gap
@@ -10,7 +10,7 @@
 // so a correct sampler passes at almost every key, and the 10^6 draws make
 // a 1% error of a parameter fail them (the report lists the faults planted).
 
-#include "samplers.h"
+#include "variate/samplers.h"
 
 #include <gtest/gtest.h>
 
@@ -509,7 +509,7 @@ TEST(Samplers, BlocksHaveTheirOwnStreams) {
 
 }  // namespace
 
-// The ziggurats' tables (scripts/ziggurat_tables.py) against the equations
+// The ziggurats' tables (scripts/maintainer/ziggurat_tables.py) against the equations
 // that define them, so an entry off by far less than a draw test can see
 // (a 1% error of one layer moves 1e-4 of the mass) still fails: every layer
 // i >= 1 of area x_i (f(x_{i+1}) - f(x_i)) = v, f_i = f(x_i), the base
