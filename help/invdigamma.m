@@ -16,22 +16,24 @@
 %        above about 709.78 gives +Inf (the root exceeds the largest
 %        double), y below about -4.5e307 a subnormal root.
 %
-%   Method: y >= 2.5: x = exp(y) exp(h(x)) with h(x) = 1/(2x) + the
-%   asymptotic series of log(x) - psi(x), solved by Newton's method without
-%   forming log(x); -1e10 <= y < 2.5: Newton's method on psi(x) - y from
-%   Minka's starting point, on the fast series of DIGAMMA and TRIGAMMA to
-%   their root and then one step whose residual psi(x) - y is formed to
-%   twice double precision; y < -1e10: x = 1/(-gamma - y). The cost is
-%   about ten times that of POLYGAMMA(0, X).
+%   Method: y >= 2.5: x = E + 1/2 + the root's asymptotic series in 1/E,
+%   E = exp(y) (eight terms); -8.0625 <= y < 2.5: the Taylor series of the
+%   root about the nearest of the centres y0 = j/8; -1e10 <= y < -8.0625:
+%   that of the root as a function of v = -1/(y + gamma) about the nearest
+%   v0 = j/64; y < -1e10: x = 1/(-gamma - y). The series' coefficients are
+%   those of psi's, reverted, at 50 digits (scripts/loggamma_tables.py). On
+%   one thread at 10^6 elements of psi's values on (0.5, 50) the cost is
+%   about 1.1 times that of POLYGAMMA(0, X) and 1.5 times that of DIGAMMA
+%   (bench/commands_octave_bench.m).
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
 %   found, not a bound (scripts/maintainer/accuracy.py):
 %     y in [-1e300, -1e10)  0.65 / 0.17
-%     y in [-1e10, -3)      0.89 / 0.2
+%     y in [-1e10, -3)      0.49 / 0.17
 %     y in [-3, 2.5)        0.49 / 0.17
 %     y in [2.5, 20)        0.9 / 0.21
-%     y in [20, 709]        0.56 / 0.17
+%     y in [20, 709]        0.52 / 0.18
 %
 %   Messages (Octave puts "invdigamma: " first)
 %     Usage: x = invdigamma(y)

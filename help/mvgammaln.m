@@ -2,12 +2,14 @@
 %   Y = MVGAMMALN(X, D) returns log Gamma_d(x) for the elements of X and D:
 %     log Gamma_d(x) = d(d-1)/4 log(pi) + sum_{j=1..d} gammaln(x + (1-j)/2),
 %   from an accurate log-gamma (Taylor pieces about eighths and halves below
-%   32, Stirling's series above): the arguments x, x-1, ... and x-1/2,
-%   x-3/2, ... form two chains, each of which takes one log-gamma at its
-%   smallest argument and a logarithm per further term (log Gamma(b+1) =
-%   log Gamma(b) + log b), and the sum is carried to twice double precision
-%   and rounded once, without forming Gamma_d(x), which overflows for
-%   moderate x. X and D broadcast as they do for X + D.
+%   32, Stirling's series above): the terms at b and b+1/2 pair by the
+%   duplication formula, gammaln(b) + gammaln(b+1/2) = (1-2b) log(2) +
+%   log(pi)/2 + gammaln(2b), the 2b form one chain z, z+2, ..., which takes
+%   one log-gamma at its smallest argument and a logarithm for each further
+%   pair (log Gamma(b+2) = log Gamma(b) + log(b(b+1))), and the sum is
+%   carried to twice double precision and rounded once, without forming
+%   Gamma_d(x), which overflows for moderate x. X and D broadcast as they
+%   do for X + D.
 %
 %   Arguments
 %     X  a real array of class double (x > (d-1)/2 for a finite value).
@@ -22,14 +24,15 @@
 %     Y  a real double array of the broadcast size, sparse when both X and
 %        D are (every element stored). NaN once a term's argument
 %        x - (j-1)/2 is negative, else +Inf once one is zero. The cost is
-%        two log-gamma evaluations and d - 2 logarithms per element.
+%        one log-gamma evaluation for an even number of terms, two for an
+%        odd one, and a logarithm for each pair of terms after the first.
 %
 %   The values are loggamma.h's, the library's log_multigamma:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/maintainer/accuracy.py):
-%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.1 / 0.2
-%     d = 1 ... 10, x in [50, 1e6)               1.3 / 0.25
+%   found, not a bound (scripts/accuracy.py):
+%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.5 / 0.27
+%     d = 1 ... 10, x in [50, 1e6)               1.7 / 0.27
 %
 %   Messages (Octave puts "mvgammaln: " first)
 %     Usage: y = mvgammaln(x, d)
