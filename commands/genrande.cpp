@@ -1,5 +1,5 @@
 // genrande.cpp -- the command x = genrande(n) / genrande(m, n, ...) /
-// genrande([m n ...]): standard exponential draws (inversion, -log u;
+// genrande([m n ...]): standard exponential draws (the ziggurat;
 // variate/samplers.h) from the generator genstate seeds, sizes as rande
 // reads them, double or (the class name 'single' last) each draw rounded
 // once to single. The draws come in blocks of the output, each from its own

@@ -1,5 +1,5 @@
 // genrandn.cpp -- the command x = genrandn(n) / genrandn(m, n, ...) /
-// genrandn([m n ...]): standard normal draws (Marsaglia's polar method,
+// genrandn([m n ...]): standard normal draws (the ziggurat,
 // variate/samplers.h) from the generator genstate seeds, sizes as randn
 // reads them, double or (the class name 'single' last) each draw rounded
 // once to single. The draws come in blocks of the output, each from its own

@@ -4,8 +4,10 @@
 %   GENRANDE([M N P ...]) the same from a vector of sizes; GENRANDE with no
 %   argument one draw. Sizes as RANDE reads them.
 %
-%   Method: inversion, -log(U) for U uniform on (0, 1), so every draw is
-%   finite and positive (at most 36.74). In the tests its draws pass a
+%   Method: the ziggurat of G. Marsaglia and W. W. Tsang (J. Statistical
+%   Software 5(8), 2000), 256 layers of equal area, the tail beyond
+%   r = 7.70 as r - log(U) for U uniform on (0, 1), so every draw is finite
+%   and positive (below 44.44). In the tests its draws pass a
 %   chi-square and a Kolmogorov-Smirnov test against the exact distribution
 %   at 10^6 draws.
 %

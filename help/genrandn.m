@@ -4,8 +4,11 @@
 %   GENRANDN([M N P ...]) the same from a vector of sizes; GENRANDN with no
 %   argument one draw. Sizes as RANDN reads them.
 %
-%   Method: Marsaglia's polar method (G. Marsaglia and T. A. Bray, SIAM
-%   Review 6(3), 1964): a point uniform in the unit disc gives two normals.
+%   Method: the ziggurat of G. Marsaglia and W. W. Tsang (J. Statistical
+%   Software 5(8), 2000), 128 layers of equal area, the layer and the
+%   uniform from separate bits of one 64-bit word (J. A. Doornik, 2005), the
+%   tail beyond 3.44 by Marsaglia's method (Technometrics 6(1), 1964); most
+%   draws take one word and no function call.
 %   In the tests its draws pass a chi-square and a Kolmogorov-Smirnov test
 %   against the exact normal distribution at 10^6 draws.
 %

@@ -9,6 +9,7 @@
 #include <limits>
 
 #if defined(__linux__)
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 #endif
 
@@ -408,6 +409,24 @@ void require_memory(const Call& call, std::size_t bytes) {
                 "computer.");
 }
 
+// Asks the kernel to back the 2 MiB-aligned pages inside [p, p + bytes)
+// with huge pages when it can (Linux with transparent huge pages on
+// request): a large fresh result is then faulted in 512 times fewer steps,
+// which on first touch costs more than most commands' arithmetic. A hint
+// only: refused or ignored, nothing changes but the time.
+void ask_for_huge_pages(void* p, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  if (bytes < 4 * kHuge) return;
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
 double* create_result(const Call& call, const Shape& s, int slot) {
   require_memory(call, result_bytes(s));
   mxArray* result;
@@ -428,7 +447,9 @@ double* create_result(const Call& call, const Shape& s, int slot) {
     result = mxCreateUninitNumericArray(s.ndims, s.dims, mxDOUBLE_CLASS, mxREAL);
   }
   call.set_result(slot, result);
-  return result_data(result);
+  double* data = result_data(result);
+  ask_for_huge_pages(data, s.count * sizeof(double));
+  return data;
 }
 
 Output create_output(const Call& call, const Shape& s, bool single, int slot) {
