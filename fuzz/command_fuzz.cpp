@@ -1193,6 +1193,7 @@ void gendirichlet_result(const Args& args, const mxArray* x) {
   require(mxIsDouble(x) && !mxIsComplex(x) && !mxIsSparse(x),
           "the result is not real dense double");
   require(dims_of(x) == std::vector<std::size_t>{rows, k}, "the result is not n-by-K");
+  if (k == 0) return;  // n empty rows, however large n
   const double* v = mxGetPr(x);
   for (std::size_t i = 0; i < rows; ++i) {
     double sum = 0;
@@ -1250,6 +1251,7 @@ void genwishart_result(const Args& args, const mxArray* w) {
   require(mxIsDouble(w) && !mxIsComplex(w) && !mxIsSparse(w),
           "the result is not real dense double");
   require(dims_of(w) == dims, "the result is not d-by-d-by-n");
+  if (d == 0) return;  // n empty matrices, however large n
   const double* v = mxGetPr(w);
   for (std::size_t m = 0; m < n; ++m)
     for (std::size_t i = 0; i < d; ++i)
