@@ -13,15 +13,16 @@
 ##   ismember_sorted (a, s)  ismember (a, s), arrays of like lengths and one
 ##                           100 times the other, at 10^6 and 10^7
 ##   invdigamma (y)          digamma (x), the function it inverts, at the x
-##                           whose digamma y is
-## and mvgammaln once more on one thread.
+##                           whose digamma y is, and polygamma (0, x), the
+##                           accurate psi
+## and mvgammaln and invdigamma once more on one thread.
 ##
 ## Run from the repository root, after a build of the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
 ##     bench/commands_octave_bench.m [MEX_DIR [RUNS]]
 ## MEX_DIR defaults to build/octave/mex, RUNS (timed runs of each, after one
 ## untimed warm-up) to 7. The table's columns are separated by " | " (as
-## scripts/performance_report.py reads them). Each line gives the median wall time of the command
+## scripts/maintainer/performance_report.py reads them). Each line gives the median wall time of the command
 ## and of the idiom, the ratio idiom / command (above 1: the command is
 ## faster, below 1: slower) and the largest difference between the two
 ## results, relative to the larger of 1 and the idiom's magnitude. A command
@@ -144,4 +145,13 @@ if (exist ("digamma") == 3)
   yd = digamma (x);
   row ("invdigamma", "digamma (x), the function it inverts", n, @() invdigamma (yd), ...
        @() digamma (x), runs);
+  row ("invdigamma", "polygamma (0, x), the accurate psi", n, @() invdigamma (yd), ...
+       @() polygamma (0, x), runs);
+  if (exist ("numtoolbox_threads") == 3)
+    threads = numtoolbox_threads ();
+    numtoolbox_threads (1);
+    row ("invdigamma", "digamma (x), both on one thread", n, @() invdigamma (yd), ...
+         @() digamma (x), runs);
+    numtoolbox_threads (threads);
+  endif
 endif

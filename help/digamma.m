@@ -4,17 +4,18 @@
 %   the same function as psi(X) (Octave's psi(0, X)), for every real x.
 %
 %   Argument
-%     X  a real array of class double, dense of any size and number of
-%        dimensions, or sparse with every one of its elements stored.
+%     X  a real array of class double or single, dense of any size and
+%        number of dimensions, or sparse with every one of its elements
+%        stored.
 %
 %   Result
-%     Y  a real double array of the size of X, sparse when X is (every
-%        element stored). NaN and -Inf give NaN; 0, -0 and the negative
-%        whole numbers (the poles) give -Inf; +Inf gives +Inf.
+%     Y  a real double or single array of the size of X, sparse when X is
+%        (every element stored). NaN and -Inf give NaN; 0, -0 and the
+%        negative whole numbers (the poles) give -Inf; +Inf gives +Inf.
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     (0, 1e-4]                           3.1 / 0.27
 %     (1e-4, 1)                           12 / 0.76
 %     [1, 8)                              4.8e3 / 5.1
@@ -37,17 +38,28 @@
 %   gives -1.5e-15 where psi is +7.3e-17. polygamma(0, X) keeps its
 %   accuracy there (help polygamma).
 %
+%   Single precision: a single argument gives a single result. The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse. The bound fails next to digamma's zeros, for the reason above: at
+%   the single nearest 1.4616... the double's absolute error (about 1e-15)
+%   exceeds the spacing of singles at the value (9e-16). polygamma(0, X) is
+%   accurate there.
+%
 %   Messages (Octave puts "digamma: " first)
 %     Usage: y = digamma(x)
 %        no argument or more than one, or more than one result requested.
-%     Input argument 1 must be of type double.
+%     Input argument 1 must be of type double or single.
 %     Input argument 1 must be real.
 %        X is complex (its imaginary parts are never dropped silently).
 %     Input argument 1 must be dense or sparse with every element stored.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:digamma:usage      the wrong number of arguments or results
-%     numtoolbox:digamma:notDouble  an argument not of class double
+%     numtoolbox:digamma:notDouble  an argument of another class
 %     numtoolbox:digamma:complex    a complex argument
 %     numtoolbox:digamma:sparse     a sparse argument it does not take
 %

@@ -5,17 +5,18 @@
 %   negative ones included.
 %
 %   Argument
-%     X  a real array of class double, dense of any size and number of
-%        dimensions, or sparse with every one of its elements stored.
+%     X  a real array of class double or single, dense of any size and
+%        number of dimensions, or sparse with every one of its elements
+%        stored.
 %
 %   Result
-%     Y  a real double array of the size of X, sparse when X is (every
-%        element stored). NaN and -Inf give NaN; 0, -0 and the negative
-%        whole numbers (the poles) give -Inf; +Inf gives 0.
+%     Y  a real double or single array of the size of X, sparse when X is
+%        (every element stored). NaN and -Inf give NaN; 0, -0 and the
+%        negative whole numbers (the poles) give -Inf; +Inf gives 0.
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     (0, 1e-4]                           1.6 / 0.26
 %     (1e-4, 1)                           2.6e2 / 0.92
 %     [1, 8)                              1.3e4 / 3.4e3
@@ -32,17 +33,25 @@
 %   has no zeros; its largest errors lie just above 7 and 8, where the
 %   recurrence ends and the series is cut, and the points drawn reach them.
 %
+%   Single precision: a single argument gives a single result. The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse.
+%
 %   Messages (Octave puts "trigamma: " first)
 %     Usage: y = trigamma(x)
 %        no argument or more than one, or more than one result requested.
-%     Input argument 1 must be of type double.
+%     Input argument 1 must be of type double or single.
 %     Input argument 1 must be real.
 %        X is complex (its imaginary parts are never dropped silently).
 %     Input argument 1 must be dense or sparse with every element stored.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:trigamma:usage      the wrong number of arguments or results
-%     numtoolbox:trigamma:notDouble  an argument not of class double
+%     numtoolbox:trigamma:notDouble  an argument of another class
 %     numtoolbox:trigamma:complex    a complex argument
 %     numtoolbox:trigamma:sparse     a sparse argument it does not take
 %

@@ -2,7 +2,7 @@
 ## message. That its values are the library's bit for bit is shown by
 ## scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## from the error measured in docs/library.md (at most 5.6e-13 for x > 0).
 %!assert (digamma ([0.5 1 2 100]), [-1.9635100260214235, -0.5772156649015329, 0.42278433509846713, 4.600161852738087], -1e-12)
 
@@ -41,15 +41,14 @@
 %!error <Usage: y = digamma\(x\)> digamma ()
 %!error <Usage: y = digamma\(x\)> digamma (1, 2)
 %!error <Usage: y = digamma\(x\)> [a, b] = digamma (1)
-%!error <Usage: y = digamma\(x\)> [a, b] = digamma (single (1))
-%!error <Input argument 1 must be of type double.> digamma (single (1))
-%!error <Input argument 1 must be of type double.> digamma (int8 ([1 2 3]))
-%!error <Input argument 1 must be of type double.> digamma (true)
-%!error <Input argument 1 must be of type double.> digamma ("abc")
-%!error <Input argument 1 must be of type double.> digamma ({1})
-%!error <Input argument 1 must be of type double.> digamma (struct ("a", 1))
-%!error <Input argument 1 must be of type double.> digamma (@sin)
-%!error <Input argument 1 must be of type double.> digamma (sparse (true (2)))
+%!error <Usage: y = digamma\(x\)> [a, b] = digamma (int8 (1))
+%!error <Input argument 1 must be of type double or single.> digamma (int8 ([1 2 3]))
+%!error <Input argument 1 must be of type double or single.> digamma (true)
+%!error <Input argument 1 must be of type double or single.> digamma ("abc")
+%!error <Input argument 1 must be of type double or single.> digamma ({1})
+%!error <Input argument 1 must be of type double or single.> digamma (struct ("a", 1))
+%!error <Input argument 1 must be of type double or single.> digamma (@sin)
+%!error <Input argument 1 must be of type double or single.> digamma (sparse (true (2)))
 %!error <Input argument 1 must be real.> digamma ([1+2i 3])
 %!error <Input argument 1 must be real.> digamma (complex (1, 0))
 %!error <Input argument 1 must be real.> digamma (sparse ([1+1i 2; 3 4]))

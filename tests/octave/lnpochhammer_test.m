@@ -3,7 +3,7 @@
 ## library's bit for bit is shown by scripts/test.sh, which compares them
 ## with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## the documented bound, 4 eps, for each of the three results.
 %!test
 %! [p, dp, d2p] = lnpochhammer ([1 2.5 1 10], [5 5 200 201]);
@@ -85,15 +85,13 @@
 %!error <Usage: \[p, dp, d2p\] = lnpochhammer\(x, n\)> lnpochhammer ()
 %!error <Usage: \[p, dp, d2p\] = lnpochhammer\(x, n\)> lnpochhammer (1)
 %!error <Usage: \[p, dp, d2p\] = lnpochhammer\(x, n\)> lnpochhammer (1, 2, 3)
-%!error <Input argument 1 must be of type double.> lnpochhammer (single (1), 2)
-%!error <Input argument 1 must be of type double.> lnpochhammer (int8 (1), {})
-%!error <Input argument 1 must be of type double.> lnpochhammer (true, 2)
-%!error <Input argument 1 must be of type double.> lnpochhammer ("a", 2)
-%!error <Input argument 1 must be of type double.> lnpochhammer ({1}, 2)
-%!error <Input argument 1 must be of type double.> lnpochhammer (@sin, 2)
-%!error <Input argument 2 must be of type double.> lnpochhammer (1, single (2))
-%!error <Input argument 2 must be of type double.> lnpochhammer (1, struct ("a", 1))
-%!error <Input argument 2 must be of type double.> lnpochhammer (1, sparse (true))
+%!error <Input argument 1 must be of type double or single.> lnpochhammer (int8 (1), {})
+%!error <Input argument 1 must be of type double or single.> lnpochhammer (true, 2)
+%!error <Input argument 1 must be of type double or single.> lnpochhammer ("a", 2)
+%!error <Input argument 1 must be of type double or single.> lnpochhammer ({1}, 2)
+%!error <Input argument 1 must be of type double or single.> lnpochhammer (@sin, 2)
+%!error <Input argument 2 must be of type double or single.> lnpochhammer (1, struct ("a", 1))
+%!error <Input argument 2 must be of type double or single.> lnpochhammer (1, sparse (true))
 %!error <Input argument 1 must be real.> lnpochhammer (1+2i, 2)
 %!error <Input argument 1 must be real.> lnpochhammer (complex (1, 0), single (2))
 %!error <Input argument 2 must be real.> lnpochhammer (1, complex (2, 0))

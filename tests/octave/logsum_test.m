@@ -2,7 +2,7 @@
 ## every message. That its values are the library's bit for bit is shown by
 ## scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## from the error measured in docs/library.md (at most 1.9e-16).
 %!assert (logsum ([0 -1000 700 1000], [0 -1001 700 0]), [0.6931471805599453, -999.6867383124818, 700.6931471805599, 1000], -1e-15)
 
@@ -42,15 +42,13 @@
 %!error <Usage: y = logsum\(a, b\)> logsum ()
 %!error <Usage: y = logsum\(a, b\)> logsum (1)
 %!error <Usage: y = logsum\(a, b\)> logsum (1, 2, 3)
-%!error <Input argument 1 must be of type double.> logsum (single (1), 2)
-%!error <Input argument 1 must be of type double.> logsum (int8 (1), {})
-%!error <Input argument 1 must be of type double.> logsum (true, 2)
-%!error <Input argument 1 must be of type double.> logsum ("a", 2)
-%!error <Input argument 1 must be of type double.> logsum ({1}, 2)
-%!error <Input argument 1 must be of type double.> logsum (@sin, 2)
-%!error <Input argument 2 must be of type double.> logsum (1, single (2))
-%!error <Input argument 2 must be of type double.> logsum (1, struct ("a", 1))
-%!error <Input argument 2 must be of type double.> logsum (1, sparse (true))
+%!error <Input argument 1 must be of type double or single.> logsum (int8 (1), {})
+%!error <Input argument 1 must be of type double or single.> logsum (true, 2)
+%!error <Input argument 1 must be of type double or single.> logsum ("a", 2)
+%!error <Input argument 1 must be of type double or single.> logsum ({1}, 2)
+%!error <Input argument 1 must be of type double or single.> logsum (@sin, 2)
+%!error <Input argument 2 must be of type double or single.> logsum (1, struct ("a", 1))
+%!error <Input argument 2 must be of type double or single.> logsum (1, sparse (true))
 %!error <Input argument 1 must be real.> logsum (1+2i, 2)
 %!error <Input argument 1 must be real.> logsum (complex (1, 0), single (2))
 %!error <Input argument 2 must be real.> logsum (1, complex (2, 0))

@@ -3,7 +3,7 @@
 ## library's bit for bit is shown by scripts/test.sh, which compares them
 ## with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## the documented bound, 4 eps.
 %!assert (mvgammaln ([3 10 3 10], [2 2 3 3]), [1.5501949939575645, 25.06352584380344, 2.694924879806965, 36.81285863239809], -4 * eps)
 ## d = 1 is gammaln; d = 0 gives the constant term alone, zero; d < 0 the
@@ -52,15 +52,13 @@
 %!error <Usage: y = mvgammaln\(x, d\)> mvgammaln ()
 %!error <Usage: y = mvgammaln\(x, d\)> mvgammaln (1)
 %!error <Usage: y = mvgammaln\(x, d\)> mvgammaln (1, 2, 3)
-%!error <Input argument 1 must be of type double.> mvgammaln (single (1), 2)
-%!error <Input argument 1 must be of type double.> mvgammaln (int8 (1), {})
-%!error <Input argument 1 must be of type double.> mvgammaln (true, 2)
-%!error <Input argument 1 must be of type double.> mvgammaln ("a", 2)
-%!error <Input argument 1 must be of type double.> mvgammaln ({1}, 2)
-%!error <Input argument 1 must be of type double.> mvgammaln (@sin, 2)
-%!error <Input argument 2 must be of type double.> mvgammaln (1, single (2))
-%!error <Input argument 2 must be of type double.> mvgammaln (1, struct ("a", 1))
-%!error <Input argument 2 must be of type double.> mvgammaln (1, sparse (true))
+%!error <Input argument 1 must be of type double or single.> mvgammaln (int8 (1), {})
+%!error <Input argument 1 must be of type double or single.> mvgammaln (true, 2)
+%!error <Input argument 1 must be of type double or single.> mvgammaln ("a", 2)
+%!error <Input argument 1 must be of type double or single.> mvgammaln ({1}, 2)
+%!error <Input argument 1 must be of type double or single.> mvgammaln (@sin, 2)
+%!error <Input argument 2 must be of type double or single.> mvgammaln (1, struct ("a", 1))
+%!error <Input argument 2 must be of type double or single.> mvgammaln (1, sparse (true))
 %!error <Input argument 1 must be real.> mvgammaln (1+2i, 2)
 %!error <Input argument 1 must be real.> mvgammaln (complex (1, 0), single (2))
 %!error <Input argument 2 must be real.> mvgammaln (1, complex (2, 0))

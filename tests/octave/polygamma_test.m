@@ -7,7 +7,7 @@
 ## It is our plug-in, shadowing nothing of Octave's.
 %!assert (exist ("polygamma"), 3)
 
-## References from mpmath at 50 digits (scripts/psi_reference.py's formulas);
+## References from mpmath at 50 digits (scripts/maintainer/psi_reference.py's formulas);
 ## tolerance the documented bound, 4 eps relative.
 %!test
 %! tol = -4 * eps;
@@ -88,13 +88,11 @@
 %!error <Usage: y = polygamma\(k, x\)> polygamma (1)
 %!error <Usage: y = polygamma\(k, x\)> polygamma (1, 2, 3)
 %!error <Usage: y = polygamma\(k, x\)> [a, b] = polygamma (1, 2)
-%!error <Input argument 1 must be of type double.> polygamma (single (1), 2)
-%!error <Input argument 1 must be of type double.> polygamma (int8 (1), {})
-%!error <Input argument 1 must be of type double.> polygamma (true, 2)
+%!error <Input argument 1 must be of type double or single.> polygamma (int8 (1), {})
+%!error <Input argument 1 must be of type double or single.> polygamma (true, 2)
 %!error <Input argument 1 must be real.> polygamma (1i, 2)
 %!error <Input argument 1 must be dense or sparse with every element stored.> polygamma (sparse ([1 0]), 2)
-%!error <Input argument 2 must be of type double.> polygamma (1, single (2))
-%!error <Input argument 2 must be of type double.> polygamma (1, "a")
+%!error <Input argument 2 must be of type double or single.> polygamma (1, "a")
 %!error <Input argument 2 must be real.> polygamma (1, 2 + 1i)
 %!error <Input argument 2 must be dense or sparse with every element stored.> polygamma (1, sparse ([0 1]))
 %!error <Arguments must have compatible sizes \(1x2 and 1x3\).> polygamma ([1 2], [1 2 3])

@@ -2,7 +2,7 @@
 ## message. That its values are the library's bit for bit is shown by
 ## scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## from the error measured in docs/library.md (at most 2.6e-12 for x > 0).
 %!assert (trigamma ([0.5 1 2 100]), [4.934802200544679, 1.6449340668482264, 0.6449340668482264, 0.010050166663333571], -5e-12)
 
@@ -41,15 +41,14 @@
 %!error <Usage: y = trigamma\(x\)> trigamma ()
 %!error <Usage: y = trigamma\(x\)> trigamma (1, 2)
 %!error <Usage: y = trigamma\(x\)> [a, b] = trigamma (1)
-%!error <Usage: y = trigamma\(x\)> [a, b] = trigamma (single (1))
-%!error <Input argument 1 must be of type double.> trigamma (single (1))
-%!error <Input argument 1 must be of type double.> trigamma (int8 ([1 2 3]))
-%!error <Input argument 1 must be of type double.> trigamma (true)
-%!error <Input argument 1 must be of type double.> trigamma ("abc")
-%!error <Input argument 1 must be of type double.> trigamma ({1})
-%!error <Input argument 1 must be of type double.> trigamma (struct ("a", 1))
-%!error <Input argument 1 must be of type double.> trigamma (@sin)
-%!error <Input argument 1 must be of type double.> trigamma (sparse (true (2)))
+%!error <Usage: y = trigamma\(x\)> [a, b] = trigamma (int8 (1))
+%!error <Input argument 1 must be of type double or single.> trigamma (int8 ([1 2 3]))
+%!error <Input argument 1 must be of type double or single.> trigamma (true)
+%!error <Input argument 1 must be of type double or single.> trigamma ("abc")
+%!error <Input argument 1 must be of type double or single.> trigamma ({1})
+%!error <Input argument 1 must be of type double or single.> trigamma (struct ("a", 1))
+%!error <Input argument 1 must be of type double or single.> trigamma (@sin)
+%!error <Input argument 1 must be of type double or single.> trigamma (sparse (true (2)))
 %!error <Input argument 1 must be real.> trigamma ([1+2i 3])
 %!error <Input argument 1 must be real.> trigamma (complex (1, 0))
 %!error <Input argument 1 must be real.> trigamma (sparse ([1+1i 2; 3 4]))

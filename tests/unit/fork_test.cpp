@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "child_process.h"
+#include "fast/util.h"
 #include "mex_testing.h"
+#include "parallel/thread_count.h"
 #include "process_threads.h"
-#include "thread_count.h"
-#include "util.h"
 
 namespace {
 

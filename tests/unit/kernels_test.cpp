@@ -6,7 +6,7 @@
 // CTest runs this binary twice: as it is, and with NUMTOOLBOX_KERNELS=scalar,
 // which must turn the vector kernels off.
 
-#include "kernels.h"
+#include "kernels/kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "util.h"
+#include "fast/util.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "fast/util.h"
 #include "mex_testing.h"
-#include "util.h"
 
 namespace {
 
@@ -149,27 +149,34 @@ TEST_F(LogsumexpCommand, RefusesWithFixedMessagesInOrder) {
       {"no argument", 1, {}, usage},
       {"three arguments", 1, {x, one, one}, usage},
       {"two results", 2, {x}, usage},
-      {"usage before class", 2, {a.numeric(mxSINGLE_CLASS, {1, 1})}, usage},
-      {"single x",
+      {"usage before class", 2, {a.numeric(mxINT8_CLASS, {1, 1})}, usage},
+      {"int32 x",
        1,
-       {a.numeric(mxSINGLE_CLASS, {1, 2})},
-       "Input argument 1 must be of type double."},
+       {a.numeric(mxINT32_CLASS, {1, 2})},
+       "Input argument 1 must be of type double or single."},
       {"logical x",
        1,
        {a.keep(mxCreateLogicalMatrix(1, 1))},
-       "Input argument 1 must be of type double."},
-      {"cell x", 1, {a.keep(mxCreateCellMatrix(1, 1))}, "Input argument 1 must be of type double."},
-      {"complex single x: class before complexity",
+       "Input argument 1 must be of type double or single."},
+      {"cell x",
+       1,
+       {a.keep(mxCreateCellMatrix(1, 1))},
+       "Input argument 1 must be of type double or single."},
+      {"complex int8 x: class before complexity",
+       1,
+       {a.keep(mxCreateNumericMatrix(1, 2, mxINT8_CLASS, mxCOMPLEX))},
+       "Input argument 1 must be of type double or single."},
+      {"complex single x: refused as complex, as a double is",
        1,
        {a.keep(mxCreateNumericMatrix(1, 2, mxSINGLE_CLASS, mxCOMPLEX))},
-       "Input argument 1 must be of type double."},
+       "Input argument 1 must be real."},
       {"complex x, even with zero imaginary parts", 1, {complex}, "Input argument 1 must be real."},
       {"sparse x, every element stored", 1, {sparse}, "Input argument 1 must not be sparse."},
       {"x before dim", 1, {complex, a.scalar(0)}, "Input argument 1 must be real."},
       {"int32 dim",
        1,
        {x, a.numeric(mxINT32_CLASS, {1, 1})},
-       "Input argument 2 must be of type double."},
+       "Input argument 2 must be of type double or single."},
       {"complex dim", 1, {x, a.dense({1, 1}, {1}, {1})}, "Input argument 2 must be real."},
       {"sparse dim", 1, {x, sparse}, "Input argument 2 must not be sparse."},
       {"two dims", 1, {x, a.row({1, 2})}, "Input argument 2 must be a scalar."},

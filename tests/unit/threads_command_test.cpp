@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "loggamma.h"
+#include "accurate/loggamma.h"
+#include "fast/util.h"
 #include "mex_testing.h"
+#include "parallel/thread_count.h"
 #include "process_threads.h"
-#include "thread_count.h"
-#include "util.h"
 
 namespace {
 
