@@ -25,6 +25,8 @@
 %     (-50, 0), 0.05 or more from a pole  1.6e3 / 0.52
 %     (-50, 0), within 0.05 of a pole     1.3 / 0.27
 %     (-1e15, -50]                        3.0e3 / 0.3
+%     next to -(n + 1/2)                  5.4e3 / 0.34
+%     next to digamma's zeros below 0     9.1e8 / 3.7e2
 %
 %   These are the largest errors at the points drawn, not bounds. Larger
 %   ones are known next to digamma's zeros, at 1.4616... and one between

@@ -26,6 +26,8 @@
 %     (-50, 0), 0.05 or more from a pole  1.1e2 / 0.66
 %     (-50, 0), within 0.05 of a pole     4.5 / 0.52
 %     (-1e15, -50]                        2.5 / 0.48
+%     next to -(n + 1/2)                  1.0e2 / 0.44
+%     next to digamma's zeros below 0     87 / 0.62
 %
 %   These are the largest errors at the points drawn, not bounds. trigamma
 %   has no zeros; its largest errors lie just above 7 and 8, where the
