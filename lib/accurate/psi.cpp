@@ -649,29 +649,12 @@ double cot_derivative(int32_t k, double c) {
   return (top % 2 == 1) ? p * c : p;
 }
 
-// P_k(c) as cot_derivative, k >= 2, and its slope P_k'(c) (for the
-// correction of c's rounding).
-double cot_derivative(int32_t k, double c, double& slope) {
+// P_2(c) = 2c(1 + c^2), as cot_derivative, and its slope P_2'(c) = 2 + 6c^2
+// (for the correction of c's rounding; only psi'' takes it).
+double cot_derivative2(double c, double& slope) {
   double u = c * c;
-  if (k == 2) {
-    slope = 2 + 6 * u;
-    return 2 * c * (1 + u);
-  }
-  double a[largest_double2_order + 3];
-  cot_derivative_coefficients(k, a);
-  int32_t top = k + 1;
-  double p = a[top];
-  double q = top * a[top];  // P_k' has the parity of k
-  for (int32_t i = top - 2; i >= 0; i -= 2) {
-    p = p * u + a[i];
-    if (i >= 1) q = q * u + i * a[i];
-  }
-  if (top % 2 == 1) {
-    slope = q;
-    return p * c;
-  }
-  slope = q * c;
-  return p;
+  slope = 2 + 6 * u;
+  return 2 * c * (1 + u);
 }
 
 // psi^(k)(1 - x) for x < 0: 1 - x = s + e exactly, and psi^(k)(s + e) =
@@ -924,7 +907,7 @@ double digamma_near_negative_zero(double x, bool& done) {
     // = P_2(c_hi) + c_lo P_2'(c_hi); in double-double where the terms cancel.
     Double2 c = cot_far_from_pole(r);
     double slope = 0;
-    double p = cot_derivative(k, c.hi, slope);
+    double p = cot_derivative2(c.hi, slope);
     cot_term = pi_powers[k] * (p + c.lo * slope);
     if (cancels(inner, cot_term, cancelling_ratio_order2)) return reflection_far_from_pole(k, x, r);
   } else {
