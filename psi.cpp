@@ -48,7 +48,9 @@ const double pole_split = 0.3;
 const double asymptotic_start = 6;
 const double general_base = 10;
 const double general_slope = 0.31;
-// Orders with their factorial in the table; above, k! is carried as its log.
+// Where psi''(y) ~ -1/y^2 is formed from 1/y (y^2 overflows just above).
+const double tetragamma_square_limit = 0x1p500;
+// Orders with their factorial in the table of doubles.
 const int32_t largest_tabled_order = 170;
 // Orders whose reflection polynomial P_k and remainder series fit in doubles.
 const int32_t largest_reflected_order = 100;
@@ -217,8 +219,11 @@ double tetragamma_positive(double x) {
   // psi''(y + e) = psi''(y) + e psi'''(y) with psi'''(y) ~ 2/y^3. The
   // leading 1/y^2 is one division (two roundings); 1/y = y / y^2 only
   // scales the terms after it.
-  double w = 1 / (y * y);
-  double r = y * w;
+  // Beyond tetragamma_square_limit y^2 overflows, and the value, about
+  // -1/y^2, is subnormal or 0: then 1/y and one more division by y, which
+  // keep it.
+  double w = (y < tetragamma_square_limit) ? 1 / (y * y) : (1 / y) / y;
+  double r = (y < tetragamma_square_limit) ? y * w : 1 / y;
   double p = series_in(tetragamma_asymptotic, tetragamma_asymptotic_terms, w);
   double tail = w * (1 + r * ((1 - 2 * e) + r * p));
   return -(2 * sum + tail);
@@ -250,11 +255,13 @@ double zeta_tail_relative(int32_t k, double y) {
   return sum;
 }
 
-// zeta(n, x) = sum_{j>=0} (x + j)^-n for n = k + 1 >= 2 and x > 0, as
-// 2^scale times the value returned; each term is a power of (x + j) 2^-e,
-// e the exponent of x, so nothing overflows for the orders with a tabled
-// factorial (the first term is in (2^-n, 1]).
-double zeta_scaled(int32_t k, double x, int& scale) {
+// zeta(n, x + lo) = sum_{j>=0} (x + lo + j)^-n for n = k + 1 >= 2, x > 0
+// and |lo| below half a unit of x (the rounding error of an argument formed
+// by a sum), as 2^scale times the value returned; each term is a power of
+// (x + j) 2^-e, e the exponent of x, so nothing overflows for the orders up
+// to largest_factorial_order (the first term is in (2^-n, 1], a normal
+// double for n <= 1022).
+double zeta_scaled(int32_t k, double x, double lo, int& scale) {
   int32_t n = k + 1;
   int e = std::ilogb(x);
   scale = -e * n;
@@ -263,7 +270,7 @@ double zeta_scaled(int32_t k, double x, int& scale) {
   double j = 0;
   for (; x + j < threshold; j = j + 1) {
     double v = x + j;
-    double ev = two_sum_error(x, j, v);
+    double ev = two_sum_error(x, j, v) + lo;
     double t = std::pow(std::ldexp(v, -e), -n);
     t = t - t * (n * (ev / v));  // ev/v first: t/v overflows for a subnormal x
     sum = sum + t;
@@ -272,7 +279,7 @@ double zeta_scaled(int32_t k, double x, int& scale) {
     if (t * (1 + v / k) < negligible * sum) return sum;
   }
   double y = x + j;
-  double ey = two_sum_error(x, j, y);
+  double ey = two_sum_error(x, j, y) + lo;
   // y^-k / k (1 + tail) in units of 2^scale, corrected for y + ey.
   double lead = std::pow(std::ldexp(y, -e), -n) * (y / k);
   double tail = lead * (1 + zeta_tail_relative(k, y));
@@ -299,6 +306,90 @@ double log_zeta(int32_t k, double x) {
   return std::log(sum) - n * std::log(x);
 }
 
+// A value m 2^e whose exponent may lie far outside the double range: the
+// high orders' factorials and powers, combined before the one rounding into
+// a double at the end. m is 0 or |m| in [0.5, 1).
+struct Scaled {
+  double m;
+  int64_t e;
+};
+
+Scaled make_scaled(double v, int64_t e) {
+  int f = 0;
+  double m = std::frexp(v, &f);
+  return {m, e + f};
+}
+
+Scaled times(Scaled a, Scaled b) {
+  return make_scaled(a.m * b.m, a.e + b.e);
+}
+
+// ldexp of a mantissa by an exponent that may not fit an int: beyond the
+// clamp every nonzero |m| in [0.5, 1) overflows or underflows all the same.
+double scale_by(double m, int64_t e) {
+  const int64_t clamp = 1 << 20;
+  if (e > clamp) e = clamp;
+  if (e < -clamp) e = -clamp;
+  return std::ldexp(m, static_cast<int>(e));
+}
+
+Scaled plus(Scaled a, Scaled b) {
+  if (a.m == 0) return b;
+  if (b.m == 0) return a;
+  int64_t top = (a.e > b.e) ? a.e : b.e;
+  return make_scaled(scale_by(a.m, a.e - top) + scale_by(b.m, b.e - top), top);
+}
+
+// The double nearest m 2^e: +-inf beyond the range, subnormal or a signed
+// zero below it.
+double to_double(Scaled a) {
+  return scale_by(a.m, a.e);
+}
+
+// 2^L for a real L, as m 2^e: exact in the exponent, the fraction through
+// exp2 (for the quantities carried as their logarithm).
+Scaled exp2_scaled(double L) {
+  double whole = std::floor(L);
+  return make_scaled(std::exp2(L - whole), static_cast<int64_t>(whole));
+}
+
+const double log2_e = 1.4426950408889634;  // 1/log(2)
+
+// k!: from the tables up to largest_factorial_order (rounded once), beyond
+// as its logarithm (about k log2(k) units of the last place).
+Scaled factorial_scaled(int32_t k) {
+  if (k <= largest_tabled_order) return make_scaled(factorials[k], 0);
+  if (k <= largest_factorial_order) {
+    const ScaledFactorial& f = large_factorials[k - largest_tabled_order - 1];
+    return {f.m, f.e};
+  }
+  return exp2_scaled(log_factorial(k) * log2_e);
+}
+
+// v^-n for v > 0 and n = k + 1, as m 2^e: one pow of v 2^-e in [1, 2) up to
+// largest_factorial_order (where the result is a normal double), beyond
+// through the logarithm.
+Scaled inverse_power_scaled(double v, int32_t k) {
+  int e = std::ilogb(v);
+  double w = std::ldexp(v, -e);
+  double n = static_cast<double>(k) + 1;
+  if (k <= largest_factorial_order)
+    return make_scaled(std::pow(w, -n), -static_cast<int64_t>(e) * (k + 1));
+  return exp2_scaled(-n * (std::log2(w) + e));
+}
+
+// k! zeta(k + 1, x + lo) for k >= 3 and x > 0 (lo as in zeta_scaled): the
+// magnitude of psi^(k)(x + lo).
+Scaled factorial_zeta(int32_t k, double x, double lo) {
+  if (k <= largest_factorial_order) {
+    int scale = 0;
+    double z = zeta_scaled(k, x, lo, scale);
+    return times(factorial_scaled(k), make_scaled(z, scale));
+  }
+  double log_value = log_factorial(k) + log_zeta(k, x);
+  return exp2_scaled(log_value * log2_e);
+}
+
 // psi^(k)(x) for k >= 3 and x > 0. Kept out of line, as the other general
 // paths below: inlined, their frames would burden the fast paths' callers.
 [[gnu::noinline]] double polygamma_positive(int32_t k, double x) {
@@ -306,13 +397,12 @@ double log_zeta(int32_t k, double x) {
   if (x == inf_value) return sign * 0.0;
   if (k <= largest_tabled_order) {
     int scale = 0;
-    double z = zeta_scaled(k, x, scale);
+    double z = zeta_scaled(k, x, 0, scale);
     int fe = 0;
     double fm = std::frexp(factorials[k], &fe);
     return sign * std::ldexp(fm * z, fe + scale);
   }
-  double log_value = log_factorial(k) + log_zeta(k, x);
-  return sign * std::exp(log_value);
+  return sign * to_double(factorial_zeta(k, x, 0));
 }
 
 // psi^(k)(x), k >= 0, x > 0.
@@ -423,27 +513,63 @@ double reflected_positive(int32_t k, double x) {
   return value - k * e * (value / (s - 0.5));
 }
 
-// psi^(k)(x) for orders beyond the reflection's, x < 0 not a pole:
-// (-1)^(k+1) k! sum_j (x + j)^-n over the poles near x, taken relative to the
-// nearest (distance d = |r|); the rest is negligible against it.
+// psi^(k)(x) for orders beyond the reflection's, x < 0 not a pole, r = x -
+// round(x), by the reflection with both terms as sums over poles:
+//   -pi d^k/dx^k cot(pi x) = (-1)^(k+1) k! sum_q (r - q)^-n   (all whole q),
+//   (-1)^k psi^(k)(1 - x) = -k! zeta(n, 1 - x),                n = k + 1.
+// The poles around x are taken in pairs: the i-th nearest on x's side of its
+// nearest pole, at distance d + i (d = |r|), and the i-th on the other side,
+// at 1 - d + i. For even n every term is positive. For odd n the two of a
+// pair have opposite signs and, next to a half-integer, nearly cancel: their
+// sum is taken as (d + i)^-n (1 - ((d + i)/(1 - d + i))^n), the bracket as
+// -expm1(n log1p(-(1 - 2d)/(1 - d + i))) from the exact 1 - 2d, so it keeps
+// its digits down to the exact 0 at the half-integer itself, where only
+// zeta(n, 1 - x) is left. Every pair then has the sign of the first, and the
+// pairs fall off as fast as the terms, so the sum stops at the first
+// negligible pair. Each factor is carried as a mantissa and an exponent
+// (Scaled), and the result rounded once: +-inf, subnormal or a signed zero
+// exactly as the value lies beyond, below or within the double range.
 double polygamma_negative_large_order(int32_t k, double x, double r) {
-  double n = static_cast<double>(k) + 1;  // as in log_zeta
+  double n = static_cast<double>(k) + 1;  // k + 1 overflows int32_t at the largest k
+  bool odd_n = (k % 2 == 0);
   double d = std::fabs(r);
-  double reach = d * std::pow(2.0, 64.0 / n) + 1;  // beyond, (d/|x+j|)^n < 2^-64
-  double nearest = x - r;                          // the nearest pole, a whole number
-  double sum = 0;
-  for (double p = std::ceil(nearest - reach); p <= nearest + reach; p = p + 1) {
-    double v = x - p;  // x + j for the pole p = -j; exact near x
-    if (p > 0) continue;
-    double t = std::pow(d / std::fabs(v), n);
-    sum = sum + ((v < 0 && k % 2 == 0) ? -t : t);  // (x + j)^-n, n = k + 1 odd
+  double one_less_2d = 1 - 2 * d;  // exact for d >= 1/4, where the pairs cancel
+  double u = 1 - d;
+  double eu = two_sum_error(1, -d, u);
+  Scaled sum = {0, 0};
+  for (double i = 0;; i = i + 1) {
+    double near = d + i;
+    double en = two_sum_error(d, i, near);
+    Scaled t = inverse_power_scaled(near, k);
+    t.m = t.m - t.m * (n * (en / near));  // (near + en)^-n
+    double far = u + i;
+    double ef = two_sum_error(u, i, far) + eu;
+    Scaled pair;
+    if (odd_n) {
+      double bracket = -std::expm1(n * std::log1p(-one_less_2d / (far + ef)));
+      pair = times(t, make_scaled(bracket, 0));
+    } else {
+      Scaled f = inverse_power_scaled(far, k);
+      f.m = f.m - f.m * (n * (ef / far));
+      pair = plus(t, f);
+    }
+    Scaled next = plus(sum, pair);
+    // The pairs fall off: stop once one no longer moves the sum (an exact
+    // zero pair, at a half-integer, ends it too).
+    bool done = pair.m == 0 || pair.e < next.e - 62;
+    sum = next;
+    if (done) break;
   }
-  // ... and the poles are only at p <= 0: beyond 0 the terms are those of
-  // zeta(n, x + j) for x + j > 0, negligible here too (d <= 1/2 < x + j).
-  double sign = -alternating(k);
-  if (sum == 0) return sign * 0.0;
-  double magnitude = std::exp(log_factorial(k) + std::log(std::fabs(sum)) - n * std::log(d));
-  return (sum < 0) ? -sign * magnitude : sign * magnitude;
+  // sum_q (r - q)^-n: odd n takes the sign of r, the nearest pole's term.
+  if (odd_n && r < 0) sum.m = -sum.m;
+  Scaled cot_part = times(factorial_scaled(k), sum);
+  cot_part.m = -alternating(k) * cot_part.m;  // (-1)^(k+1)
+  // 1 - x = s + e exactly.
+  double s = 1 - x;
+  double e = two_sum_error(1, -x, s);
+  Scaled inner = factorial_zeta(k, s, e);
+  inner.m = -inner.m;
+  return to_double(plus(cot_part, inner));
 }
 
 // psi(x) next to its zero z_n in (-n, -n + 1), where the two terms of the

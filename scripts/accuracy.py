@@ -26,6 +26,7 @@ Ours, Boost, GSL and std::lgamma are evaluated by the helper bench/accuracy_eval
 (built here in the x64 tree unless --helper names one); Octave's by octave-cli.
 
     /usr/bin/python3 scripts/accuracy.py [--points N] [--helper PATH] [--no-octave]
+                                         [--jobs N] [--check]
 
 The points come from a fixed seed, so a rerun on the same build gives the same
 figures.
@@ -42,9 +43,10 @@ To add a function:
      such as psi^(k) for k = 0 ... 20, is one entry per member, made in a
      loop, with the order among the point's numbers or in the name;
   4. optionally an error scale: by default an error is relative to the true
-     value; a function whose zeros make that meaningless can measure the
-     absolute error against another scale near them (cancellation_scale
-     below is the rule for the polygamma functions' zeros);
+     value; only where the terms the method adds cancel to less than
+     1/CANCELLATION_RATIO of their magnitude may it be measured against that
+     magnitude (reflection_scale below, for the polygamma functions at x < 0),
+     and the tables count the points where it was;
   5. to quote it in a document, name it in a marker, <!-- accuracy: NAME -->
      ... <!-- end accuracy --> in markdown, or an "%   Accuracy" paragraph in
      help/NAME.m, and rerun.
@@ -207,21 +209,27 @@ def pochhammer_domains():
 # ------------------------------------------------------------- references
 
 
-def cancellation_scale(k, rel=1e-3):
-    """The error scale of psi^(k) under the rule for its zeros: within `rel`
-    relative distance of a zero (formulas.polygamma_zero_near), the magnitude
-    of the terms that cancel there (formulas.polygamma_terms), elsewhere the
-    true value. Returns scale(point, truth)."""
-    def near_zero(x):
-        if x < -(2 / rel + 1):  # every zero within the next poles is near enough
-            lo = math.floor(x)
-            return any(formulas.polygamma_changes_sign(k, lo + d) for d in (-1, 0, 1))
-        z = formulas.polygamma_zero_near(k, x)
-        return z is not None and abs(mpf(x) - z) <= rel * abs(z)
+# Where the terms a method adds cancel to less than 1/CANCELLATION_RATIO of
+# their magnitude, an error is measured against that magnitude instead of the
+# value.
+CANCELLATION_RATIO = 100
 
+
+def reflection_scale(k):
+    """The error scale of the accurate psi^(k): the true value, except at
+    x < 0 where the reflection's two terms (formulas.polygamma_terms:
+    |psi^(k)(1 - x)| + |pi d^k/dx^k cot(pi x)|) exceed CANCELLATION_RATIO
+    times it, where it is their magnitude. For x > 0 the methods add terms of
+    one sign (the recurrence for k >= 1; digamma keeps its zero in a factor
+    x - 1.4616...), so the error there is always relative. Returns
+    scale(point, truth)."""
     def scale(point, truth):
         x = point[0]
-        return formulas.polygamma_terms(k, x) if near_zero(x) else abs(truth)
+        if x < 0:
+            terms = formulas.polygamma_terms(k, x)
+            if terms > CANCELLATION_RATIO * abs(truth):
+                return terms
+        return abs(truth)
     return scale
 
 
@@ -254,7 +262,7 @@ def _polygamma_entry(k):
             return polygamma_domains()
         return [d + (POLYGAMMA_REPORTED_POINTS,) for d in polygamma_domains()]
     return Function(domains, lambda x: formulas.polygamma(k, x), "psi (%d, x)" % k,
-                    cancellation_scale(k))
+                    reflection_scale(k))
 
 
 FUNCTIONS = {
@@ -378,15 +386,20 @@ def run_octave(batches):
 class Errors:
     """The errors of one implementation over one domain: each |computed -
     true| / scale in units of epsilon where the value is finite, with the
-    absolute error and the point; points it was not asked about (None), and
-    those where it answers NaN or an infinity against a finite truth."""
+    absolute error and the point; points it was not asked about (None),
+    those where it answers NaN or an infinity against a finite truth, and
+    those whose error is measured against the terms that cancel (a scale
+    other than the true value)."""
 
     def __init__(self, values, refs, points):
-        self.errors, self.missing, self.skipped = [], 0, 0
+        self.errors, self.missing, self.skipped, self.against_terms = [], 0, 0, 0
         for v, (truth, scale), p in zip(values, refs, points):
             if v is None:
                 self.skipped += 1
-            elif not math.isfinite(v):
+                continue
+            if scale != abs(truth):
+                self.against_terms += 1
+            if not math.isfinite(v):
                 self.missing += 1
             elif scale != 0:
                 absolute = abs(mpf(v) - truth)
@@ -427,6 +440,8 @@ def cell(e):
         notes.append("%d of %d points asked" % (e.total - e.skipped, e.total))
     if e.missing:
         notes.append("%d not finite" % e.missing)
+    if e.against_terms:
+        notes.append("%d against the terms" % e.against_terms)
     if notes:
         text += " (%s)" % ", ".join(notes)
     return text
@@ -467,11 +482,11 @@ DOMAIN_NOTES = {
                 "to which the relative error is large.",
 }
 POLYGAMMA_NOTE = (
-    "The accurate polygamma of psi.h (`polygamma(%d, x)`). Next to a zero of psi^(k) (within "
-    "1e-3 relative distance: digamma's at 1.4616..., and for k = 0 and even k one between "
-    "each pair of negative poles) an error is measured against the magnitude of the terms "
-    "that cancel there (the reflection's two terms for x < 0, one step of the recurrence "
-    "for x > 0), not against the value; everywhere else it is the relative error.%s")
+    "The accurate polygamma of psi.h (`polygamma(%d, x)`). Each error is relative to the "
+    "true value, except at x < 0 where the reflection's two terms, |psi^(k)(1 - x)| + "
+    "|pi d^k/dx^k cot(pi x)|, exceed 100 times the value (next to a zero of psi^(k) "
+    "between two poles): there it is measured against their magnitude, and the cell says "
+    "at how many points (\"N against the terms\").%s")
 for _k in POLYGAMMA_ORDERS:
     DOMAIN_NOTES[polygamma_name(_k)] = POLYGAMMA_NOTE % (
         _k, "" if _k <= POLYGAMMA_FULL_ORDERS else
@@ -751,6 +766,8 @@ def main():
     parser.add_argument("--points", type=int, default=3000, help="points per domain")
     parser.add_argument("--helper", help="a built bench/accuracy_eval (default: build it)")
     parser.add_argument("--no-octave", action="store_true", help="leave Octave out")
+    parser.add_argument("--jobs", type=int, default=None,
+                        help="processes computing the references (default: one per processor)")
     parser.add_argument("--check", action="store_true",
                         help="write nothing; fail if a generated figure differs from this run")
     args = parser.parse_args()
@@ -779,7 +796,7 @@ def main():
     # References, in parallel.
     tasks = [(name, p) for name in cases for _, _, pts in cases[name] for p in pts]
     tasks += [("tetragamma", (x,)) for side in plot_points.values() for x in side]
-    with multiprocessing.Pool() as pool:
+    with multiprocessing.Pool(args.jobs) as pool:
         refs = pool.map(reference, tasks, chunksize=64)
     refs_iter = iter(refs)
 

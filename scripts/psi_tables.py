@@ -5,6 +5,8 @@ value the nearest double to a 50-digit mpmath value (printed with 17
 significant digits, which read back as that double):
 
   factorials        k! for k = 0 ... 170 (171! overflows a double);
+  large_factorials  k! = m 2^e for k = 171 ... 1000 as {m, e}, m in [0.5, 1)
+                    the nearest double to k! / 2^e;
   bernoulli_ratio   B_2j / (2j)! for j = 1 ... 31, the coefficients of the
                     asymptotic series of psi^(k) for any order k;
   zeta_even         zeta(2i) for i = 1 ... 40 (beyond, zeta(2i) rounds to 1);
@@ -59,6 +61,7 @@ GENERAL_SLOPE = 0.31
 PIECES = [(1.125, 0.125), (1.375, 0.125), (1.625, 0.125), (1.875, 0.125)]
 PIECE_TERMS = 14
 NEGATIVE_ZEROS = 80
+LARGEST_FACTORIAL = 1000  # psi.cpp carries k! as its logarithm beyond this order
 SPLIT = 0.3  # below this distance to a pole, psi.cpp takes the pole and a power series
 
 
@@ -103,6 +106,26 @@ def main():
     out.append("// k! for k = 0 ... 170")
     out.append("const double factorials[171] = {")
     out.extend("    %s," % d(factorial(k)) for k in range(171))
+    out.append("};")
+
+    out.append("// k! = m 2^e for k = 171 ... %d: {m, e}, m in [0.5, 1)" % LARGEST_FACTORIAL)
+    out.append("const int largest_factorial_order = %d;" % LARGEST_FACTORIAL)
+    out.append("struct ScaledFactorial {")
+    out.append("  double m;")
+    out.append("  int e;")
+    out.append("};")
+    out.append("const ScaledFactorial large_factorials[%d] = {" % (LARGEST_FACTORIAL - 170))
+    for k in range(171, LARGEST_FACTORIAL + 1):
+        f = factorial(k)
+        e = int(mp.floor(mp.log(f, 2))) + 1
+        m = f / mpf(2) ** e
+        while m >= 1:
+            e += 1
+            m = f / mpf(2) ** e
+        while m < 0.5:
+            e -= 1
+            m = f / mpf(2) ** e
+        out.append("    {%s, %d}," % (d(m), e))
     out.append("};")
 
     out.append("// B_2j / (2j)! for j = 1 ... 31")

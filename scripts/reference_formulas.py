@@ -85,14 +85,26 @@ def reflection_term(k, x):
     return mp.pi ** (k + 1) * mpmath.polyval(cot_derivative_polynomial(k)[::-1], c)
 
 
+@functools.lru_cache(maxsize=4096)
+def _reflection_parts(k, x, prec):
+    """(-1)^k psi^(k)(1 - x) and pi d^k/dx^k cot(pi x) for a double x < 0 at
+    the working precision prec (the key: a value at one precision is not
+    taken for another)."""
+    x = mpf(x)
+    return (-1) ** k * mp.psi(k, 1 - x), reflection_term(k, x)
+
+
 def polygamma(k, x):
     """psi^(k)(x). For x < 0 by the reflection
     psi^(k)(x) = (-1)^k psi^(k)(1 - x) - pi d^k/dx^k cot(pi x): mpmath's own
     psi takes time in proportion to |x| for k > 0 at negative x."""
-    x = mpf(x)
     if x < 0:
-        return (-1) ** k * mp.psi(k, 1 - x) - reflection_term(k, x)
-    return mp.psi(k, x)
+        if isinstance(x, float):  # a double: its parts are kept for polygamma_terms
+            inner, cot_term = _reflection_parts(k, x, mp.prec)
+        else:
+            inner, cot_term = (-1) ** k * mp.psi(k, 1 - mpf(x)), reflection_term(k, x)
+        return inner - cot_term
+    return mp.psi(k, mpf(x))
 
 
 def polygamma_terms(k, x):
@@ -102,9 +114,13 @@ def polygamma_terms(k, x):
     recurrence). At least |psi^(k)(x)|, and about it away from the zeros; next
     to a zero it is the scale of the cancellation, against which an absolute
     error is measured there."""
-    x = mpf(x)
     if x < 0:
-        return abs(mp.psi(k, 1 - x)) + abs(reflection_term(k, x))
+        if isinstance(x, float):
+            inner, cot_term = _reflection_parts(k, x, mp.prec)
+        else:
+            inner, cot_term = (-1) ** k * mp.psi(k, 1 - mpf(x)), reflection_term(k, x)
+        return abs(inner) + abs(cot_term)
+    x = mpf(x)
     return abs(mp.psi(k, x + 1)) + mpmath.factorial(k) / x ** (k + 1)
 
 

@@ -3,8 +3,8 @@
 # (64-bit and 32-bit with our own MEX host, GNU Octave, 64-bit under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and our host and Octave
 # once more with the interleaved-complex interface), runs each tree's CTest
-# suite, compares the builds bit for bit, checks that every accuracy figure
-# of the documents is what this build measures, runs the fuzzers of both
+# suite (the x64 tree's checks that every accuracy figure of the documents
+# is what this build measures), compares the builds bit for bit, runs the fuzzers of both
 # complex interfaces for a minute each (scripts/fuzz.sh), and ends with one line
 # "N passed, N failed" over all of it.
 set -uo pipefail
@@ -65,10 +65,6 @@ else
   count "polygamma dumps" 1
 fi
 rm -rf "$dumps"
-
-echo "== accuracy figures: the documents against a fresh measurement"
-/usr/bin/python3 scripts/accuracy.py --check --helper build/x64/bench/accuracy_eval
-count "accuracy figures" $?
 
 echo "== fuzz: every fuzz target for a bounded time"
 bash scripts/fuzz.sh

@@ -29,31 +29,69 @@ const ReferenceRow reference[] = {
 #include "../reference/psi.inc"
 };
 
-// Orders above 170 carry k! as its logarithm, log k! ~ k log k, whose
-// rounding the exponential turns into a relative error of about
-// |log of the value's terms| units: this bound is twice that.
-double large_order_bound(const ReferenceRow& row) {
-  double log_terms = std::lgamma(row.k + 1.0) + (row.k + 1) * std::fabs(std::log(row.x));
-  return 2 * log_terms * eps;
-}
-
-// Orders 5 to 170 carry the rounding of larger coefficients (the reflection
+// Orders 5 to 100 carry the rounding of larger coefficients (the reflection
 // polynomial's, built over k steps): measured up to 12 eps for orders 5 to 20
 // (docs/accuracy.md) and 6.6 eps at the row k = 100, x = -0.4; this bound
 // leaves room above that.
 const double mid_order_bound = 16 * eps;
 
-// The bound of order k up to 170.
+// Orders 101 to 1000 (help/polygamma.m): 8 eps, at x < 0 through the sums
+// over the poles, at x > 0 through the factorial tables.
+const double high_order_bound = 8 * eps;
+
+// The bound of order k up to 1000.
 double bound_of(int k) {
-  return k > 4 ? mid_order_bound : documented_bound;
+  return k > 100 ? high_order_bound : k > 4 ? mid_order_bound : documented_bound;
 }
 
 TEST(Psi, MatchesHighPrecisionReference) {
   for (const ReferenceRow& row : reference) {
-    double bound = row.k > 170 ? large_order_bound(row)
-                   : row.k > 4 ? mid_order_bound
-                               : documented_bound;
-    EXPECT_NEAR(polygamma(row.k, row.x), row.value, bound * row.scale)
+    EXPECT_NEAR(polygamma(row.k, row.x), row.value, bound_of(row.k) * row.scale)
+        << "polygamma(" << row.k << ", " << row.x << "): " << row.reason;
+  }
+}
+
+// For even k the poles pair off about a half-integer, and what is left of
+// psi^(k)(-m - 1/2) are the poles beyond those of psi^(k)(m + 3/2):
+// psi^(k)(-m - 1/2) = psi^(k)(m + 3/2) (A&S 6.4.7 with cot's even
+// derivatives 0 there). The left side takes the sums over poles, the right
+// the series for x > 0; rows where both overflow must give the same
+// infinity, rows where both underflow the same signed zero or subnormal.
+TEST(Psi, EvenOrdersAtHalfIntegersMatchTheirMirror) {
+  const int orders[] = {102, 150, 200, 1000};
+  const double ms[] = {0, 1, 2, 7, 40, 180, 200, 399, 1e4, 1e7};
+  for (int k : orders) {
+    for (double m : ms) {
+      double left = polygamma(k, -m - 0.5);
+      double right = polygamma(k, m + 1.5);
+      if (std::isinf(right) || right == 0) {
+        EXPECT_EQ(left, right) << "k = " << k << ", m = " << m;
+        EXPECT_EQ(std::signbit(left), std::signbit(right)) << "k = " << k << ", m = " << m;
+      } else {
+        EXPECT_NEAR(left, right, 2 * high_order_bound * std::fabs(right))
+            << "k = " << k << ", m = " << m;
+      }
+      EXPECT_LE(right, 0) << "k = " << k << ", m = " << m << ": even orders are negative for x > 0";
+    }
+  }
+}
+
+struct CorrectionRow {
+  const char* reason;
+  int k;
+  double x, value, bound;  // bound in units of eps, relative to the value
+};
+
+const CorrectionRow corrections[] = {
+#include "../reference/psi_corrections.inc"
+};
+
+// Rows that one correction term decides (the rounding of 1 + x, the sign of
+// the rounding of x + j, the start of the series for high orders): each
+// bound lies between the error measured with the term and without it.
+TEST(Psi, CorrectionTermsHoldAtThePointsThatNeedThem) {
+  for (const CorrectionRow& row : corrections) {
+    EXPECT_NEAR(polygamma(row.k, row.x), row.value, row.bound * eps * std::fabs(row.value))
         << "polygamma(" << row.k << ", " << row.x << "): " << row.reason;
   }
 }
@@ -97,6 +135,13 @@ const SpecialCase special_cases[] = {
     {"order 3 underflows: 2/x^3", 3, 1e200, 0.0},
     {"order 4 underflows to -0", 4, 1e200, -0.0},
     {"large order next to a negative pole overflows", 1000, -0.001, inf},
+    {"even order 1000 left of a pole: +inf", 1000, -0.3, inf},
+    {"even order 1000 right of a pole: -inf", 1000, -0.7, -inf},
+    {"even order 1000 at -1/2: the pairs cancel, the rest still overflows", 1000, -0.5, -inf},
+    {"odd order 1001 near a pole: +inf", 1001, -0.3, inf},
+    {"even order at a huge half-integer underflows to -0, the sign of the limit", 1000, -1e15 - 0.5,
+     -0.0},
+    {"order 2 at 1e155: -1/x^2 is subnormal, not -0", 2, 1e155, -1e-310},
 };
 
 TEST(Psi, SpecialValues) {
