@@ -22,6 +22,11 @@ void digamma(const double* in, double* out, std::size_t n);
 void trigamma(const double* in, double* out, std::size_t n);
 void tetragamma(const double* in, double* out, std::size_t n);
 
+// The same for psi.h's accurate polygamma(k, x) of orders k = 0, 1, 2.
+void polygamma0(const double* in, double* out, std::size_t n);
+void polygamma1(const double* in, double* out, std::size_t n);
+void polygamma2(const double* in, double* out, std::size_t n);
+
 // Whether the calls above take the vector kernels.
 bool vector_active();
 
@@ -31,11 +36,17 @@ bool avx2_supported();
 void digamma_scalar(const double* in, double* out, std::size_t n);
 void trigamma_scalar(const double* in, double* out, std::size_t n);
 void tetragamma_scalar(const double* in, double* out, std::size_t n);
+void polygamma0_scalar(const double* in, double* out, std::size_t n);
+void polygamma1_scalar(const double* in, double* out, std::size_t n);
+void polygamma2_scalar(const double* in, double* out, std::size_t n);
 #if defined(__x86_64__)
 #define KERNELS_HAVE_AVX2 1
 void digamma_avx2(const double* in, double* out, std::size_t n);
 void trigamma_avx2(const double* in, double* out, std::size_t n);
 void tetragamma_avx2(const double* in, double* out, std::size_t n);
+void polygamma0_avx2(const double* in, double* out, std::size_t n);
+void polygamma1_avx2(const double* in, double* out, std::size_t n);
+void polygamma2_avx2(const double* in, double* out, std::size_t n);
 #endif
 
 }  // namespace kernels
