@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "gateway.h"
+#include "kernels.h"
 #include "mex.h"
 #include "psi.h"
 
@@ -47,7 +48,14 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   if (k.shape.count == 1) {
     // One order for every element, the common call: the one-argument loop
     // over x, without the broadcast's walk (the same values).
+    // Orders 0, 1 and 2 take the array forms of kernels.h.
     int32_t order = static_cast<int32_t>(k.values[0]);
+    const gateway::ArrayForm forms[] = {kernels::polygamma0, kernels::polygamma1,
+                                        kernels::polygamma2};
+    if (order <= 2) {
+      gateway::for_each_element(x.shape.count, x.values, y, forms[order]);
+      return;
+    }
     gateway::for_each_element(x.shape.count, x.values, y,
                               [order](double v) { return polygamma(order, v); });
     return;

@@ -17,7 +17,9 @@ tests/octave/dump_commands.m (the commands in Octave).
                                 by at most MAX_ULPS units in the last place
                                 (the 64-bit and the 32-bit build)
 
-Only functions present in B are compared, so B may hold a subset of A.
+Only functions present in B are compared, so B may hold a subset of A. A
+name FUNCTION@COMMAND in B (the command COMMAND, which computes FUNCTION) is
+compared with A's FUNCTION.
 Prints one summary line per function and exits 1 on any violation.
 """
 import math
@@ -78,18 +80,20 @@ def main():
     summary = {}
     for key, vb in sorted(b.items()):
         name, x = key[0], from_bits(key[1])
-        if key not in a:
+        function = name.split("@")[0]
+        key_a = (function, *key[1:])
+        if key_a not in a:
             print(f"{name}{arguments(key)} missing from {path_a}")
             failures += 1
             continue
-        d = ulps(a[key], vb)
+        d = ulps(a[key_a], vb)
         s = summary.setdefault(name, {"lines": 0, "identical": 0, "max_ulps": 0})
         s["lines"] += 1
         s["identical"] += d == 0
         s["max_ulps"] = max(s["max_ulps"], d)
-        allowed = MAX_ULPS if mode == "cross" and calls_math_library(name, x) else 0
+        allowed = MAX_ULPS if mode == "cross" and calls_math_library(function, x) else 0
         if d > allowed:
-            print(f"{name}{arguments(key)}: {a[key]!r} vs {vb!r}, {d} ulps (allowed {allowed})")
+            print(f"{name}{arguments(key)}: {a[key_a]!r} vs {vb!r}, {d} ulps (allowed {allowed})")
             failures += 1
     for name, s in sorted(summary.items()):
         print(f"{mode} {name}: {s['identical']} of {s['lines']} identical, "

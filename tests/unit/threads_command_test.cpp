@@ -17,6 +17,7 @@
 
 #include "mex_testing.h"
 #include "process_threads.h"
+#include "psi.h"
 #include "thread_count.h"
 #include "util.h"
 
@@ -54,12 +55,21 @@ std::vector<double> large_input() {
   return x;
 }
 
+// digamma and trigamma compute psi.h's polygamma of order 0 and 1,
+// tetragamma util's fast form.
+double polygamma0(double x) {
+  return polygamma(0, x);
+}
+double polygamma1(double x) {
+  return polygamma(1, x);
+}
+
 struct Command {
   const char* name;
   double (*f)(double);
 };
 const Command commands[] = {
-    {"tetragamma", tetragamma}, {"digamma", digamma}, {"trigamma", trigamma}};
+    {"tetragamma", tetragamma}, {"digamma", polygamma0}, {"trigamma", polygamma1}};
 
 // Two-argument commands, whose ranges start anywhere in the broadcast.
 struct Binary {
