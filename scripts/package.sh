@@ -43,7 +43,7 @@ mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$table")
 parallel_sources=(parallel/pool.cpp parallel/pool.h parallel/loop.cpp parallel/loop.h
                   parallel/thread_count.cpp parallel/thread_count.h)
 kernels_sources=(kernels/kernels.cpp kernels/kernels.h)
-sources=(NEWS package/post_install.m util.cpp util.h fast_series.h psi.cpp psi.h psi_tables.inc
+sources=(NEWS package/post_install.m util.cpp util.h fast_series.h psi.cpp psi.h psi_series.h psi_tables.inc
          variate/variate.cpp variate/variate.h cmake/mex.map gateway/gateway.cpp
          gateway/gateway.h "$table" "${parallel_sources[@]}" "${kernels_sources[@]}")
 for c in "${commands[@]}"; do
@@ -104,7 +104,7 @@ for c in "${commands[@]}"; do
   fi
   cp "$c.cpp" "$pkg/src/"
 done
-cp util.cpp util.h fast_series.h psi.cpp psi.h psi_tables.inc "$table" "$pkg/src/"
+cp util.cpp util.h fast_series.h psi.cpp psi.h psi_series.h psi_tables.inc "$table" "$pkg/src/"
 cp gateway/gateway.cpp gateway/gateway.h "$pkg/src/gateway/"
 cp variate/variate.cpp variate/variate.h "$pkg/src/variate/"
 cp "${parallel_sources[@]}" "$pkg/src/parallel/"
