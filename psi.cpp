@@ -567,17 +567,19 @@ double digamma_near_negative_zero(double x, bool& done) {
  * recurrence down onto [1, 2]; below 1, psi(x) = psi(1 + x) - 1/x. For
  * x > 0, k >= 1: the recurrence up to 6 (k = 1, 2) or 10 + 0.31 k, then the
  * asymptotic series (A&S 6.4.11). For x < 0 the reflection (A&S 6.4.7) on
- * the exact reduction r = x - round(x): next to a pole the pole term and a
- * power series, elsewhere pi^(k+1) P_k(cot(pi r)).
- * Accuracy: see docs/accuracy.md (measured against mpmath); orders above 170
- * carry k! as its logarithm, whose rounding (about k log k units in the last
- * place) sets their error.
+ * the exact reduction r = x - round(x): up to order 100, next to a pole the
+ * pole term and a power series, elsewhere pi^(k+1) P_k(cot(pi r)); above,
+ * both terms as sums over the poles that matter, in pairs about x.
+ * Accuracy: see docs/accuracy.md and help/polygamma.m (measured against
+ * mpmath); orders above 1000 carry k! and the powers as their logarithms,
+ * whose rounding (about k log2 k units in the last place) sets their error.
  * Special values: NaN for k < 0, x NaN, x = -inf; psi(+inf) = +inf and
  * psi^(k)(+inf) = 0 (of the sign of (-1)^(k+1)) for k >= 1; poles: +inf for
  * odd k; for even k the two one-sided limits differ: -inf at +0 and +inf at
  * -0 (the limit from the side the zero's sign names, as C's tgamma does at
  * its poles) and NaN at the negative whole numbers, where no side is named;
- * +-inf where the value overflows, 0 where it underflows.
+ * +-inf where the value overflows, subnormal or a zero of the value's sign
+ * where it underflows.
  */
 double polygamma(int32_t k, double x) {
   if (x > 0 && x < inf_value && k >= 0) return positive(k, x);  // the common case first

@@ -14,17 +14,28 @@
 %   Result
 %     Y  a real double array of the broadcast size, sparse when both K and
 %        X are (every element stored).
-%        Accuracy, measured against mpmath at 3000 points per domain
-%        (docs/accuracy.md): for k = 0 ... 4 on positive x, negative x away
-%        from and next to the poles, and negative x down to -1e15, relative
-%        error at most 3.5 eps (eps = 2^-52), median at most 0.47 eps; for
-%        k = 5 ... 20 at most 12 eps (growing with k, largest for negative
-%        x), median at most 0.52 eps. Within 1e-3 relative distance of a
-%        zero of psi^(k) (digamma's at 1.4616..., and those between the
-%        negative poles) the error is measured against the terms that
-%        cancel there rather than the value. Orders above 170 carry k! as
-%        its logarithm, whose rounding bounds their error by about k log(k)
-%        eps.
+%        Accuracy, the largest error at the points measured against mpmath
+%        (docs/accuracy.md, 3000 points per domain for k <= 6, 1000 for
+%        k = 7 ... 20; eps = 2^-52): relative to the value, except at x < 0
+%        where the reflection's two terms exceed 100 times the value (next
+%        to a zero of psi^(k) between two poles), where it is measured
+%        against their magnitude. For x > 0, k = 0 ... 20: at most 3.6 eps,
+%        median at most 0.52 eps. For x < 0: k = 1, 3, 4: at most 3.5 eps;
+%        k = 2 at most 8.2 eps; k = 0 at most 3.3 eps on (-50, 0) and 35 eps
+%        on (-1e15, -50] (where psi(1 - x) and the cotangent term cancel up
+%        to 100 times); k = 5 ... 20 at most 12 eps, growing with k; median
+%        at most 0.44 eps. Orders 21 to 100 at x < 0 take the same
+%        polynomial in cot(pi x) as k <= 20, and lose more as k grows (up to
+%        about 31 eps seen). Orders 101 to 1000 at x < 0 sum the poles that
+%        matter, with k! from a table: at most 2.1 eps at the 630 finite
+%        values among 2400 random points (orders 101 ... 1000, x in
+%        (-41, 0) and next to the half-integers down to -400; the others
+%        overflow, each to the infinity of the value's sign). Beyond about
+%        k = 150 every value at x < 0 overflows except next to the
+%        half-integers of even orders. Orders above 1000 carry k! and the
+%        powers as their logarithms, whose rounding bounds their error by
+%        about k log2(k) eps. Results below the normal range are subnormal or a zero of the
+%        sign of the value.
 %        Special values: NaN for NaN and -Inf; psi(+Inf) = +Inf and
 %        psi^(k)(+Inf) = 0 for k >= 1. At the poles 0, -1, -2, ...: +Inf for
 %        odd k, where both one-sided limits are +Inf. For even k the two
