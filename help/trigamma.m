@@ -2,7 +2,8 @@
 %   Y = TRIGAMMA(X) returns an array of the size of X whose every element is
 %   psi'(x), the derivative of digamma, of the element of X at the same
 %   position: the same function as Octave's psi(1, X), for every real x,
-%   negative ones included.
+%   negative ones included, to full double accuracy: the values are
+%   POLYGAMMA(1, X)'s, bit for bit.
 %
 %   Argument
 %     X  a real array of class double, dense of any size and number of
@@ -10,9 +11,13 @@
 %
 %   Result
 %     Y  a real double array of the size of X, sparse when X is (every
-%        element stored). NaN and -Inf give NaN; 0, -0 and the negative
-%        whole numbers (the poles) give -Inf; +Inf gives 0.
+%        element stored). NaN and -Inf give NaN; +Inf gives 0. The poles,
+%        0, -0 and the negative whole numbers, give +Inf, the limit from
+%        both sides (the library's fast trigamma, util.h, which C callers
+%        may still call, gives -Inf there). Results below the normal range
+%        stay subnormal (trigamma(realmax) is 1/realmax), never flushed to 0.
 %
+%   The values are the library's polygamma(1,x):
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
 %     (0, 1e-4]                           1.6 / 0.26
@@ -43,4 +48,4 @@
 %     y = trigamma([0.5 1 2])
 %     % y = 4.9348    1.6449    0.6449   (trigamma(1) is pi^2/6)
 %
-%   See also DIGAMMA, TETRAGAMMA, PSI, LNPOCHHAMMER.
+%   See also POLYGAMMA, DIGAMMA, TETRAGAMMA, PSI, LNPOCHHAMMER.

@@ -246,7 +246,7 @@ void positive_path(const double* in, double* out, std::size_t n) {
 
 using psi_series::asymptotic_start;
 
-// ψ: the series from asymptotic_start, below it one of three branches per
+// psi: the series from asymptotic_start, below it one of three branches per
 // lane (under 1, on [1, 2], above 2), all three computed and the lane's
 // chosen, with psi.cpp's one digamma_unit at the argument of each lane's
 // branch.
@@ -264,9 +264,10 @@ struct AccurateDigamma {
     Lanes unit = psi_series::digamma_unit(Lanes(select(below, select(within, r.v, x.v), s.v)));
     Lanes p(0.0);
     Lanes q(1.0);
-    const __m256d above = _mm256_cmp_pd(x.v, _mm256_set1_pd(2), _CMP_GT_OQ);
     for (Lanes j = m - Lanes(1.0);; j = j - Lanes(1.0)) {
-      __m256d active = _mm256_and_pd(above, _mm256_cmp_pd(j.v, _mm256_setzero_pd(), _CMP_GE_OQ));
+      // Lanes at or below 2 run no step (j < 0) but at x = 2, whose sum
+      // their result does not take.
+      __m256d active = _mm256_cmp_pd(j.v, _mm256_setzero_pd(), _CMP_GE_OQ);
       if (lanes(active) == 0) break;
       Lanes np = p;
       Lanes nq = q;
@@ -280,9 +281,9 @@ struct AccurateDigamma {
   }
 };
 
-// The recurrence of ψ′ and ψ″ from x < asymptotic_start: m steps to y = x +
+// The recurrence of psi' and psi'' from x < asymptotic_start: m steps to y = x +
 // m (with its rounding error e), the terms past the first summed as p/q,
-// `power` forming each term's v^2 or v^3. Sets sum, y and e.
+// `power` forming each term's v^2 or v^3. Sets p, q, y and e.
 template <class Power>
 void recurrence(Lanes x, Power power, Lanes& p, Lanes& q, Lanes& y, Lanes& e) {
   Lanes m = psi_series::steps_to_asymptotic(x);
