@@ -18,15 +18,15 @@
 %   The values are the library's polygamma(0,x):
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     (0, 1e-4]                           3.1 / 0.27
-%     (1e-4, 1)                           12 / 0.76
-%     [1, 8)                              4.8e3 / 5.1
-%     [8, 50)                             6 / 0.26
-%     [50, 1e6)                           0.95 / 0.21
-%     [1e6, 1e15]                         0.74 / 0.17
-%     (-50, 0), 0.05 or more from a pole  1.6e3 / 0.52
-%     (-50, 0), within 0.05 of a pole     1.3 / 0.27
-%     (-1e15, -50]                        3.0e3 / 0.3
+%     (0, 1e-4]                           0.88 / 0.2
+%     (1e-4, 1)                           1.1 / 0.21
+%     [1, 8)                              1.8 / 0.26
+%     [8, 50)                             0.85 / 0.18
+%     [50, 1e6)                           0.54 / 0.18
+%     [1e6, 1e15]                         0.5 / 0.17
+%     (-50, 0), 0.05 or more from a pole  3.3 / 0.27 (18 against the terms)
+%     (-50, 0), within 0.05 of a pole     1.3 / 0.25
+%     (-1e15, -50]                        35 / 0.27 (7 against the terms)
 %
 %   Messages (Octave puts "digamma: " first)
 %     Usage: y = digamma(x)

@@ -20,15 +20,15 @@
 %   The values are the library's polygamma(1,x):
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     (0, 1e-4]                           1.6 / 0.26
-%     (1e-4, 1)                           2.6e2 / 0.92
-%     [1, 8)                              1.3e4 / 3.4e3
-%     [8, 50)                             1.4e4 / 0.42
-%     [50, 1e6)                           1.3 / 0.29
-%     [1e6, 1e15]                         1.1 / 0.22
-%     (-50, 0), 0.05 or more from a pole  1.1e2 / 0.66
-%     (-50, 0), within 0.05 of a pole     4.5 / 0.52
-%     (-1e15, -50]                        2.5 / 0.48
+%     (0, 1e-4]                           1.3 / 0.26
+%     (1e-4, 1)                           1.4 / 0.29
+%     [1, 8)                              1.3 / 0.25
+%     [8, 50)                             0.93 / 0.21
+%     [50, 1e6)                           0.94 / 0.22
+%     [1e6, 1e15]                         0.91 / 0.21
+%     (-50, 0), 0.05 or more from a pole  1.6 / 0.33
+%     (-50, 0), within 0.05 of a pole     1.4 / 0.26
+%     (-1e15, -50]                        1.6 / 0.3
 %
 %   Messages (Octave puts "trigamma: " first)
 %     Usage: y = trigamma(x)
