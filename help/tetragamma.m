@@ -33,6 +33,11 @@
 %   whose error it keeps; next to the zero between two poles the two terms
 %   of the reflection cancel.
 %
+%   TETRAGAMMA is the library's fast form, kept bit for bit: call it where
+%   results must match util's tetragamma (other plug-ins, stored results),
+%   and POLYGAMMA(2, N) for psi''(n) to full double accuracy, which for
+%   n > 0 took 1.0 to 1.2 times its time on one thread (docs/performance.md).
+%
 %   Messages (Octave puts "tetragamma: " first)
 %     Usage: x = tetragamma(n)
 %        no argument or more than one, or more than one result requested.
@@ -52,4 +57,4 @@
 %     % x = -16.8288   -2.4041   -0.4041   (tetragamma(1) is -2*zeta(3))
 %     y = tetragamma(sparse([1 2; 3 4]))   % sparse, every element stored
 %
-%   See also PSI, GAMMALN, GENSTATE, FILLSPARSE.
+%   See also POLYGAMMA, PSI, GAMMALN, GENSTATE, FILLSPARSE.
