@@ -140,6 +140,10 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     if (!is_count(n.values[i]))
       call.refuse("notCount", "Input argument 2 must hold whole numbers from 0 to 2147483647.");
 
+  // The results asked for together (the run marks below are a bit per
+  // element beside them), before anything is sized by the broadcast.
+  gateway::require_memory(call, gateway::result_bytes(shape, nlhs > 1 ? nlhs : 1));
+
   // Each form keeps its table between calls, so each gives the values of one
   // pass in storage order (cached_form); the three tables are separate and
   // start again at the same elements, so the order of the three loops

@@ -53,8 +53,11 @@ const double general_base = 10;
 const double general_slope = 0.31;
 // Orders with their factorial in the table of doubles.
 const int32_t largest_tabled_order = 170;
-// Orders whose reflection polynomial P_k and remainder series fit in doubles.
-const int32_t largest_reflected_order = 100;
+// From this order on, x < 0 takes both terms of the reflection as sums over
+// the poles (polygamma_negative_large_order): at orders 8 to 100 it measured
+// at most 1.9 eps where P_k loses up to 32, and from order 16 on it takes
+// less time; below 12 its sums need too many terms.
+const int32_t pole_sum_order = 12;
 // A term below this fraction of a sum of like-signed terms changes nothing.
 const double negligible = 0x1p-60;
 
@@ -215,7 +218,10 @@ double zeta_scaled(int32_t k, double x, double lo, int& scale) {
     if (t * (1 + v / k) < negligible * sum) return sum;
   }
   double y = x + j;
-  double ey = two_sum_error(x, j, y) + lo;
+  // lo is left out here: it matters only where zeta(n, 1 - x) is most of a
+  // reflected value, next to a half-integer, and where 1 - x is past the
+  // threshold that happens only at the half-integer itself, where lo = 0.
+  double ey = two_sum_error(x, j, y);
   // y^-k / k (1 + tail) in units of 2^scale, corrected for y + ey.
   double lead = std::pow(std::ldexp(y, -e), -n) * (y / k);
   double tail = lead * (1 + zeta_tail_relative(k, y));
@@ -416,11 +422,11 @@ double cot_derivative(int32_t k, double c) {
     default:
       break;
   }
-  double a[largest_reflected_order + 2] = {0};  // a[i]: coefficient of c^i
+  double a[pole_sum_order + 2] = {0};  // a[i]: coefficient of c^i
   a[1] = 1;
   for (int32_t m = 0; m < k; ++m) {
     // degree m + 1 -> m + 2; coefficients of the parity of m + 1 are nonzero
-    double b[largest_reflected_order + 2] = {0};
+    double b[pole_sum_order + 2] = {0};
     for (int32_t i = (m + 1) % 2; i <= m + 1; i += 2) {
       if (i == 0) continue;
       b[i - 1] = b[i - 1] - i * a[i];
@@ -449,8 +455,8 @@ double reflected_positive(int32_t k, double x) {
   return value - k * e * (value / (s - 0.5));
 }
 
-// psi^(k)(x) for orders beyond the reflection's, x < 0 not a pole, r = x -
-// round(x), by the reflection with both terms as sums over poles:
+// psi^(k)(x) for k >= pole_sum_order, x < 0 not a pole, r = x - round(x), by
+// the reflection with both terms as sums over poles:
 //   -pi d^k/dx^k cot(pi x) = (-1)^(k+1) k! sum_q (r - q)^-n   (all whole q),
 //   (-1)^k psi^(k)(1 - x) = -k! zeta(n, 1 - x),                n = k + 1.
 // The poles around x are taken in pairs: the i-th nearest on x's side of its
@@ -470,23 +476,24 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
   bool odd_n = (k % 2 == 0);
   double d = std::fabs(r);
   double one_less_2d = 1 - 2 * d;  // exact for d >= 1/4, where the pairs cancel
+  // 1 - d rounds for d < 1/2 (by up to half a unit of 1/2, twice d's), and
+  // for even n the far pole's term, as large as the near one's at d ~ 1/2,
+  // takes that rounding n times: it is corrected. d + i and 1 - d + i for
+  // i >= 1 round too, but their terms are below 3^-n of the first pair's.
   double u = 1 - d;
   double eu = two_sum_error(1, -d, u);
   Scaled sum = {0, 0};
   for (double i = 0;; i = i + 1) {
     double near = d + i;
-    double en = two_sum_error(d, i, near);
-    Scaled t = inverse_power_scaled(near, k);
-    t.m = t.m - t.m * (n * (en / near));  // (near + en)^-n
     double far = u + i;
-    double ef = two_sum_error(u, i, far) + eu;
+    Scaled t = inverse_power_scaled(near, k);
     Scaled pair;
     if (odd_n) {
-      double bracket = -std::expm1(n * std::log1p(-one_less_2d / (far + ef)));
+      double bracket = -std::expm1(n * std::log1p(-one_less_2d / far));
       pair = times(t, make_scaled(bracket, 0));
     } else {
       Scaled f = inverse_power_scaled(far, k);
-      f.m = f.m - f.m * (n * (ef / far));
+      f.m = f.m - f.m * (n * (eu / far));  // (far + eu)^-n
       pair = plus(t, f);
     }
     Scaled next = plus(sum, pair);
@@ -500,7 +507,8 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
   if (odd_n && r < 0) sum.m = -sum.m;
   Scaled cot_part = times(factorial_scaled(k), sum);
   cot_part.m = -alternating(k) * cot_part.m;  // (-1)^(k+1)
-  // 1 - x = s + e exactly.
+  // 1 - x = s + e exactly; next to a half-integer of an even order, where
+  // zeta(n, 1 - x) is most of the value, e moves it by n e/s.
   double s = 1 - x;
   double e = two_sum_error(1, -x, s);
   Scaled inner = factorial_zeta(k, s, e);
@@ -533,7 +541,7 @@ double digamma_near_negative_zero(double x, bool& done) {
     if (done) return value;
   }
   double r = offset_to_nearest_whole(x);  // cot(pi x) = cot(pi r)
-  if (k > largest_reflected_order) return polygamma_negative_large_order(k, x, r);
+  if (k >= pole_sum_order) return polygamma_negative_large_order(k, x, r);
   double inner = alternating(k) * reflected_positive(k, x);
   double cot_term;  // d^k/dx^k pi cot(pi x)
   if (std::fabs(r) < pole_split) {
@@ -567,9 +575,9 @@ double digamma_near_negative_zero(double x, bool& done) {
  * recurrence down onto [1, 2]; below 1, psi(x) = psi(1 + x) - 1/x. For
  * x > 0, k >= 1: the recurrence up to 6 (k = 1, 2) or 10 + 0.31 k, then the
  * asymptotic series (A&S 6.4.11). For x < 0 the reflection (A&S 6.4.7) on
- * the exact reduction r = x - round(x): up to order 100, next to a pole the
- * pole term and a power series, elsewhere pi^(k+1) P_k(cot(pi r)); above,
- * both terms as sums over the poles that matter, in pairs about x.
+ * the exact reduction r = x - round(x): below order 12, next to a pole the
+ * pole term and a power series, elsewhere pi^(k+1) P_k(cot(pi r)); from
+ * there, both terms as sums over the poles that matter, in pairs about x.
  * Accuracy: see docs/accuracy.md and help/polygamma.m (measured against
  * mpmath); orders above 1000 carry k! and the powers as their logarithms,
  * whose rounding (about k log2 k units in the last place) sets their error.

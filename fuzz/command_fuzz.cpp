@@ -20,6 +20,8 @@
 // A failed check prints what it saw and aborts, which libFuzzer reports as a
 // crash together with the input.
 
+#include <sys/sysinfo.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -773,20 +775,42 @@ void ismember_sorted_result(const Args& args, const mxArray* tf) {
   }
 }
 
-// The sizes genrand reads, or a refusal's message in `message`.
-std::vector<std::size_t> genrand_sizes(int nlhs, const Args& args, std::string& message) {
+// True for the class name 'double': a 1x6 char row.
+bool names_double(const mxArray* a) {
+  const std::string name = "double";
+  if (!mxIsChar(a) || mxGetNumberOfDimensions(a) != 2 || mxGetM(a) != 1 ||
+      mxGetNumberOfElements(a) != name.size())
+    return false;
+  const mxChar* text = static_cast<const mxChar*>(mxGetData(a));
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (text[i] != static_cast<mxChar>(name[i])) return false;
+  return true;
+}
+
+// The extents genrand reads (a size past what a size holds as SIZE_MAX), or
+// the message of a refusal of the call or of an argument in `message`. A
+// last argument of text is the class name, and only 'double' passes.
+std::vector<std::size_t> genrand_sizes(int nlhs, Args args, std::string& message) {
   const char* usage = "Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])";
-  const double most = static_cast<double>(PTRDIFF_MAX / sizeof(double));
+  const double size_range = std::ldexp(1.0, std::numeric_limits<std::size_t>::digits);
   std::vector<std::size_t> dims;
   message.clear();
   if (nlhs > 1) {
     message = usage;
     return dims;
   }
-  auto size_of = [&](double v, std::size_t k) {
-    if (!(v >= 0 && v == std::floor(v) && v <= most) && message.empty())
+  if (!args.empty() && mxIsChar(args.back())) {
+    if (!names_double(args.back())) {
+      message = "The class name must be 'double' (only double arrays are made).";
+      return dims;
+    }
+    args.pop_back();
+  }
+  auto size_of = [&](double v, std::size_t k) -> std::size_t {
+    if (!(v >= 0 && std::isfinite(v) && v == std::floor(v)) && message.empty())
       message = "Input argument " + std::to_string(k) + " must hold sizes: whole numbers from 0.";
-    return message.empty() ? static_cast<std::size_t>(v) : 0;
+    if (!message.empty()) return 0;
+    return v < size_range ? static_cast<std::size_t>(v) : SIZE_MAX;
   };
   if (args.empty()) return {1, 1};
   if (args.size() == 1) {
@@ -819,10 +843,41 @@ std::vector<std::size_t> genrand_sizes(int nlhs, const Args& args, std::string& 
   return dims;
 }
 
+// The product of the nonzero extents, exactly, or 2^64 once it passes that.
+unsigned __int128 nonzero_product(const std::vector<std::size_t>& dims) {
+  const unsigned __int128 cap = static_cast<unsigned __int128>(1) << 64;
+  unsigned __int128 p = 1;
+  for (std::size_t d : dims)
+    if (d != 0) p = p * d > cap ? cap : p * d;
+  return p;
+}
+
+bool has_zero(const std::vector<std::size_t>& dims) {
+  return std::find(dims.begin(), dims.end(), 0) != dims.end();
+}
+
+// The computer's memory and swap space together, in bytes.
+unsigned long long memory_and_swap() {
+  struct sysinfo info;
+  if (sysinfo(&info) != 0) fail("sysinfo failed");
+  return (static_cast<unsigned long long>(info.totalram) + info.totalswap) * info.mem_unit;
+}
+
+// genrand's message: of the call and its arguments; then of the shape, which
+// no array has when its nonzero extents multiply past PTRDIFF_MAX - 1 or it
+// has elements and more than PTRDIFF_MAX / 8 of them; then of its memory.
 std::string genrand_message(int nlhs, const Args& args) {
   std::string message;
-  genrand_sizes(nlhs, args, message);
-  return message;  // too_costly keeps every product far below "too large"
+  std::vector<std::size_t> dims = genrand_sizes(nlhs, args, message);
+  if (!message.empty()) return message;
+  unsigned __int128 p = nonzero_product(dims);
+  bool empty = has_zero(dims);
+  if (p > static_cast<unsigned __int128>(PTRDIFF_MAX) - 1 ||
+      (!empty && p > static_cast<unsigned __int128>(PTRDIFF_MAX / sizeof(double))))
+    return "The requested array is too large.";
+  if (!empty && p * sizeof(double) > memory_and_swap())
+    return "Out of memory: the result is larger than the memory and swap space of this computer.";
+  return "";
 }
 
 // genrand's result: real dense double of the sizes read, trailing ones past
@@ -842,20 +897,14 @@ void genrand_result(const Args& args, const mxArray* u) {
   }
 }
 
-// genrand asked for more than 10^4 elements: time and memory, not a fault,
-// and fewer runs of the fuzzer (a fill of 10^6 draws under the sanitizers
-// takes a good part of a second). A single scalar n asks for n * n.
+// A genrand call that would fill more than 10^4 elements: time and memory,
+// not a fault, and fewer runs of the fuzzer (a fill of 10^6 draws under the
+// sanitizers takes a good part of a second). Refused calls cost nothing.
 bool genrand_too_costly(const Args& args) {
-  double elements = 1;
-  for (const mxArray* a : args) {
-    if (!mxIsDouble(a) || mxIsComplex(a)) continue;
-    std::size_t n = mxIsSparse(a) ? stored_count(a) : mxGetNumberOfElements(a);
-    for (std::size_t i = 0; i < n; ++i) {
-      double v = mxGetPr(a)[i];
-      if (v > 1) elements *= args.size() == 1 && n == 1 ? v * v : v;
-    }
-  }
-  return !(elements <= 1e4);
+  if (!genrand_message(0, args).empty()) return false;
+  std::string message;
+  std::vector<std::size_t> dims = genrand_sizes(0, args, message);
+  return !has_zero(dims) && nonzero_product(dims) > 10000;
 }
 
 constexpr char digamma_usage[] = "Usage: y = digamma(x)";

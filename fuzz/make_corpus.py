@@ -195,6 +195,14 @@ COMMANDS["polygamma"]["k-largest"] = call(1, dense_double((), [2147483647.0]), S
 COMMANDS["logsumexp"] = dict(COMMANDS["tetragamma"])
 COMMANDS["ismember_sorted"] = two_argument_seeds([0, 1, 2, 3, 4, 5])
 COMMANDS["genrand"] = dict(COMMANDS["genstate"])
+COMMANDS["genrand"].update({
+    "class-name": call(1, dense_double((), [2.0]), dense_double((), [3.0]), char("double")),
+    "class-name-alone": call(1, char("double")),
+    "class-single": call(1, dense_double((), [2.0]), char("single")),
+    "huge-empty": call(1, dense_double((), [0.0]), dense_double((), [2.0 ** 62])),
+    "too-large": call(1, dense_double((), [2.0 ** 62])),
+    "out-of-memory": call(1, dense_double((), [2.0 ** 59]), SCALAR_1),
+})
 COMMANDS["numtoolbox_threads"] = dict(COMMANDS["genstate"])
 
 # ---- util_fuzz.cpp: a sequence of operations ----

@@ -2,8 +2,15 @@
 
 #include "gateway.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+
+#if defined(__linux__)
+#include <sys/sysinfo.h>
+#endif
 
 namespace gateway {
 
@@ -197,16 +204,147 @@ Shape broadcast(const Call& call, const Operand& a, const Operand& b) {
     }
     std::size_t e = ea == 1 ? eb : ea;
     dims[d] = static_cast<mwSize>(e);
-    count *= e;
+    if (__builtin_mul_overflow(count, e, &count)) count = SIZE_MAX;
   }
   while (ndims > 2 && dims[ndims - 1] == 1)
     --ndims;
   return {ndims, dims, count, sa.sparse && sb.sparse};
 }
 
+// ---- Sizes.
+
+namespace {
+
+// The most elements a double array may have: its bytes must be countable
+// in a signed size.
+constexpr std::size_t max_elements = PTRDIFF_MAX / sizeof(double);
+// The most the nonzero extents of any array, empty or not, may multiply to:
+// Octave's dimension vector refuses more (its index type less one).
+constexpr std::size_t max_extent_product = PTRDIFF_MAX - 1;
+// 2^64 (2^32 in 32 bits): every whole double below it converts to a size.
+const double size_range = std::ldexp(1.0, std::numeric_limits<std::size_t>::digits);
+
+// A size from argument k: a whole number from 0. One beyond what a size
+// holds becomes SIZE_MAX, which the shape's test refuses as too large.
+std::size_t size_value(const Call& call, int k, double v) {
+  if (!(v >= 0 && std::isfinite(v) && std::floor(v) == v))
+    refuse_argument(call, k, "badSize", "hold sizes: whole numbers from 0.");
+  return v < size_range ? static_cast<std::size_t>(v) : SIZE_MAX;
+}
+
+// True for the text 'double': a 1x6 char row. Its characters are read before
+// its dimensions (see gateway.h).
+bool names_double(const mxArray* a) {
+  static const char name[] = "double";
+  const std::size_t length = sizeof name - 1;
+  const mxChar* text = static_cast<const mxChar*>(mxGetData(a));
+  if (mxGetNumberOfElements(a) != length) return false;
+  if (mxGetNumberOfDimensions(a) != 2 || mxGetM(a) != 1) return false;
+  for (std::size_t i = 0; i < length; ++i)
+    if (text[i] != static_cast<mxChar>(name[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+Shape size_arguments(const Call& call, int first) {
+  int last = call.argument_count();
+  if (last >= first && mxIsChar(call.argument(last))) {
+    if (!names_double(call.argument(last)))
+      call.refuse("badClass", "The class name must be 'double' (only double arrays are made).");
+    --last;
+  }
+
+  // The extents, at least two, from the size arguments.
+  std::size_t ndims = 2;
+  std::size_t* extents = nullptr;
+  if (last < first) {
+    extents = static_cast<std::size_t*>(mxMalloc(ndims * sizeof(std::size_t)));
+    extents[0] = extents[1] = 1;
+  } else if (last == first) {
+    Operand v = numeric_argument(call, first);
+    std::size_t count = v.shape.count;
+    bool vector = v.shape.ndims == 2 && (v.shape.dims[0] == 1 || v.shape.dims[1] == 1);
+    if (count > 1 && !vector) refuse_argument(call, first, "notVector", "be a scalar or a vector.");
+    if (count > 2) ndims = count;
+    extents = static_cast<std::size_t*>(mxMalloc(ndims * sizeof(std::size_t)));
+    for (std::size_t d = 0; d < ndims; ++d)
+      extents[d] = count == 0 ? 0 : size_value(call, first, v.values[count == 1 ? 0 : d]);
+  } else {
+    ndims = static_cast<std::size_t>(last - first + 1);
+    extents = static_cast<std::size_t*>(mxMalloc(ndims * sizeof(std::size_t)));
+    for (int k = first; k <= last; ++k)
+      extents[k - first] = size_value(call, k, scalar_argument(call, k));
+  }
+
+  // An empty array needs its shape described, one with elements its bytes
+  // counted too: the nonzero extents multiply to at most the bound of each.
+  bool empty = false;
+  for (std::size_t d = 0; d < ndims; ++d)
+    if (extents[d] == 0) empty = true;
+  const std::size_t most = empty ? max_extent_product : max_elements;
+  std::size_t product = 1;
+  for (std::size_t d = 0; d < ndims; ++d) {
+    std::size_t e = extents[d];
+    if (e == 0) continue;
+    if (product > most / e) call.refuse("tooLarge", "The requested array is too large.");
+    product *= e;
+  }
+
+  while (ndims > 2 && extents[ndims - 1] == 1)
+    --ndims;
+  mwSize* dims = new_dims(static_cast<mwSize>(ndims));
+  for (std::size_t d = 0; d < ndims; ++d)
+    dims[d] = static_cast<mwSize>(extents[d]);
+  return {static_cast<mwSize>(ndims), dims, empty ? 0 : product, false};
+}
+
 // ---- Results.
 
+namespace {
+
+// The most bytes a result can take: the computer's memory and swap space
+// together, and never more than PTRDIFF_MAX, past which no block can be had
+// (malloc refuses it: pointer differences within it could not be counted),
+// so that a byte count saturated at SIZE_MAX never passes.
+std::size_t system_memory() {
+  std::size_t most = PTRDIFF_MAX;
+#if defined(__linux__)
+  struct sysinfo info;
+  if (sysinfo(&info) == 0) {
+    unsigned long long units = static_cast<unsigned long long>(info.totalram) + info.totalswap;
+    unsigned long long bytes;
+    if (!__builtin_mul_overflow(units, info.mem_unit, &bytes) && bytes < most)
+      most = static_cast<std::size_t>(bytes);
+  }
+#endif
+  return most;
+}
+
+}  // namespace
+
+std::size_t result_bytes(const Shape& s, int results) {
+  std::size_t per_element = sizeof(double) + (s.sparse ? sizeof(mwIndex) : 0);
+  std::size_t bytes;
+  std::size_t starts = 0;  // the column starts of a sparse result
+  if (s.sparse && __builtin_mul_overflow(extent(s, 1), sizeof(mwIndex), &starts)) return SIZE_MAX;
+  if (__builtin_mul_overflow(s.count, per_element, &bytes) ||
+      __builtin_add_overflow(bytes, starts + (s.sparse ? sizeof(mwIndex) : 0), &bytes) ||
+      __builtin_mul_overflow(bytes, static_cast<std::size_t>(results), &bytes))
+    return SIZE_MAX;
+  return bytes;
+}
+
+void require_memory(const Call& call, std::size_t bytes) {
+  static const std::size_t memory = system_memory();
+  if (bytes > memory)
+    call.refuse("outOfMemory",
+                "Out of memory: the result is larger than the memory and swap space of this "
+                "computer.");
+}
+
 double* create_result(const Call& call, const Shape& s, int slot) {
+  require_memory(call, result_bytes(s));
   mxArray* result;
   if (s.sparse) {
     // Every element stored: column c holds rows 0 .. m-1 from entry c * m.

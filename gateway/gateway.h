@@ -149,15 +149,66 @@ Operand dense_argument(const Call& call, int k);
 // other's, 0 included). Anything else is refused: "Arguments must have
 // compatible sizes (2x3 and 4x1)." (sizeMismatch). Trailing singleton
 // dimensions beyond the second are dropped. The result is sparse when both
-// operands are (both are then 2-D and store every element).
+// operands are (both are then 2-D and store every element). Its count is
+// SIZE_MAX when the elements are more than a size can count (two arguments
+// of 2^16 elements each do it in 32 bits); create_result refuses such a
+// shape as out of memory.
 Shape broadcast(const Call& call, const Operand& a, const Operand& b);
 
+// ---- Sizes, as rand reads them.
+
+// The shape of the array a random-number command makes, from its arguments
+// first .. last, read as rand reads sizes:
+//   (none)         1x1
+//   n              n-by-n
+//   [m n p ...]    a row or column of sizes, one per dimension (an empty
+//                  array gives 0x0, one element n-by-n)
+//   m, n, p, ...   one scalar per dimension
+// optionally followed by the class name 'double'. Trailing extents of 1
+// beyond the second are dropped; an extent of 0 makes the array empty,
+// however large the others are. Tested in this order:
+//   a last argument that is text: the class name
+//       "The class name must be 'double' (only double arrays are made)."
+//                                                               (badClass)
+//   each size argument K in turn: the tests of numeric_argument, then
+//     alone     "Input argument K must be a scalar or a vector." (notVector)
+//     among several   "Input argument K must be a scalar."       (notScalar)
+//     its values "Input argument K must hold sizes: whole numbers from 0."
+//                (negative, not whole, NaN, infinite)            (badSize)
+//   the shape, which no array can have when its nonzero extents multiply
+//   past PTRDIFF_MAX - 1 (2^63 - 2; the most Octave's dimension vector
+//   holds, empty arrays included), or when it has elements and more than
+//   PTRDIFF_MAX / 8 of them (their bytes must be countable in a signed
+//   size)
+//       "The requested array is too large."                      (tooLarge)
+// Its dimensions live in host memory; its count is the element count. A
+// shape that can be had but not filled is create_result's to refuse.
+Shape size_arguments(const Call& call, int first);
+
 // ---- Results: the one place that creates them.
+
+// The bytes `results` real double arrays of shape `s` take: 8 per element
+// and, when `s` is sparse (every element stored), a row index per element
+// and the column starts. SIZE_MAX when a size cannot count them.
+std::size_t result_bytes(const Shape& s, int results = 1);
+
+// Refuses with "Out of memory: the result is larger than the memory and swap
+// space of this computer." (outOfMemory) when `bytes` are more than the
+// computer's memory and swap space together (read once per plug-in), or
+// than PTRDIFF_MAX, the most any block can be (the bound on a system that
+// does not say its memory; 2^31 - 1 in 32 bits). Every element of a result
+// is written, so such a result could never be made: the host would refuse
+// it with its own message, or, where memory is promised beyond what there
+// is, end the process when it is filled.
+// create_result checks the one result it makes; a command that makes
+// several, or sizes scratch memory by the result, checks their total
+// first.
+void require_memory(const Call& call, std::size_t bytes);
 
 // A real double array of shape `s` in result slot `slot` (default 1), its
 // values left for the caller to fill (the returned pointer). A sparse `s`
 // gives a sparse array storing every element, in column-major order, so it
-// is filled like a dense one.
+// is filled like a dense one. Refused first by require_memory.
 double* create_result(const Call& call, const Shape& s, int slot = 1);
 
 // A logical array of shape `s` (dense) in result slot `slot` (default 1),

@@ -1,7 +1,9 @@
 %GENRAND  Uniform random numbers from the toolbox's seeded generator.
 %   U = GENRAND(N) is an N-by-N array of draws, uniform on the open interval
 %   (0, 1); GENRAND(M, N, P, ...) is M-by-N-by-P-by-...; GENRAND([M N P ...])
-%   the same from a vector of sizes; GENRAND with no argument one draw. The
+%   the same from a vector of sizes; GENRAND with no argument one draw. Each
+%   form takes the class name 'double' last, as RAND does:
+%   GENRAND(3, 'double') is GENRAND(3), GENRAND('double') one draw. The
 %   array is filled in storage order (column by column) from the generator
 %   that GENSTATE seeds, so the same seed gives the same draws:
 %     genstate(s); a = genrand(5); genstate(s); b = genrand(5);  % a == b
@@ -21,6 +23,11 @@
 %                RAND; any size 0 gives an empty array.
 %     [M N ...]  a real double vector of such sizes ([] gives 0-by-0).
 %                A sparse argument is accepted when every element is stored.
+%                An empty array can have extents of any size (genrand(0, 2^62)
+%                is 0-by-4.6e18), as long as its nonzero extents multiply to
+%                at most 2^63 - 2, as for RAND in Octave.
+%     'double'   the class of the result, the only one: 'single' and any
+%                other name are refused.
 %
 %   Result
 %     U  a real double array of the size asked for.
@@ -29,6 +36,9 @@
 %   the generator is where it was.
 %     Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])
 %        more than one result requested.
+%     The class name must be 'double' (only double arrays are made).
+%        a last argument that is text other than 'double' ('single'
+%        included).
 %     (N is the place of the argument at fault: 1, 2, ...)
 %     Input argument N must be of type double.
 %     Input argument N must be real.
@@ -37,15 +47,22 @@
 %     Input argument N must be a scalar.
 %        a vector among several size arguments.
 %     Input argument N must hold sizes: whole numbers from 0.
-%        a negative, non-whole, NaN or infinite size, or one past what any
-%        array can have.
+%        a negative, non-whole, NaN or infinite size.
 %     The requested array is too large.
-%        the sizes multiply to more elements than memory can be counted in.
-%     An array that can be counted but not allocated gets the host's
-%     out-of-memory message.
+%        no array can have the size: more than 2^60 - 1 elements (2^28 - 1
+%        in the 32-bit build), whose bytes a signed size cannot count, or
+%        nonzero extents multiplying past 2^63 - 2 (2^31 - 2), empty arrays
+%        included; genrand(2^62) and genrand(1e300) are refused so.
+%     Out of memory: the result is larger than the memory and swap space of
+%     this computer.
+%        an array that can be counted but never held here (genrand(2^59, 1),
+%        4 EiB). One that fits but cannot be allocated now gets the host's
+%        own out-of-memory error (Octave: "genrand: failed to allocate N
+%        bytes of memory").
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:genrand:usage      the wrong number of arguments or results
+%     numtoolbox:genrand:badClass   a class name other than 'double'
 %     numtoolbox:genrand:notDouble  an argument not of class double
 %     numtoolbox:genrand:complex    a complex argument
 %     numtoolbox:genrand:sparse     a sparse argument it does not take
@@ -54,7 +71,9 @@
 %        an argument that must be a scalar is not one
 %     numtoolbox:genrand:notVector
 %        a size argument neither a scalar nor a vector
-%     numtoolbox:genrand:tooLarge   more elements than an array can hold
+%     numtoolbox:genrand:tooLarge   a size no array can have
+%     numtoolbox:genrand:outOfMemory
+%        an array larger than the computer's memory and swap space
 %
 %   Example
 %     genstate([7 11 13]);

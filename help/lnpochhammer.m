@@ -55,6 +55,11 @@
 %     Arguments must have compatible sizes (2x3 and 4x1).
 %        the sizes, given, differ in a dimension where neither is 1.
 %     Input argument 2 must hold whole numbers from 0 to 2147483647.
+%     Out of memory: the result is larger than the memory and swap space of
+%     this computer.
+%        the results asked for, together, could never be held here; results
+%        that fit but cannot be allocated now get the host's own
+%        out-of-memory error.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:lnpochhammer:usage
@@ -65,6 +70,8 @@
 %     numtoolbox:lnpochhammer:sizeMismatch  arguments of incompatible sizes
 %     numtoolbox:lnpochhammer:notCount
 %        N not whole numbers from 0 to 2147483647
+%     numtoolbox:lnpochhammer:outOfMemory
+%        a result larger than the computer's memory and swap space
 %
 %   Example
 %     [p, dp, d2p] = lnpochhammer(1, 5)

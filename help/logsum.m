@@ -30,6 +30,10 @@
 %     Input argument N must be dense or sparse with every element stored.
 %     Arguments must have compatible sizes (2x3 and 4x1).
 %        the sizes, given, differ in a dimension where neither is 1.
+%     Out of memory: the result is larger than the memory and swap space of
+%     this computer.
+%        the broadcast could never be held here; a result that fits but
+%        cannot be allocated now gets the host's own out-of-memory error.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:logsum:usage         the wrong number of arguments or results
@@ -37,6 +41,8 @@
 %     numtoolbox:logsum:complex       a complex argument
 %     numtoolbox:logsum:sparse        a sparse argument it does not take
 %     numtoolbox:logsum:sizeMismatch  arguments of incompatible sizes
+%     numtoolbox:logsum:outOfMemory
+%        a result larger than the computer's memory and swap space
 %
 %   Example
 %     y = logsum(1000, [0 1000 -Inf])

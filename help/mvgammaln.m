@@ -34,6 +34,10 @@
 %     Arguments must have compatible sizes (2x3 and 4x1).
 %        the sizes, given, differ in a dimension where neither is 1.
 %     Input argument 2 must not exceed 2147483647.
+%     Out of memory: the result is larger than the memory and swap space of
+%     this computer.
+%        the broadcast could never be held here; a result that fits but
+%        cannot be allocated now gets the host's own out-of-memory error.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:mvgammaln:usage
@@ -44,6 +48,8 @@
 %        a sparse argument it does not take
 %     numtoolbox:mvgammaln:sizeMismatch       arguments of incompatible sizes
 %     numtoolbox:mvgammaln:dimensionTooLarge  D above 2147483647
+%     numtoolbox:mvgammaln:outOfMemory
+%        a result larger than the computer's memory and swap space
 %
 %   Example
 %     y = mvgammaln([3 200], 2)

@@ -23,19 +23,19 @@
 %        median at most 0.52 eps. For x < 0: k = 1, 3, 4: at most 3.5 eps;
 %        k = 2 at most 8.2 eps; k = 0 at most 3.3 eps on (-50, 0) and 35 eps
 %        on (-1e15, -50] (where psi(1 - x) and the cotangent term cancel up
-%        to 100 times); k = 5 ... 20 at most 12 eps, growing with k; median
-%        at most 0.44 eps. Orders 21 to 100 at x < 0 take the same
-%        polynomial in cot(pi x) as k <= 20, and lose more as k grows (up to
-%        about 31 eps seen). Orders 101 to 1000 at x < 0 sum the poles that
-%        matter, with k! from a table: at most 2.1 eps at the 630 finite
-%        values among 2400 random points (orders 101 ... 1000, x in
-%        (-41, 0) and next to the half-integers down to -400; the others
-%        overflow, each to the infinity of the value's sign). Beyond about
-%        k = 150 every value at x < 0 overflows except next to the
+%        to 100 times); k = 5 ... 11 at most 6.7 eps, growing with k;
+%        k = 12 ... 20 at most 2.2 eps; median at most 0.4 eps. From order
+%        12 on, x < 0 sums the poles that matter, with k! from a table up to
+%        order 1000: orders 21 ... 100 at most 1.7 eps at 600 random points
+%        (x in (-41, 0) and next to the half-integers), orders 101 ... 1000
+%        at most 2.1 eps at the 630 finite values among 2400 random points
+%        (x in (-41, 0) and next to the half-integers down to -400; the
+%        others overflow, each to the infinity of the value's sign). Beyond
+%        about k = 150 every value at x < 0 overflows except next to the
 %        half-integers of even orders. Orders above 1000 carry k! and the
 %        powers as their logarithms, whose rounding bounds their error by
-%        about k log2(k) eps. Results below the normal range are subnormal or a zero of the
-%        sign of the value.
+%        about k log2(k) eps. Results below the normal range are subnormal
+%        or a zero of the sign of the value.
 %        Special values: NaN for NaN and -Inf; psi(+Inf) = +Inf and
 %        psi^(k)(+Inf) = 0 for k >= 1. At the poles 0, -1, -2, ...: +Inf for
 %        odd k, where both one-sided limits are +Inf. For even k the two
@@ -64,6 +64,10 @@
 %     Arguments must have compatible sizes (2x3 and 4x1).
 %        the sizes, given, differ in a dimension where neither is 1.
 %     Input argument 1 must hold whole numbers from 0 to 2147483647.
+%     Out of memory: the result is larger than the memory and swap space of
+%     this computer.
+%        the broadcast could never be held here; a result that fits but
+%        cannot be allocated now gets the host's own out-of-memory error.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:polygamma:usage
@@ -74,6 +78,8 @@
 %     numtoolbox:polygamma:sizeMismatch  arguments of incompatible sizes
 %     numtoolbox:polygamma:notOrder
 %        K not whole numbers from 0 to 2147483647
+%     numtoolbox:polygamma:outOfMemory
+%        a result larger than the computer's memory and swap space
 %
 %   Example
 %     y = polygamma(1, [0.5 1 2])

@@ -118,6 +118,16 @@ CORRECTION_CASES = [
      "0.43; 7.4 with the rounding's sign turned"),
     ("the series starts late enough for order 170", 170, 45.8, 2.0,
      "0.22; 1.4e5 with the start at 10 + 0.21 k"),
+    ("even order next to a half-integer: the rounding of 1 - x", 12, -0.5 - 3 * 2.0 ** -53, 2.0,
+     "0.19; 4.5 without it"),
+    ("even order next to a half-integer: the rounding of 1 - x", 20, -0.5 - 3 * 2.0 ** -53, 2.0,
+     "0.03; 6.9 without it"),
+    ("even order next to a half-integer: the rounding of 1 - x", 14, -1.5 - 2.0 ** -52, 2.0,
+     "0.002; 6.3 without it"),
+    ("odd order next to a half-integer: the far pole at the rounded 1 - d", 29,
+     -0.4999881335853867, 2.0, "0.27; 7.2 without it"),
+    ("odd order next to a half-integer: the far pole at the rounded 1 - d", 47,
+     -0.49999999999995187, 2.0, "0.05; 11.7 without it"),
 ]
 CORRECTIONS_OUT = os.path.join(os.path.dirname(OUT), "psi_corrections.inc")
 

@@ -22,3 +22,23 @@
 %!   listed = unique (regexp (text, ['numtoolbox:' names{k} ':[A-Za-z0-9]+'], "match"));
 %!   assert (listed, unique (identifiers{k}), ["the identifiers in help " names{k}]);
 %! endfor
+
+## A broadcast no computer here can hold (2^20 by 2^20: 8 TiB of doubles) is
+## refused by each broadcasting command itself, dense or sparse, as out of
+## memory with its own identifier: Octave would otherwise fail to allocate
+## with a message of its own and no identifier.
+%!test
+%! column = ones (2^20, 1);
+%! row = ones (1, 2^20);
+%! for name = {"logsum", "mvgammaln", "lnpochhammer", "polygamma"}
+%!   for args = {{column, row}, {sparse(column), sparse(row)}}
+%!     refused = false;
+%!     try
+%!       feval (name{1}, args{1}{:});
+%!     catch err
+%!       refused = true;
+%!       assert (err.identifier, ["numtoolbox:" name{1} ":outOfMemory"]);
+%!     end_try_catch
+%!     assert (refused, [name{1} ": accepted"]);
+%!   endfor
+%! endfor

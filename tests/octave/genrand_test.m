@@ -36,10 +36,14 @@
 %! genstate ([9 9 9]);
 %! assert ([genrand(1, 3), genrand(1, 4)], both);
 
-## The sizes rand accepts give rand's shape.
+## The sizes rand accepts give rand's shape, the class name 'double' last
+## included, and empty arrays of extents far beyond memory.
 %!test
 %! sizes = {{}, {3}, {0}, {2, 5}, {2, 3, 4}, {2, 3, 1}, {2, 3, 0}, {0, 4}, ...
-%!          {[2 3 4]}, {[4; 1]}, {[]}, {zeros(1, 0)}, {1, 1, 1, 2}};
+%!          {[2 3 4]}, {[4; 1]}, {[]}, {zeros(1, 0)}, {1, 1, 1, 2}, ...
+%!          {"double"}, {3, "double"}, {2, 3, "double"}, {[2 3], "double"}, ...
+%!          {3, 'double'}, {0, 2^62}, {2^62, 0}, {[0 2^62]}, {0, 2^63 - 1024}, ...
+%!          {0, 2, 3, 715827883, 2147483647}};
 %! for k = 1:numel (sizes)
 %!   assert (isequal (size (genrand (sizes{k}{:})), size (rand (sizes{k}{:}))),
 %!           sprintf ("case %d", k));
@@ -47,7 +51,10 @@
 
 ## Every refusal, in the order the command tests; a refused call draws
 ## nothing.
-%!function check_refused (reason, call, message)
+%!function [a, b] = two_results ()
+%!  [a, b] = genrand (2);
+%!endfunction
+%!function check_refused (reason, call, message, identifier)
 %!  genstate ([3 1 4]);
 %!  refused = false;
 %!  try
@@ -56,6 +63,7 @@
 %!    refused = true;
 %!    assert (! isempty (strfind (err.message, message)),
 %!            "%s: message '%s'", reason, err.message);
+%!    assert (err.identifier, ["numtoolbox:genrand:" identifier], reason);
 %!  end_try_catch
 %!  assert (refused, "%s: accepted", reason);
 %!  next = genrand (1);
@@ -66,39 +74,44 @@
 %! usage = "Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])";
 %! sizes1 = "Input argument 1 must hold sizes: whole numbers from 0.";
 %! sizes2 = "Input argument 2 must hold sizes: whole numbers from 0.";
+%! too_large = "The requested array is too large.";
+%! memory = "Out of memory: the result is larger than the memory and swap space of this computer.";
+%! bad_class = "The class name must be 'double' (only double arrays are made).";
 %! cases = {
-%!   "two results", @() nthargout (1:2, @genrand, 2), usage
-%!   "int8 size", @() genrand (int8 (2)), "Input argument 1 must be of type double."
-%!   "single second size", @() genrand (2, single (2)), "Input argument 2 must be of type double."
-%!   "char", @() genrand ("a"), "Input argument 1 must be of type double."
-%!   "complex", @() genrand (2 + 1i), "Input argument 1 must be real."
+%!   "two results", @() two_results (), usage, "usage"
+%!   "single", @() genrand (3, "single"), bad_class, "badClass"
+%!   "the name's case matters", @() genrand (3, "Double"), bad_class, "badClass"
+%!   "'double' in two rows", @() genrand (3, ["double"; "double"]), bad_class, "badClass"
+%!   "the class name before the sizes", @() genrand (-1, "int8"), bad_class, "badClass"
+%!   "text before the last argument", @() genrand ("double", 3), ...
+%!     "Input argument 1 must be of type double.", "notDouble"
+%!   "int8 size", @() genrand (int8 (2)), "Input argument 1 must be of type double.", "notDouble"
+%!   "single second size", @() genrand (2, single (2)), ...
+%!     "Input argument 2 must be of type double.", "notDouble"
+%!   "complex single: class before complexity", @() genrand (single (1 + 2i)), ...
+%!     "Input argument 1 must be of type double.", "notDouble"
+%!   "complex", @() genrand (2 + 1i), "Input argument 1 must be real.", "complex"
 %!   "sparse, not all stored", @() genrand (sparse ([2 0])), ...
-%!     "Input argument 1 must be dense or sparse with every element stored."
-%!   "matrix of sizes", @() genrand ([1 2; 3 4]), "Input argument 1 must be a scalar or a vector."
-%!   "vector among several", @() genrand (2, [2 3]), "Input argument 2 must be a scalar."
-%!   "negative", @() genrand (-1), sizes1
-%!   "negative in a vector", @() genrand ([2 -3]), sizes1
-%!   "non-whole", @() genrand (2, 2.5), sizes2
-%!   "NaN", @() genrand (NaN), sizes1
-%!   "Inf", @() genrand (2, Inf), sizes2
-%!   "past any size", @() genrand (1e300), sizes1
-%!   "product too large", @() genrand (2^21, 2^21, 2^21), "The requested array is too large."
+%!     "Input argument 1 must be dense or sparse with every element stored.", "sparse"
+%!   "matrix of sizes", @() genrand ([1 2; 3 4]), ...
+%!     "Input argument 1 must be a scalar or a vector.", "notVector"
+%!   "vector among several", @() genrand (2, [2 3]), "Input argument 2 must be a scalar.", ...
+%!     "notScalar"
+%!   "negative", @() genrand (-1), sizes1, "badSize"
+%!   "negative in a vector", @() genrand ([2 -3]), sizes1, "badSize"
+%!   "non-whole", @() genrand (2, 2.5), sizes2, "badSize"
+%!   "NaN", @() genrand (NaN), sizes1, "badSize"
+%!   "Inf", @() genrand (2, Inf), sizes2, "badSize"
+%!   "2^62 by 2^62", @() genrand (2^62), too_large, "tooLarge"
+%!   "(2^53 + 2) squared", @() genrand (2^53 + 2), too_large, "tooLarge"
+%!   "past any extent", @() genrand (1e300), too_large, "tooLarge"
+%!   "empty, past any extent", @() genrand (0, 1e300), too_large, "tooLarge"
+%!   "empty, nonzero extents past 2^63 - 2", @() genrand (0, 2^62, 2), too_large, "tooLarge"
+%!   "2^60 elements", @() genrand (2^59, 2), too_large, "tooLarge"
+%!   "product too large", @() genrand (2^21, 2^21, 2^21), too_large, "tooLarge"
+%!   "2^59 elements: counted, never held", @() genrand (2^59, 1), memory, "outOfMemory"
+%!   "8 PiB", @() genrand (2^25, 2^25), memory, "outOfMemory"
 %! };
 %! for k = 1:rows (cases)
 %!   check_refused (cases{k, :});
 %! endfor
-
-## An array that can be counted but not allocated (8 PiB) gets Octave's own
-## message, not a crash, and draws nothing.
-%!test
-%! genstate ([3 1 4]);
-%! refused = false;
-%! try
-%!   genrand (2^25, 2^25);
-%! catch
-%!   refused = true;
-%! end_try_catch
-%! assert (refused);
-%! next = genrand (1);
-%! genstate ([3 1 4]);
-%! assert (next, genrand (1));

@@ -20,6 +20,18 @@
 %! ## at the double nearest digamma's zero, still to relative accuracy
 %! assert (polygamma (0, 1.4616321449683622), -9.241265521729427e-17, tol);
 
+## High orders at x < 0: for even k the poles pair off about a half-integer,
+## psi^(k)(-m - 1/2) = psi^(k)(m + 3/2), each side within the documented
+## 8 eps of its value (both overflow to the same infinity at k = 1000, m = 0);
+## a result below the normal range stays subnormal.
+%!test
+%! k = [102 150 200 1000 1000];
+%! m = [1 0 1 200 0];
+%! assert (polygamma (k, -m - 0.5), polygamma (k, m + 1.5), -16 * eps);
+%! assert (polygamma (102, -1.5), -9.8879054973771e+120, -8 * eps);
+%! assert (polygamma (1000, -0.5), -Inf);
+%! assert (polygamma (2, 1e155), -1e-310);
+
 ## Against Octave's psi, where it has values (x > 0, away from digamma's
 ## zero): within our 4 eps and the up to 33 eps measured for psi (k, x),
 ## k <= 2, on these domains (docs/accuracy.md).

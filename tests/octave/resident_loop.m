@@ -76,6 +76,10 @@ function table = argument_rows ()
     "genrand",    "sizes",              @() {2, 3},                                   false
     "genrand",    "sparse sizes",       @() {sparse([2 3])},                          false
     "genrand",    "size, refused",      @() {2, -1},                                  true
+    "genrand",    "class name",         @() {2, 3, "double"},                         false
+    "genrand",    "class name, refused", @() {2, "single"},                           true
+    "genrand",    "huge empty",         @() {0, 2^62},                                false
+    "genrand",    "out of memory, refused", @() {2^59, 1},                            true
     "numtoolbox_threads", "none",       @() {},                                       false
     "numtoolbox_threads", "the count in force", @() {numtoolbox_threads()},           false
     "numtoolbox_threads", "refused",    @() {0},                                      true

@@ -164,9 +164,18 @@
 ## elsewhere: the shared rules decide, argument by argument, class first,
 ## then complex, then a sparse argument storing only some elements. A
 ## one-argument element-wise command ("Usage: y = NAME(x)") must accept
-## whatever the rules let through.
-%!function msg = shared_rules (cmd, args)
+## whatever the rules let through. A command that takes a class name last
+## (one with a badClass refusal, `class_message`) reads a last argument of
+## text as one, and only 'double' passes.
+%!function msg = shared_rules (cmd, args, class_message)
 %!  msg = "";
+%!  if (! isempty (class_message) && ! isempty (args) && ischar (args{end}))
+%!    if (! (isrow (args{end}) && strcmp (args{end}, "double")))
+%!      msg = class_message;
+%!      return;
+%!    endif
+%!    args(end) = [];
+%!  endif
 %!  for k = 1:numel (args)
 %!    a = args{k};
 %!    if (! isa (a, "double"))
@@ -182,7 +191,7 @@
 %!  endfor
 %!endfunction
 %!test
-%! [names, messages] = command_table ();
+%! [names, messages, identifiers] = command_table ();
 %! v = every_class ();
 %! rule = ": Input argument 1 must be dense or sparse with every element stored.";
 %! shared = names(cellfun (@(n, m) any (strcmp (m, [n rule])), names, messages));
@@ -190,12 +199,15 @@
 %! for cmd = shared
 %!   nargs = 1 + any (cellfun (@(m) ! isempty (strfind (m, "Input argument 2")), ...
 %!                             messages{strcmp (names, cmd{1})}));
+%!   class_message = messages{strcmp (names, cmd{1})}(strcmp (identifiers{strcmp (names, cmd{1})}, ...
+%!                                                     ["numtoolbox:" cmd{1} ":badClass"]));
+%!   class_message = [class_message{:}];
 %!   for k = 1:nargs
 %!     for j = 1:numel (v)
 %!       args = repmat ({1}, 1, nargs);
 %!       args{k} = v{j};
 %!       got = outcome (cmd{1}, 1, args);
-%!       expected = shared_rules (cmd{1}, args);
+%!       expected = shared_rules (cmd{1}, args, class_message);
 %!       unary = strcmp (messages{strcmp (names, cmd{1})}{1}, ...
 %!                       [cmd{1} ": Usage: y = " cmd{1} "(x)"]);
 %!       if (! isempty (expected) || unary)

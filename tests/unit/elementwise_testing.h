@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mex_testing.h"
+#include "thread_count.h"
 
 namespace elementwise_testing {
 
@@ -74,6 +75,8 @@ inline void expect_argument_refusals(const std::string& command, int nargs, int 
       {"function handle", a.keep(mexhost::create_function_handle()), not_double},
       {"sparse logical", a.keep(mxCreateSparseLogicalMatrix(2, 2, 4)), not_double},
       {"empty single: class before anything else", a.numeric(mxSINGLE_CLASS, {0, 0}), not_double},
+      {"complex single: class before complexity",
+       a.keep(mxCreateNumericArray(2, one, mxSINGLE_CLASS, mxCOMPLEX)), not_double},
       {"complex", a.dense({1, 2}, {1, 2}, {0, 1}), complex},
       {"complex with zero imaginary parts: not dropped silently", a.dense({1, 1}, {1}, {0}),
        complex},
@@ -383,6 +386,33 @@ inline void expect_size_refusals(const std::string& command, const Values& a_val
     EXPECT_EQ(mexhost::live_blocks(), live);
   }
   {
+    // A size is quoted whole up to 92 characters, which leave room in its
+    // 96 bytes for "..." and the end; one character more is cut short.
+    // Empty arrays of 31 dimensions: "0x100" or "0x1000", then 29 "x10".
+    std::string tens;
+    for (int d = 0; d < 29; ++d)
+      tens += "x10";
+    Dims fits(31, 10);
+    fits[0] = 0;
+    fits[1] = 100;
+    Dims cut = fits;
+    cut[1] = 1000;
+    const struct {
+      const char* reason;
+      Dims a;
+      std::string quoted;
+    } cases[] = {
+        {"a 92-character size quoted whole", fits, "0x100" + tens},
+        {"a 93-character size cut short", cut, "0x1000" + tens.substr(3) + "..."},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.reason);
+      Arrays arrays;
+      Call call(command, 1, {arrays.dense(c.a, {}), arrays.dense({2, 3}, b_values(6))});
+      EXPECT_EQ(call.message(), "Arguments must have compatible sizes (" + c.quoted + " and 2x3).");
+    }
+  }
+  {
     SCOPED_TRACE("sizes too long to quote are cut short, the message stays whole");
     Arrays arrays;
     Dims many(60, 1);
@@ -401,6 +431,63 @@ inline void expect_size_refusals(const std::string& command, const Values& a_val
               {arrays.dense({2, 3}, a_values(6)), arrays.numeric(mxSINGLE_CLASS, {4, 1})});
     EXPECT_EQ(call.message(), "Input argument 2 must be of type double.");
   }
+}
+
+// A sparse m x n array storing every element, each `value`.
+inline const mxArray* full_sparse(Arrays& arrays, mwSize m, mwSize n, double value) {
+  mxArray* s = arrays.keep(mxCreateSparse(m, n, m * n, mxREAL));
+  mexhost::DoubleParts p = mexhost::double_parts(s);
+  for (mwSize c = 0; c <= n; ++c)
+    mxGetJc(s)[c] = c * m;
+  for (std::size_t k = 0; k < m * n; ++k) {
+    mxGetIr(s)[k] = k % m;
+    p.re[k * p.stride] = value;
+  }
+  return s;
+}
+
+// A broadcast no computer here can hold, 2^20 by 2^20 (8 TiB of doubles,
+// more than a size counts in 32 bits), of two arguments of 8 MiB, dense and
+// sparse, with each number of results up to `max_results` and on one and
+// four threads: refused before anything is made or sized by it, as out of
+// memory, with the command's identifier. Every element of both arguments is
+// 1, in every command's domain.
+inline void expect_out_of_memory(const std::string& command, int max_results) {
+  const mwSize side = mwSize{1} << 20;
+  Arrays arrays;
+  const mxArray* column = arrays.dense({side, 1}, std::vector<double>(side, 1.0));
+  const mxArray* row = arrays.dense({1, side}, std::vector<double>(side, 1.0));
+  const mxArray* sparse_column = full_sparse(arrays, side, 1, 1.0);
+  const mxArray* sparse_row = full_sparse(arrays, 1, side, 1.0);
+  const struct {
+    const char* reason;
+    const mxArray* a;
+    const mxArray* b;
+  } cases[] = {
+      {"dense", column, row},
+      {"sparse: values, row indices and column starts", sparse_column, sparse_row},
+  };
+  const int threads_before = numtoolbox_get_threads();
+  for (int threads : {1, 4}) {
+    numtoolbox_set_threads(threads);
+    for (const auto& c : cases) {
+      for (int nlhs = 1; nlhs <= max_results; ++nlhs) {
+        SCOPED_TRACE(std::string(c.reason) + ", " + std::to_string(nlhs) + " results, " +
+                     std::to_string(threads) + " threads");
+        std::size_t live = mexhost::live_blocks();
+        Call call(command, nlhs, {c.a, c.b});
+        EXPECT_FALSE(call.ok());
+        EXPECT_EQ(call.identifier(), "numtoolbox:" + command + ":outOfMemory") << call.message();
+        EXPECT_EQ(call.message(),
+                  "Out of memory: the result is larger than the memory and swap space of this "
+                  "computer.");
+        for (const mxArray* r : call.outcome.results)
+          EXPECT_EQ(r, nullptr);
+        EXPECT_EQ(mexhost::live_blocks(), live);
+      }
+    }
+  }
+  numtoolbox_set_threads(threads_before);
 }
 
 }  // namespace elementwise_testing

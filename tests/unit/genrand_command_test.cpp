@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "mex_testing.h"
@@ -24,6 +25,15 @@ using mex_testing::real_values;
 const double inf = std::numeric_limits<double>::infinity();
 const double nan_ = std::numeric_limits<double>::quiet_NaN();
 const char usage[] = "Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])";
+
+// A char array of dimensions `dims` holding `text` in storage order.
+const mxArray* text_array(Arrays& a, std::vector<mwSize> dims, const std::string& text) {
+  mxArray* t = a.keep(mxCreateCharArray(dims.size(), dims.data()));
+  mxChar* chars = static_cast<mxChar*>(mxGetData(t));
+  for (std::size_t i = 0; i < text.size(); ++i)
+    chars[i] = static_cast<mxChar>(text[i]);
+  return t;
+}
 
 std::vector<double> draws(std::size_t n) {
   std::vector<double> u(n);
@@ -62,6 +72,10 @@ TEST_F(GenrandCommand, SizesAsRandTakesThem) {
       {"[]: 0x0", {a.dense({0, 0}, {})}, {0, 0}},
       {"1x0 sizes: 0x0", {a.dense({1, 0}, {})}, {0, 0}},
       {"sparse sizes, all stored", {a.sparse(1, 2, {{0, 0, 2.0}, {0, 1, 3.0}})}, {2, 3}},
+      {"class name alone: one draw", {a.keep(mxCreateString("double"))}, {1, 1}},
+      {"n, class name", {a.scalar(3), a.keep(mxCreateString("double"))}, {3, 3}},
+      {"m, n, class name", {a.scalar(2), a.scalar(3), a.keep(mxCreateString("double"))}, {2, 3}},
+      {"vector, class name", {a.row({2, 3}), a.keep(mxCreateString("double"))}, {2, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -125,11 +139,83 @@ TEST_F(GenrandCommand, GenstatesSeedDrivesTheDraws) {
   EXPECT_EQ(first, second);
 }
 
+// Sizes at the limits of a shape. An empty array may have any extent an
+// array can describe, as rand gives it: its nonzero extents may multiply to
+// 2^63 - 2 (2^31 - 2 in 32 bits), the most Octave's dimension vector holds,
+// and no more (2^63 - 2 = 2 * 3 * 715827883 * 2147483647 and 2^63 - 1 = 7^2
+// * 73 * 127 * 337 * 92737 * 649657, each factor an exact double; 2^31 - 1
+// is prime). An array with elements is too large past what a signed size
+// can count the bytes of (2^60 - 1 elements; 2^28 - 1 in 32 bits), and out
+// of memory when it can be counted but is larger than the computer's memory
+// and swap: every such size here is far beyond either on any machine. No
+// call draws anything.
+TEST_F(GenrandCommand, SizesAtTheLimitsOfAShape) {
+  const bool wide = sizeof(void*) == 8;
+  const std::string taken = "";  // an empty array of the sizes
+  const std::string too_large = "numtoolbox:genrand:tooLarge";
+  const std::string wide_only = wide ? taken : too_large;
+  const std::string no_memory = wide ? "numtoolbox:genrand:outOfMemory" : too_large;
+  const double two62 = 4611686018427387904.0;  // 2^62
+  const double two59 = 576460752303423488.0;   // 2^59
+  const struct {
+    const char* reason;
+    std::vector<double> sizes;  // one argument each
+    std::string outcome;
+  } cases[] = {
+      {"0 by 2^62", {0, two62}, wide_only},
+      {"2^62 by 0", {two62, 0}, wide_only},
+      {"0 by the largest double below 2^63", {0, 9223372036854774784.0}, wide_only},
+      {"nonzero extents multiplying to 2^63 - 2", {0, 2, 3, 715827883, 2147483647}, wide_only},
+      {"nonzero extents multiplying to 2^63 - 1", {0, 49, 73, 127, 337, 92737, 649657}, too_large},
+      {"0 by 2^62 by 2: 2^63", {0, two62, 2}, too_large},
+      {"0 by 2^63", {0, 2 * two62}, too_large},
+      {"0 by 1e300", {0, 1e300}, too_large},
+      {"0 by 2^31 - 2", {0, 2147483646}, taken},
+      {"0 by 2^31 - 1", {0, 2147483647}, wide_only},
+      {"2^62 by 2^62", {two62}, too_large},
+      {"(2^53 + 2) squared", {9007199254740994.0}, too_large},
+      {"1e300 by 1e300", {1e300}, too_large},
+      {"2^59 by 2: 2^60 elements, one past the count", {two59, 2}, too_large},
+      {"2^59 by 1: counted (2^62 bytes), never held", {two59, 1}, no_memory},
+      {"2^58 by 3", {two59 / 2, 3}, no_memory},
+      {"2^25 by 2^25: 8 PiB", {33554432, 33554432}, no_memory},
+  };
+  Arrays a;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<const mxArray*> args;
+    for (double v : c.sizes)
+      args.push_back(a.scalar(v));
+    SetSeed(4, 5, 6);
+    {
+      Call call("genrand", 1, args);
+      ASSERT_EQ(call.ok(), c.outcome.empty()) << call.message();
+      if (call.ok()) {
+        std::vector<mwSize> dims;  // every size taken is a size
+        for (double v : c.sizes)
+          dims.push_back(static_cast<mwSize>(v));
+        EXPECT_EQ(dimensions(call.result()), dims);
+        EXPECT_EQ(mxGetNumberOfElements(call.result()), 0u);
+      } else {
+        EXPECT_EQ(call.identifier(), c.outcome) << call.message();
+      }
+    }
+    double next = Uniform();
+    SetSeed(4, 5, 6);
+    EXPECT_EQ(next, Uniform()) << "nothing drawn";
+  }
+  // A vector of sizes takes the same rules.
+  Call call("genrand", 1, {a.row({0, two62})});
+  EXPECT_EQ(call.ok(), wide) << call.message();
+}
+
 TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
   Arrays a;
+  mwSize one[2] = {1, 1};
   const char* sizes1 = "Input argument 1 must hold sizes: whole numbers from 0.";
   const char* sizes2 = "Input argument 2 must hold sizes: whole numbers from 0.";
   const char* too_large = "The requested array is too large.";
+  const char* bad_class = "The class name must be 'double' (only double arrays are made).";
   const mex_testing::Refusal cases[] = {
       {"two results", 2, {a.scalar(2)}, usage},
       {"usage before class", 2, {a.numeric(mxINT8_CLASS, {1, 1})}, usage},
@@ -143,6 +229,10 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
        "Input argument 2 must be of type double."},
       {"cell", 1, {a.keep(mxCreateCellMatrix(1, 1))}, "Input argument 1 must be of type double."},
       {"complex size", 1, {a.dense({1, 1}, {2}, {0})}, "Input argument 1 must be real."},
+      {"complex single: class before complexity",
+       1,
+       {a.keep(mxCreateNumericArray(2, one, mxSINGLE_CLASS, mxCOMPLEX))},
+       "Input argument 1 must be of type double."},
       {"sparse size with an element not stored",
        1,
        {a.sparse(1, 2, {{0, 0, 2.0}})},
@@ -160,7 +250,30 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
       {"non-whole", 1, {a.scalar(2), a.scalar(2.5)}, sizes2},
       {"NaN", 1, {a.scalar(nan_)}, sizes1},
       {"inf", 1, {a.scalar(2), a.scalar(inf)}, sizes2},
-      {"one size past what a size can be", 1, {a.scalar(1e300)}, sizes1},
+      {"a size past any extent: too large, not a bad size", 1, {a.scalar(1e300)}, too_large},
+      {"single", 1, {a.scalar(3), a.keep(mxCreateString("single"))}, bad_class},
+      {"another class", 1, {a.scalar(3), a.keep(mxCreateString("int8"))}, bad_class},
+      {"the name's case matters", 1, {a.keep(mxCreateString("Double"))}, bad_class},
+      {"empty text", 1, {a.scalar(3), a.keep(mxCreateString(""))}, bad_class},
+      {"a longer name", 1, {a.scalar(3), a.keep(mxCreateString("doubles"))}, bad_class},
+      {"'double' in each of two rows",
+       1,
+       {a.scalar(3), text_array(a, {2, 6}, "ddoouubbllee")},
+       bad_class},
+      {"'double' as a column", 1, {a.scalar(3), text_array(a, {6, 1}, "double")}, bad_class},
+      {"'double' as 1x3x2", 1, {a.scalar(3), text_array(a, {1, 3, 2}, "double")}, bad_class},
+      {"the class name before any size",
+       1,
+       {a.scalar(-1), a.keep(mxCreateString("single"))},
+       bad_class},
+      {"text before the last argument is a size",
+       1,
+       {a.keep(mxCreateString("double")), a.scalar(3)},
+       "Input argument 1 must be of type double."},
+      {"the class name once: the one before is a size",
+       1,
+       {a.scalar(3), a.keep(mxCreateString("double")), a.keep(mxCreateString("double"))},
+       "Input argument 2 must be of type double."},
       {"the first bad argument is named", 1, {a.scalar(-1), a.scalar(2.5)}, sizes1},
       {"kind of each argument before its value",
        1,
@@ -183,18 +296,6 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
     SetSeed(4, 5, 6);
     EXPECT_EQ(next, Uniform()) << "nothing drawn: " << c.reason;
   }
-}
-
-// 2^50 doubles can be counted in 64 bits but not allocated anywhere (8 PiB,
-// past any address space): the host's allocation fails with its message. In
-// 32 bits the count itself is refused.
-TEST_F(GenrandCommand, AnArrayTooLargeToAllocateGetsTheHostsMessage) {
-  Arrays a;
-  const double side = 33554432;  // 2^25
-  Call call("genrand", 1, {a.scalar(side), a.scalar(side)});
-  EXPECT_FALSE(call.ok());
-  EXPECT_EQ(call.message(),
-            sizeof(void*) == 8 ? "Out of memory." : "The requested array is too large.");
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ TEST_F(LnpochhammerCommand, RefusesWithItsMessagesInOrder) {
   elementwise_testing::expect_argument_refusals("lnpochhammer", 2, 1);
   elementwise_testing::expect_argument_refusals("lnpochhammer", 2, 2);
   elementwise_testing::expect_size_refusals("lnpochhammer", cycle(xs), cycle(ns));
+  elementwise_testing::expect_out_of_memory("lnpochhammer", 3);
 }
 
 TEST_F(LnpochhammerCommand, RefusesAnythingButACount) {

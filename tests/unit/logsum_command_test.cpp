@@ -53,6 +53,7 @@ TEST_F(LogsumCommand, RefusesWithItsMessagesInOrder) {
   elementwise_testing::expect_argument_refusals("logsum", 2, 1);
   elementwise_testing::expect_argument_refusals("logsum", 2, 2);
   elementwise_testing::expect_size_refusals("logsum", cycle(operands, 0), cycle(operands, 1));
+  elementwise_testing::expect_out_of_memory("logsum", 1);
 }
 
 }  // namespace

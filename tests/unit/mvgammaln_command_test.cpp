@@ -41,6 +41,7 @@ TEST_F(MvgammalnCommand, RefusesWithItsMessagesInOrder) {
   elementwise_testing::expect_argument_refusals("mvgammaln", 2, 1);
   elementwise_testing::expect_argument_refusals("mvgammaln", 2, 2);
   elementwise_testing::expect_size_refusals("mvgammaln", cycle(xs), cycle(ds));
+  elementwise_testing::expect_out_of_memory("mvgammaln", 1);
 }
 
 TEST_F(MvgammalnCommand, RefusesADimensionItsTermsCannotBeCounted) {

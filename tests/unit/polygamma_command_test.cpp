@@ -83,6 +83,7 @@ TEST_F(PolygammaCommand, RefusesWithItsMessagesInOrder) {
   elementwise_testing::expect_argument_refusals("polygamma", 2, 1);
   elementwise_testing::expect_argument_refusals("polygamma", 2, 2);
   elementwise_testing::expect_size_refusals("polygamma", cycle(ks), cycle(xs));
+  elementwise_testing::expect_out_of_memory("polygamma", 1);
 }
 
 TEST_F(PolygammaCommand, RefusesAnythingButAnOrder) {
