@@ -7,6 +7,14 @@
 // thread, and sleep between tasks; a worker that cannot be started is simply
 // not there, and its share falls to the others. The pool runs no host call:
 // the chunks must not call the host (mx*, mex*) nor throw.
+//
+// A child of fork() has only the thread that forked: the parent's workers do
+// not exist there, and its locks may be held by threads that never come
+// back. A pool that finds itself in such a child (told by a pthread_atfork
+// handler) starts again from nothing at its next task, or at its
+// destruction: it forgets the parent's thread handles without joining them
+// and makes its locks anew, and the child's tasks start workers of its own.
+// The parent's pool goes on as before.
 #ifndef PARALLEL_POOL_H
 #define PARALLEL_POOL_H
 
@@ -32,7 +40,7 @@ std::thread start_thread(std::function<void()> body);
 
 class Pool {
  public:
-  explicit Pool(ThreadStarter starter = start_thread) : starter_(starter) {}
+  explicit Pool(ThreadStarter starter = start_thread);
   // Stops and joins every worker; never while run() is in progress.
   ~Pool();
   Pool(const Pool&) = delete;
@@ -50,8 +58,16 @@ class Pool {
  private:
   void work(int index, std::uint64_t seen);
   void drain();
+  // In a child of fork, the parent's workers and locks left behind.
+  void start_again_after_fork();
 
   ThreadStarter starter_;
+  // The forks counted when this pool's workers and locks were made
+  // (pool.cpp): another count means this is a child of that process.
+  unsigned long forks_;
+  // False when the child handler could not be registered: then a child could
+  // not tell, and the pool starts no workers at all.
+  bool fork_safe_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_;  // a new task, or stop

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# test.sh -- runs every test: installs what is missing, builds the six trees
+# test.sh -- runs every test: installs what is missing, builds the seven trees
 # (64-bit and 32-bit with our own MEX host, GNU Octave, 64-bit under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and our host and Octave
-# once more with the interleaved-complex interface), runs each tree's CTest
-# suite (the x64 tree's checks that every accuracy figure of the documents
-# is what this build measures), compares the builds bit for bit, runs the fuzzers of both
+# AddressSanitizer and UndefinedBehaviorSanitizer, our host and Octave once
+# more with the interleaved-complex interface, and the pool, threaded-command
+# and fork tests under ThreadSanitizer), runs each tree's CTest suite (the
+# x64 tree's checks that every accuracy figure of the documents is what this
+# build measures), compares the builds bit for bit, runs the fuzzers of both
 # complex interfaces for a minute each (scripts/fuzz.sh), and ends with one line
 # "N passed, N failed" over all of it.
 set -uo pipefail
@@ -20,7 +21,7 @@ count() {  # count NAME STATUS: one more check passed or failed
 }
 
 mkdir -p build
-for preset in x64 x86 octave asan interleaved octave-interleaved; do
+for preset in x64 x86 octave asan interleaved octave-interleaved tsan; do
   echo "== $preset: configure and build"
   if ! { cmake --preset "$preset" > "build/$preset.log" 2>&1 &&
          cmake --build --preset "$preset" -j "$jobs" >> "build/$preset.log" 2>&1; }; then

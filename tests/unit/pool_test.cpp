@@ -1,13 +1,15 @@
 // The worker pool: every chunk once whatever the number of threads, workers
-// that cannot be started, workers left out of a task, and the join; and the
-// process's thread count.
+// that cannot be started, workers left out of a task, the join, no wake-up
+// lost, and a child of fork starting again; and the process's thread count.
 
 #include "pool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "process_threads.h"
 #include "thread_count.h"
 
@@ -105,14 +108,205 @@ TEST(Pool, AThreadThatCannotStartLeavesItsWorkToTheOthers) {
 }
 
 TEST(Pool, DestructionJoinsEveryWorker) {
-  int before = process_threads();
+  const std::set<long> before = thread_ids_before_workers();
   {
     parallel::Pool pool;
     Tally tally(64);
     pool.run(64, 6, Tally::chunk, &tally);
-    EXPECT_EQ(process_threads(), before + pool.workers());
+    EXPECT_EQ(pool.workers(), 5);
+    EXPECT_EQ(threads_since(before).size(), 5u) << "a thread for each worker";
   }
-  EXPECT_EQ(process_threads(), before);
+  EXPECT_TRUE(threads_left_beyond(before).empty()) << "every worker gone after the destruction";
+}
+
+// A fresh pool starts a worker only for a chunk the caller leaves: at most
+// chunks - 1 of them, however many threads are asked for (a pool that ran
+// larger tasks before already has more, and would not show it).
+TEST(Pool, AFreshPoolStartsNoWorkerItsChunksCannotUse) {
+  struct Case {
+    const char* reason;
+    std::size_t chunks;
+    int threads, workers;
+  };
+  const Case cases[] = {
+      {"one chunk: the caller alone", 1, 8, 0}, {"two chunks: one worker", 2, 8, 1},
+      {"three chunks: two workers", 3, 8, 2},   {"as many chunks as threads", 8, 8, 7},
+      {"more chunks than threads", 100, 4, 3},  {"one thread", 100, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    parallel::Pool pool;
+    Tally tally(c.chunks);
+    pool.run(c.chunks, c.threads, Tally::chunk, &tally);
+    tally.expect_each_once();
+    EXPECT_EQ(pool.workers(), c.workers);
+  }
+}
+
+// Starts each worker so that it enters the pool's code just as the caller,
+// back from the start, announces the task: the worker tests the task's
+// number while the caller changes it. A few spins' delay, different at each
+// start, moves the worker across the caller's steps.
+std::atomic<unsigned> racing_starts{0};
+std::thread racing_start(std::function<void()> body) {
+  auto gate = std::make_shared<std::atomic<int>>(0);
+  const unsigned spins = racing_starts.fetch_add(1) % 64 * 16;
+  std::thread t([gate, spins, body = std::move(body)] {
+    gate->store(1);
+    while (gate->load() != 2) {
+    }
+    for (std::atomic<unsigned> i{0}; i.load(std::memory_order_relaxed) < spins;
+         i.fetch_add(1, std::memory_order_relaxed)) {
+    }
+    body();
+  });
+  while (gate->load() != 1) {
+  }
+  gate->store(2);
+  return t;
+}
+
+// A task announced while its new worker tests for one: announced without the
+// lock, the wake-up can come between the worker's test and its sleep and is
+// lost, the worker sleeps through the task and the caller waits for it for
+// ever (within a few hundred tasks). The tasks run in a child, which a hang
+// leaves running at the deadline.
+TEST(Pool, NoWakeUpIsLost) {
+  child_process::End end = child_process::run(
+      [] {
+        for (int round = 0; round < 2000; ++round) {
+          parallel::Pool pool(racing_start);
+          Tally tally(2);
+          pool.run(2, 2, Tally::chunk, &tally);
+          for (auto& r : tally.runs)
+            if (r.load() != 1) return false;
+        }
+        return true;
+      },
+      std::chrono::seconds(60));
+  EXPECT_TRUE(end.clean()) << "the tasks' child " << end.describe();
+}
+
+// A pool whose workers are started, in a child of fork: the child's one
+// thread finds no worker of the parent's, starts its own, and its tasks and
+// its pool's destruction end (the parent's handles dropped, not joined);
+// the parent's pool goes on with its workers. A child that only destroys the
+// pool, a grandchild, and a fork while a task is in progress (from another
+// thread) alike.
+bool child_runs_tasks(parallel::Pool& pool) {
+  const std::set<long> before = thread_ids();
+  for (int threads = 1; threads <= 16; ++threads) {
+    SCOPED_TRACE(threads);
+    Tally tally(200);
+    pool.run(200, threads, Tally::chunk, &tally);
+    tally.expect_each_once();
+  }
+  EXPECT_EQ(pool.workers(), 15) << "the child's own workers";
+  EXPECT_EQ(threads_since(before).size(), 15u);
+  return true;
+}
+
+std::unique_ptr<parallel::Pool> started_pool() {
+  auto pool = std::make_unique<parallel::Pool>();
+  Tally tally(100);
+  pool->run(100, 8, Tally::chunk, &tally);
+  EXPECT_EQ(pool->workers(), 7);
+  return pool;
+}
+
+void parent_goes_on(parallel::Pool& pool, const std::set<long>& workers) {
+  Tally tally(300);
+  pool.run(300, 8, Tally::chunk, &tally);
+  tally.expect_each_once();
+  EXPECT_EQ(pool.workers(), 7);
+  EXPECT_TRUE(threads_left_beyond(workers).empty()) << "no worker started again in the parent";
+}
+
+const std::chrono::seconds child_deadline(60);
+
+TEST(PoolAfterFork, TheChildRunsTasksOnEveryThreadCount) {
+  std::unique_ptr<parallel::Pool> pool = started_pool();
+  const std::set<long> threads = thread_ids();
+  child_process::End end = child_process::run(
+      [&] {
+        child_runs_tasks(*pool);
+        pool.reset();
+        return true;
+      },
+      child_deadline);
+  EXPECT_TRUE(end.clean()) << "the child " << end.describe();
+  parent_goes_on(*pool, threads);
+}
+
+TEST(PoolAfterFork, AChildThatRunsNoTaskDestroysThePool) {
+  std::unique_ptr<parallel::Pool> pool = started_pool();
+  const std::set<long> threads = thread_ids();
+  child_process::End end = child_process::run(
+      [&] {
+        pool.reset();
+        return true;
+      },
+      child_deadline);
+  EXPECT_TRUE(end.clean()) << "the child " << end.describe();
+  parent_goes_on(*pool, threads);
+}
+
+TEST(PoolAfterFork, AChildOfAChild) {
+  std::unique_ptr<parallel::Pool> pool = started_pool();
+  const std::set<long> threads = thread_ids();
+  child_process::End end = child_process::run(
+      [&] {
+        child_runs_tasks(*pool);  // the child's own workers, then a fork
+        child_process::End grandchild = child_process::run(
+            [&] {
+              child_runs_tasks(*pool);
+              pool.reset();
+              return true;
+            },
+            child_deadline);
+        EXPECT_TRUE(grandchild.clean()) << "the grandchild " << grandchild.describe();
+        Tally tally(50);
+        pool->run(50, 4, Tally::chunk, &tally);
+        tally.expect_each_once();
+        pool.reset();
+        return true;
+      },
+      2 * child_deadline);
+  EXPECT_TRUE(end.clean()) << "the child " << end.describe();
+  parent_goes_on(*pool, threads);
+}
+
+// Every participant of the task holds one chunk until released; the main
+// thread forks meanwhile, so the child inherits a pool in mid-task.
+TEST(PoolAfterFork, AForkDuringATask) {
+  std::unique_ptr<parallel::Pool> pool = started_pool();
+  const std::set<long> threads = thread_ids();
+  struct Held {
+    std::atomic<int> started{0};
+    std::atomic<bool> release{false};
+    static void chunk(void* context, std::size_t) {
+      Held& h = *static_cast<Held*>(context);
+      h.started.fetch_add(1);
+      while (!h.release.load())
+        std::this_thread::yield();
+    }
+  } held;
+  std::thread caller([&] { pool->run(8, 8, Held::chunk, &held); });
+  const auto last = std::chrono::steady_clock::now() + child_deadline;
+  while (held.started.load() < 8 && std::chrono::steady_clock::now() < last)
+    std::this_thread::yield();
+  ASSERT_EQ(held.started.load(), 8) << "every participant holding a chunk";
+  child_process::End end = child_process::run(
+      [&] {
+        child_runs_tasks(*pool);
+        pool.reset();
+        return true;
+      },
+      child_deadline);
+  held.release = true;
+  caller.join();
+  EXPECT_TRUE(end.clean()) << "the child " << end.describe();
+  parent_goes_on(*pool, threads);
 }
 
 TEST(ThreadCount, SetWithinItsRangeOnly) {

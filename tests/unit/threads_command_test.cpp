@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -309,7 +310,7 @@ TEST(ThreadedCommands, UnloadingStopsTheWorkers) {
     // pool: unloading once stops it, so the count starts without workers.
     mexhost::Plugin first = mexhost::load_plugin(path);
     mexhost::unload_plugin(first);
-    int before = process_threads();
+    const std::set<long> before = thread_ids_before_workers();
     for (int round = 0; round < 10; ++round) {
       SCOPED_TRACE(round);
       mexhost::Plugin plugin = mexhost::load_plugin(path);
@@ -318,11 +319,11 @@ TEST(ThreadedCommands, UnloadingStopsTheWorkers) {
       ASSERT_TRUE(outcome.ok) << outcome.message;
       EXPECT_TRUE(mex_testing::same_bits(mxGetPr(outcome.results[0])[7], c.f(x[7])));
       mxDestroyArray(outcome.results[0]);
-      int during = process_threads();
-      EXPECT_GT(during, before) << "the call started workers";
-      EXPECT_LE(during, before + 5) << "at most the count less the calling thread";
+      std::size_t workers = threads_since(before).size();
+      EXPECT_GT(workers, 0u) << "the call started workers";
+      EXPECT_LE(workers, 5u) << "at most the count less the calling thread";
       mexhost::unload_plugin(plugin);
-      EXPECT_EQ(process_threads(), before) << "every worker joined before the unload";
+      EXPECT_TRUE(threads_left_beyond(before).empty()) << "every worker joined at the unload";
     }
   }
   numtoolbox_set_threads(numtoolbox_default_threads());
