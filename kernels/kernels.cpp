@@ -11,6 +11,12 @@
 // or NaN go to the scalar function. Lanes' operations are the IEEE ones of
 // double (add, subtract, multiply, divide, each rounded once; no FMA is
 // enabled), so each lane's result is the scalar result, bit for bit.
+//
+// The accurate polygamma of orders 0, 1, 2 (psi.cpp) has kernels of the same
+// kind over psi_series.h's pieces, below: its branches, which psi.cpp takes
+// by tests, become lanes sorted into the series and the recurrence, the
+// recurrence's per-lane step count a mask, digamma's three branches below
+// the series all computed and each lane's chosen.
 
 #include "kernels.h"
 

@@ -2,10 +2,12 @@
 // kernels where the machine has them.
 //
 // Each call fills out[i] = f(in[i]) for i in [0, n), every result the same
-// bits as the library's scalar f (util.h): the kernels for positive
-// arguments use AVX2 lanes but the same IEEE operations in the same order per
-// element, with no fused multiply-add, and hand every other argument (the
-// small-argument formula, zero, negative, NaN) to the scalar function.
+// bits as the library's scalar f (util.h's fast forms, or psi.h's
+// polygamma(k, x) for polygammaK): the kernels for positive arguments use
+// AVX2 lanes but the same IEEE operations in the same order per element,
+// with no fused multiply-add, and hand every other argument (the
+// small-argument formula, zero, negative, infinite, NaN) to the scalar
+// function.
 // The vector kernels run when the processor has AVX2 (asked once, with
 // __builtin_cpu_supports) on a 64-bit build, unless the environment variable
 // NUMTOOLBOX_KERNELS is "scalar" when first asked; otherwise the scalar
