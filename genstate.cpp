@@ -10,6 +10,12 @@
 //
 // Only real parts are read. Every refusal comes before variate is called, so
 // a refused call leaves the seed, and the generator, as they were.
+//
+// The generator lives in libvariate.so, which every plug-in drawing from it
+// shares and which stays mapped while any of them is loaded. So that
+// unloading genstate (`clear genstate`, `clear all`) brings back the default
+// seed whoever else keeps the library loaded, each call registers an exit
+// handler that resets it when the host unloads this plug-in.
 
 #include <cmath>
 #include <cstddef>
@@ -61,12 +67,18 @@ mxArray* new_seed_array() {
   return mxCreateNumericArray(1, dims, mxDOUBLE_CLASS, mxREAL);
 }
 
+// Run by the host when it unloads the plug-in.
+void reset_seed_at_unload() {
+  ResetSeed();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,
                                                                    const mxArray* prhs[]) {
   gateway::Call call("genstate", nlhs, plhs, nrhs, prhs);
+  mexAtExit(reset_seed_at_unload);
   call.require_counts(0, 1, 1, "Usage: seed = genstate; (or) genstate(new_seed);");
   if (nrhs == 1) apply_new_seed(call);
 

@@ -1,22 +1,22 @@
 // mvgammaln.cpp -- the command y = mvgammaln(x, d): log Gamma_d(x), the log
-// of the multivariate gamma function of dimension d, by the library's
-// gammaln2, element by element.
+// of the multivariate gamma function of dimension d, by loggamma.h's
+// log_multigamma, element by element.
 //
 // x, d: real doubles, dense of any shape or sparse with every element
 // stored, broadcast as for x + d; y has the broadcast shape, sparse when both
 // are. d is taken as the library takes it (a fractional d adds ceil(d) terms,
-// d <= 0 none), except that it may not exceed 2147483647: the library counts
-// the terms in a signed 32-bit integer.
+// d <= 0 none), except that it may not exceed 2147483647: the terms are
+// counted in a signed 32-bit integer.
 
 #include <cstddef>
 
 #include "gateway.h"
+#include "loggamma.h"
 #include "mex.h"
-#include "util.h"
 
 namespace {
 
-// The largest d whose terms gammaln2 can count.
+// The largest d whose terms log_multigamma can count.
 constexpr double max_dimension = 2147483647.0;
 
 }  // namespace
@@ -33,5 +33,5 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     if (d.values[i] > max_dimension)
       call.refuse("dimensionTooLarge", "Input argument 2 must not exceed 2147483647.");
   double* y = gateway::create_result(call, shape);
-  gateway::for_each_element(shape, x, d, y, gammaln2);
+  gateway::for_each_element(shape, x, d, y, log_multigamma);
 }

@@ -58,7 +58,8 @@ bool is_pole(double x) {
  * psi(x) = psi(x + 1) - 1/x up to x >= 12 (at most 12 steps); then
  * psi(x) ~ log x - 1/(2x) - sum B_2k / (2k x^2k), cut after x^-10.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   (0, 1e-4]                           3.1 / 0.27
  *   (1e-4, 1)                           12 / 0.76
  *   [1, 8)                              4.8e3 / 5.1
@@ -101,7 +102,8 @@ double digamma(double x) {
  * psi'(x) = psi'(x + 1) + 1/x^2 up to x >= 8 (at most 8 steps); then
  * psi'(x) ~ 1/x + 1/(2x^2) + sum B_2k / x^(2k+1), cut after x^-11.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   (0, 1e-4]                           1.6 / 0.26
  *   (1e-4, 1)                           2.6e2 / 0.92
  *   [1, 8)                              1.3e4 / 3.4e3
@@ -142,7 +144,8 @@ double trigamma(double x) {
  * (at most 8 steps); then psi''(x) ~ -[1/x^2 + 1/x^3 + sum (2k+1) B_2k /
  * x^(2k+2)], cut after x^-12.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   (0, 1e-4]                           1.5 / 0.28
  *   (1e-4, 1)                           2.5e2 / 0.63
  *   [1, 8)                              1.3e5 / 2.0e4
@@ -188,7 +191,8 @@ double tetragamma(double x) {
  * Method: with a the larger, a + log(exp(b - a) + 1); exp of a non-positive
  * difference cannot overflow.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   a, b in [-50, 50]                    13 / 0.062
  *   a in [-1000, 1000], \|a - b\| <= 40  0.53 / 0.13
  *
@@ -226,7 +230,8 @@ double logSum(double a, double b) {
  * term). About one ulp of |m| + log1p(s), so about eps absolute where a
  * negative m cancels against log1p(s) and the result is near 0.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   n = 2 ... 10, x in [-800, 800]                0.47 / 0
  *   n = 2 ... 10, x - max(x) >= -40, max(x) >= 1  0.49 / 0.17
  *   n = 2 ... 10, x in [-3, 0]: results near 0    2.9e3 / 0.3
@@ -268,7 +273,8 @@ double logsumexp(const double* x, size_t n, size_t stride) {
  * Method: Lanczos' series with gamma = 5 and six terms,
  * Gamma(x) = sqrt(2 pi) (x + 5.5)^(x + 0.5) e^-(x + 5.5) s(x) / x.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   (0, 1e-12]    0.86 / 0.00049
  *   (0, 1e-4]     1.1 / 0.24
  *   (1e-4, 0.5]   3.5e2 / 5.2
@@ -319,7 +325,8 @@ double gammaln(double x) {
  * constant term from d itself, so a fractional d adds ceil(d) terms and
  * d <= 0 gives the constant term alone. d must not exceed 2^31 - 1.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.3e4 / 1.5e3
  *   d = 1 ... 10, x in [50, 1e6)               1.8e3 / 16
  *
@@ -427,7 +434,8 @@ double plain_sum(double x, int32_t n) {
  * last x seen (entry k = entry k-1 + log(x + k)); above 200, log_rising_closed,
  * leaving the table alone.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   n = 1 ... 20, x in [0.01, 50)         7.4 / 0.27
  *   n = 21 ... 200, x in [0.01, 50)       5.1 / 0.76
  *   n = 201 ... 10000, x in [0.01, 1000)  6.8e2 / 17
@@ -454,7 +462,8 @@ double pochhammer(double x, int32_t n) {
  * Method: for 1 <= n <= 20 the log of the whole product x(x+1)...(x+n-1);
  * above 20, log_rising_closed.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   n = 1 ... 20, x in [0.01, 50)         1.9 / 0.17
  *   n = 21 ... 200, x in [0.01, 50)       2.2e3 / 9.5e2
  *   n = 201 ... 10000, x in [0.01, 1000)  7.2e2 / 18
@@ -497,7 +506,8 @@ double slow_pochhammer(double x, int32_t n) {
  * Method: for 1 <= n <= 200 a table as in pochhammer (entry k = entry k-1 +
  * 1/(x + k)); above 200, psi(x + n) - psi(x), leaving the table alone.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   n = 1 ... 20, x in [0.01, 50)         1.9 / 0.31
  *   n = 21 ... 200, x in [0.01, 50)       6.6 / 0.97
  *   n = 201 ... 10000, x in [0.01, 1000)  15 / 0.69
@@ -524,7 +534,8 @@ double di_pochhammer(double x, int32_t n) {
  *
  * Method: the sum for 1 <= n <= 20; above 20, psi(x + n) - psi(x).
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   n = 1 ... 20, x in [0.01, 50)         2 / 0.31
  *   n = 21 ... 200, x in [0.01, 50)       12 / 1.4
  *   n = 201 ... 10000, x in [0.01, 1000)  11 / 0.72
@@ -546,7 +557,8 @@ double slow_di_pochhammer(double x, int32_t n) {
  * 1/((x + k)(x + k))); above 200, psi'(x + n) - psi'(x), leaving the table
  * alone.
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   n = 1 ... 20, x in [0.01, 50)         2.4 / 0.34
  *   n = 21 ... 200, x in [0.01, 50)       8.7 / 1.1
  *   n = 201 ... 10000, x in [0.01, 1000)  1.3e4 / 4.1
@@ -572,7 +584,8 @@ double tri_pochhammer(double x, int32_t n) {
  *
  * Method: the sum for 1 <= n <= 20; above 20, psi'(x + n) - psi'(x).
  * Accuracy, largest / median relative error in units of eps = 2^-52 against
- * 50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+ * 50-digit values at up to 3000 sampled points per domain: the largest
+ * found, not a bound (scripts/accuracy.py):
  *   n = 1 ... 20, x in [0.01, 50)         2.5 / 0.34
  *   n = 21 ... 200, x in [0.01, 50)       1.6e4 / 0.86
  *   n = 201 ... 10000, x in [0.01, 1000)  1.4e4 / 3.7

@@ -21,7 +21,7 @@
 //                 argument in long double), errors ignored;
 //   boost_double  Boost.Math evaluating in double alone, errors ignored;
 //   gsl           GSL's gsl_sf_* function, NaN where it reports a domain error;
-//   std           the C++ library's std::lgamma (gammaln only).
+//   std           the C library's lgamma_r, as std::lgamma (gammaln, loggamma).
 
 #include <cmath>
 #include <cstdint>
@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "loggamma.h"
 #include "peers.h"
 #include "psi.h"
 #include "util.h"
@@ -75,10 +76,67 @@ struct Column {
   VectorEvaluator fv = nullptr;  // empty for the functions of numbers
 };
 
+// The peers' log-gamma functions: Boost's in both policies, GSL's and the C
+// library's (lgamma_r, which keeps no state).
+void add_lgamma_peers(std::vector<Column>& c) {
+#ifdef HAVE_BOOST_MATH
+  c.push_back({"boost", [](double x, double) { return boost::math::lgamma(x, quiet()); }});
+  c.push_back(
+      {"boost_double", [](double x, double) { return boost::math::lgamma(x, quiet_double()); }});
+#endif
+#ifdef HAVE_GSL
+  c.push_back({"gsl", [](double x, double) {
+                 gsl_sf_result r;
+                 return gsl_value(gsl_sf_lngamma_e(x, &r), r);
+               }});
+#endif
+  c.push_back({"std", [](double x, double) {
+                 int sign;
+                 return lgamma_r(x, &sign);
+               }});
+}
+
+// The columns of loggamma.h's functions, or none for another name.
+std::vector<Column> loggamma_columns(const std::string& function, int& arity) {
+  std::vector<Column> c;
+  if (function == "loggamma") {
+    c.push_back({"ours", [](double x, double) { return loggamma(x); }});
+    add_lgamma_peers(c);
+  } else if (function == "log_multigamma") {
+    arity = 2;
+    c.push_back({"ours", [](double x, double d) { return log_multigamma(x, d); }});
+  } else if (function == "invdigamma") {
+    c.push_back({"ours", [](double y, double) { return invdigamma(y); }});
+  } else {
+    struct Member {
+      const char* name;
+      double (*f)(double, int32_t);
+    };
+    const Member members[] = {{"log_rising", log_rising},
+                              {"log_rising_d1", log_rising_d1},
+                              {"log_rising_d2", log_rising_d2}};
+    for (const Member& m : members) {
+      if (function != m.name) continue;
+      arity = 2;
+      auto f = m.f;
+      c.push_back({"ours", [f](double x, double n) { return f(x, static_cast<int32_t>(n)); }});
+#ifdef HAVE_GSL
+      if (function == "log_rising")
+        c.push_back({"gsl", [](double x, double n) {
+                       gsl_sf_result r;
+                       return gsl_value(gsl_sf_lnpoch_e(x, n, &r), r);
+                     }});
+#endif
+    }
+  }
+  return c;
+}
+
 // The columns of `function`, or none for a name this program does not know.
 std::vector<Column> columns_of(const std::string& function, int& arity) {
   arity = 1;
-  std::vector<Column> c;
+  std::vector<Column> c = loggamma_columns(function, arity);
+  if (!c.empty()) return c;
   if (function == "digamma") {
     c.push_back({"ours", [](double x, double) { return digamma(x); }});
     c.push_back({"accurate", [](double x, double) { return polygamma(0, x); }});
@@ -145,18 +203,7 @@ std::vector<Column> columns_of(const std::string& function, int& arity) {
 #endif
   } else if (function == "gammaln") {
     c.push_back({"ours", [](double x, double) { return gammaln(x); }});
-#ifdef HAVE_BOOST_MATH
-    c.push_back({"boost", [](double x, double) { return boost::math::lgamma(x, quiet()); }});
-    c.push_back(
-        {"boost_double", [](double x, double) { return boost::math::lgamma(x, quiet_double()); }});
-#endif
-#ifdef HAVE_GSL
-    c.push_back({"gsl", [](double x, double) {
-                   gsl_sf_result r;
-                   return gsl_value(gsl_sf_lngamma_e(x, &r), r);
-                 }});
-#endif
-    c.push_back({"std", [](double x, double) { return std::lgamma(x); }});
+    add_lgamma_peers(c);
   } else if (function == "gammaln2") {
     arity = 2;
     c.push_back({"ours", [](double x, double d) { return gammaln2(x, d); }});

@@ -12,6 +12,9 @@
 ##                           psi (1, x + n) - psi (1, x)
 ##   ismember_sorted (a, s)  ismember (a, s), arrays of like lengths and one
 ##                           100 times the other, at 10^6 and 10^7
+##   invdigamma (y)          digamma (x), the function it inverts, at the x
+##                           whose digamma y is
+## and mvgammaln once more on one thread.
 ##
 ## Run from the repository root, after a build of the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
@@ -100,6 +103,13 @@ row ("logsumexp (X, 2)", "max-shift, 1000 rows of 1000", n, @() logsumexp (X, 2)
      @() max (X, [], 2) + log (sum (exp (X - max (X, [], 2)), 2)), runs);
 row ("mvgammaln", "sum of gammaln (x - j/2), d = 4", n, @() mvgammaln (xd, 4), ...
      @() mvgammaln_idiom (xd, 4), runs);
+if (exist ("numtoolbox_threads") == 3)
+  threads = numtoolbox_threads ();
+  numtoolbox_threads (1);
+  row ("mvgammaln", "the same, one thread", n, @() mvgammaln (xd, 4), ...
+       @() mvgammaln_idiom (xd, 4), runs);
+  numtoolbox_threads (threads);
+endif
 for m = [10 1000]
   row ("lnpochhammer", sprintf ("gammaln (x + n) - gammaln (x), n = %d", m), n, ...
        @() lnpochhammer (x, m), @() gammaln (x + m) - gammaln (x), runs);
@@ -127,3 +137,8 @@ for m = [1e6 1e7]
     endif
   endfor
 endfor
+if (exist ("digamma") == 3)
+  yd = digamma (x);
+  row ("invdigamma", "digamma (x), the function it inverts", n, @() invdigamma (yd), ...
+       @() digamma (x), runs);
+endif

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench_inputs.h"
+#include "loggamma.h"
 #include "peers.h"
 #include "psi.h"
 #include "summary.h"
@@ -70,6 +71,42 @@ void add(const char* function, const char* inputs, const char* implementation, F
   std::string name = std::string(function) + "/" + inputs + "/" + implementation;
   benchmark::RegisterBenchmark(name.c_str(),
                                [&in, f](benchmark::State& state) { per_element(state, in, f); });
+}
+
+// loggamma.h's accurate log-gamma against the C library's lgamma_r on
+// (0, 1e6) (uniform), and its inverse of digamma against digamma itself at
+// the y = psi(x) of the positive inputs.
+const std::vector<double> wide_inputs = [] {
+  std::vector<double> v = bench_inputs::positive(element_count);
+  for (double& x : v)
+    x = (x - 0.5) / 49.5 * 1e6;  // (0.5, 50) onto (0, 1e6)
+  return v;
+}();
+const std::vector<double> digamma_values = [] {
+  std::vector<double> v = bench_inputs::positive(element_count);
+  for (double& x : v)
+    x = polygamma(0, x);
+  return v;
+}();
+
+template <class F>
+void add_on(const char* function, const char* inputs, const std::vector<double>& in,
+            const char* implementation, F f) {
+  std::string name = std::string(function) + "/" + inputs + "/" + implementation;
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [&in, f](benchmark::State& state) { per_element(state, in, f); });
+}
+
+void register_loggamma() {
+  add_on("loggamma", "(0,1e6)", wide_inputs, "ours", [](double x) { return loggamma(x); });
+  add_on("loggamma", "(0,1e6)", wide_inputs, "lgamma_r", [](double x) {
+    int sign;
+    return lgamma_r(x, &sign);
+  });
+  add_on("invdigamma", "positive", digamma_values, "ours", [](double y) { return invdigamma(y); });
+  add_on("invdigamma", "positive", positive_inputs, "digamma", [](double x) { return digamma(x); });
+  add_on("invdigamma", "positive", positive_inputs, "polygamma0",
+         [](double x) { return polygamma(0, x); });
 }
 
 void register_all() {
@@ -122,6 +159,7 @@ void register_all() {
 #endif
     add("gammaln", inputs, "std_lgamma", [](double x) { return std::lgamma(x); });
   }
+  register_loggamma();
 }
 
 // The console report, then a summary of the time per element of every

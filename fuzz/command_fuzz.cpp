@@ -36,6 +36,7 @@
 
 #include "fuzz_input.h"
 #include "host.h"
+#include "loggamma.h"
 #include "mex.h"
 #include "psi.h"
 #include "util.h"
@@ -631,18 +632,16 @@ double polygamma_of(double k, double x) {
   return polygamma(static_cast<int32_t>(k), x);
 }
 
-// lnpochhammer's results: each one asked for is its cached form over the
-// broadcast. This process's tables see the same calls in the same order as
-// the plug-in's (every accepted call, each result over the elements in
-// storage order), so even the carried factors agree bit for bit.
-double log_rising(double x, double n) {
-  return pochhammer(x, static_cast<int32_t>(n));
+// lnpochhammer's results: each one asked for is loggamma.h's form over the
+// broadcast.
+double log_rising_of(double x, double n) {
+  return log_rising(x, static_cast<int32_t>(n));
 }
 double di_log_rising(double x, double n) {
-  return di_pochhammer(x, static_cast<int32_t>(n));
+  return log_rising_d1(x, static_cast<int32_t>(n));
 }
 double tri_log_rising(double x, double n) {
-  return tri_pochhammer(x, static_cast<int32_t>(n));
+  return log_rising_d2(x, static_cast<int32_t>(n));
 }
 
 // Every result slot of the call being checked (lnpochhammer fills up to 3).
@@ -650,7 +649,7 @@ const std::vector<mxArray*>* call_results = nullptr;
 
 void lnpochhammer_result(const Args& args, const mxArray*) {
   static double (*const elements[3])(const Args&, std::size_t, const std::vector<std::size_t>&) = {
-      binary_element<log_rising>, binary_element<di_log_rising>, binary_element<tri_log_rising>};
+      binary_element<log_rising_of>, binary_element<di_log_rising>, binary_element<tri_log_rising>};
   for (std::size_t k = 0; k < call_results->size(); ++k) {
     require(k < 3 && (*call_results)[k] != nullptr, "a result asked for is missing");
     check_elementwise(args, (*call_results)[k], elements[k]);
@@ -909,6 +908,7 @@ bool genrand_too_costly(const Args& args) {
 
 constexpr char digamma_usage[] = "Usage: y = digamma(x)";
 constexpr char trigamma_usage[] = "Usage: y = trigamma(x)";
+constexpr char invdigamma_usage[] = "Usage: x = invdigamma(y)";
 
 const Command commands[] = {
     {"digamma",
@@ -921,11 +921,12 @@ const Command commands[] = {
      shared_verdict,
      unary_result<polygamma_of_order<1>>,
      unary_message<trigamma_usage>},
+    {"invdigamma", {}, shared_verdict, unary_result<invdigamma>, unary_message<invdigamma_usage>},
     {"logsum", {}, shared_verdict, binary_result<logSum>, logsum_message},
     {"mvgammaln",
      {},
      shared_verdict,
-     binary_result<gammaln2>,
+     binary_result<log_multigamma>,
      mvgammaln_message,
      mvgammaln_too_costly},
     {"lnpochhammer", {}, shared_verdict, lnpochhammer_result, lnpochhammer_message},

@@ -154,7 +154,7 @@ COMMANDS = {
 
 # The one-argument commands on real doubles take tetragamma's seeds: the same
 # shapes and classes, met by the shared rules.
-for name in ("digamma", "trigamma"):
+for name in ("digamma", "trigamma", "invdigamma"):
     COMMANDS[name] = dict(COMMANDS["tetragamma"])
 
 # The two-argument commands: broadcasting of every kind, sparse pairs, the

@@ -233,8 +233,8 @@ mxArray* create_sparse(mwSize rows, mwSize columns, mwSize nzmax, bool complex);
 // depends on that element alone): in chunks on as many threads as the work
 // is worth (parallel/loop.h), in vector lanes where it has an array form.
 // out[i] is f of the inputs at i, the same bits whatever the number of
-// threads. A function with state between calls (the cached Pochhammer
-// forms) needs a loop of its own (lnpochhammer.cpp).
+// threads. A function with state between calls (util's cached Pochhammer
+// forms) needs a loop of its own.
 //
 // out[i] = f(in[i]) for i = 0 .. count-1.
 template <class F>

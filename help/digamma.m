@@ -1,4 +1,4 @@
-%DIGAMMA  Derivative of the logarithm of the gamma function, psi(x).
+%DIGAMMA  Psi function psi(x) = polygamma(0, x), derivative of log gamma.
 %   Y = DIGAMMA(X) returns an array of the size of X whose every element is
 %   psi(x) = gamma'(x)/gamma(x) of the element of X at the same position,
 %   the same function as psi(X) (Octave's psi(0, X)), for every real x, to
@@ -17,7 +17,8 @@
 %
 %   The values are the library's polygamma(0,x):
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values at up to 3000 sampled points per domain: the largest
+%   found, not a bound (scripts/accuracy.py):
 %     (0, 1e-4]                           0.88 / 0.2
 %     (1e-4, 1)                           1.1 / 0.21
 %     [1, 8)                              1.8 / 0.26
@@ -27,6 +28,15 @@
 %     (-50, 0), 0.05 or more from a pole  3.3 / 0.27 (18 against the terms)
 %     (-50, 0), within 0.05 of a pole     1.3 / 0.25
 %     (-1e15, -50]                        35 / 0.27 (7 against the terms)
+%
+%   These are the largest errors at the points drawn, not bounds. Next to
+%   digamma's zeros, at 1.4616... and one between each pair of negative
+%   poles, the value keeps its relative accuracy: digamma(1.4620948193845749),
+%   digamma(-0.5040981606883256) and digamma(-33.768707656717766) are within
+%   1 eps of the true value, and digamma(-0.5040830082644554) gives
+%   7.2897639029768946e-17 where psi is 7.2897639029768949e-17 (the fast
+%   form of the library, which this command no longer uses, was up to 2.2e4
+%   eps off there and gave the wrong sign at the last).
 %
 %   Messages (Octave puts "digamma: " first)
 %     Usage: y = digamma(x)

@@ -1,4 +1,4 @@
-%FILLSPARSE  Sparse matrix with the pattern of S and the values of V.
+%FILLSPARSE  Sparse matrix with the pattern (nonzeros) of S, values of V.
 %   T = FILLSPARSE(S, V) returns a new sparse double matrix with the size and
 %   the sparsity pattern of S whose stored values are the elements of V, in
 %   order: stored entry k of T, counted column by column and within a column

@@ -1,4 +1,4 @@
-%GENRAND  Uniform random numbers from the toolbox's seeded generator.
+%GENRAND  Uniform random numbers, like rand, from the seed genstate sets.
 %   U = GENRAND(N) is an N-by-N array of draws, uniform on the open interval
 %   (0, 1); GENRAND(M, N, P, ...) is M-by-N-by-P-by-...; GENRAND([M N P ...])
 %   the same from a vector of sizes; GENRAND with no argument one draw. Each

@@ -1,4 +1,4 @@
-%GENSTATE  Read, set or reset the seed of the toolbox's random-number generator.
+%GENSTATE  Read, set or reset the seed of genrand's random numbers.
 %   SEED = GENSTATE returns the seed in force and changes nothing.
 %   GENSTATE(0) first returns the generator to its default seed, [1; 2; 3].
 %   GENSTATE(NEW_SEED), NEW_SEED three numbers, first makes them the seed.
@@ -9,8 +9,11 @@
 %
 %   The generator is xoshiro256** (Blackman and Vigna), its state filled from
 %   the seed's three signed 32-bit integers by SplitMix64. It lives in the
-%   shared library libvariate.so next to the genstate plug-in, which loads
-%   it from there; the seed lasts while the library stays loaded.
+%   shared library libvariate.so next to the plug-ins, which genstate and
+%   genrand share. The seed lasts while genstate stays loaded: unloading it
+%   (CLEAR GENSTATE, CLEAR ALL) returns the generator to the default seed and
+%   restarts its draws, as GENSTATE(0) does. CLEAR GENRAND alone changes
+%   neither the seed nor the place in its draws.
 %
 %   Argument
 %     NEW_SEED  a dense double: the scalar 0 (or -0) to reset, or any array

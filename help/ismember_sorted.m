@@ -1,4 +1,4 @@
-%ISMEMBER_SORTED  Membership test and first places for sorted arrays, in one pass.
+%ISMEMBER_SORTED  Membership test and places for sorted arrays, like ismember.
 %   TF = ISMEMBER_SORTED(A, S) is a logical array of the size of A, true
 %   where the element of A occurs in S. A and S must both be sorted in
 %   non-decreasing order (in storage order, whatever their shapes), with any

@@ -1,4 +1,4 @@
-%LNPOCHHAMMER  Log rising factorial log (x)_n and its derivatives in x.
+%LNPOCHHAMMER  Log Pochhammer symbol (rising factorial), a log gamma ratio.
 %   P = LNPOCHHAMMER(X, N) returns log (x)_n = log x(x+1)...(x+n-1), the
 %   log of the Pochhammer symbol, for the elements of X and N.
 %   [P, DP] = LNPOCHHAMMER(X, N) also returns its derivative in x,
@@ -15,36 +15,43 @@
 %
 %   Results
 %     P, DP, D2P  real double arrays of the broadcast size, sparse when both
-%        X and N are (every element stored). N = 0 gives 0 in all three.
-%        Up to n = 200 the terms are summed (each command keeps the sums of
-%        the last x it saw, so repeating an x is a table read); beyond,
-%        P is gammaln(x+n) - gammaln(x) (or, from x >= 10000 n, a two-log
-%        approximation), DP and D2P differences of digamma and trigamma.
-%        P is NaN for x < 0 and -Inf at x = 0.
+%        X and N are (every element stored). N = 0 gives 0 in all three,
+%        for any x. Each value depends on its x and n alone. Up to n = 32
+%        the factors x + k are taken exactly: P is one logarithm of their
+%        product carried to twice double precision, DP and D2P their sums;
+%        beyond, the first terms up to x + m >= 32 so, then differences of
+%        asymptotic series in forms that do not cancel, also for x much
+%        larger than n (P = n (log(x+n) - 1) + (x - 1/2) log1p(n/x) + ...).
+%        At x = 0: P = -Inf, DP = +Inf, D2P = -Inf (DP = -Inf at -0, as
+%        1/x); at x = +Inf: +Inf, 0 and -0. All three are NaN for x < 0 and
+%        for NaN.
 %
-%   P is the library's pochhammer:
+%   P is the library's log_rising:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     n = 1 ... 20, x in [0.01, 50)         7.4 / 0.27
-%     n = 21 ... 200, x in [0.01, 50)       5.1 / 0.76
-%     n = 201 ... 10000, x in [0.01, 1000)  6.8e2 / 17
-%     n = 201 ... 1000, x >= 10000 n        6.9e7 / 3.3e4
+%     n = 1 ... 20, x in [0.01, 50)          0.49 / 0.17
+%     n = 21 ... 200, x in [0.01, 50)        0.52 / 0.17
+%     n = 201 ... 10000, x in [0.01, 1000)   0.5 / 0.18
+%     n = 201 ... 1000, x >= 10000 n         0.49 / 0.17
+%     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.5 / 0.17
 %
-%   DP is the library's di_pochhammer:
+%   DP is the library's log_rising_d1:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     n = 1 ... 20, x in [0.01, 50)         1.9 / 0.31
-%     n = 21 ... 200, x in [0.01, 50)       6.6 / 0.97
-%     n = 201 ... 10000, x in [0.01, 1000)  15 / 0.69
-%     n = 201 ... 1000, x >= 10000 n        1.4e8 / 1.6e6
+%     n = 1 ... 20, x in [0.01, 50)          0.86 / 0.19
+%     n = 21 ... 200, x in [0.01, 50)        0.7 / 0.18
+%     n = 201 ... 10000, x in [0.01, 1000)   0.81 / 0.17
+%     n = 201 ... 1000, x >= 10000 n         0.49 / 0.18
+%     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.73 / 0.18
 %
-%   D2P is the library's tri_pochhammer:
+%   D2P is the library's log_rising_d2:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     n = 1 ... 20, x in [0.01, 50)         2.4 / 0.34
-%     n = 21 ... 200, x in [0.01, 50)       8.7 / 1.1
-%     n = 201 ... 10000, x in [0.01, 1000)  1.3e4 / 4.1
-%     n = 201 ... 1000, x >= 10000 n        9.8e6 / 7.3e4
+%     n = 1 ... 20, x in [0.01, 50)          1.6 / 0.23
+%     n = 21 ... 200, x in [0.01, 50)        1.2 / 0.23
+%     n = 201 ... 10000, x in [0.01, 1000)   1.5 / 0.24
+%     n = 201 ... 1000, x >= 10000 n         0.49 / 0.17
+%     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  1.4 / 0.2
 %
 %   Messages (Octave puts "lnpochhammer: " first)
 %     Usage: [p, dp, d2p] = lnpochhammer(x, n)
@@ -76,5 +83,11 @@
 %   Example
 %     [p, dp, d2p] = lnpochhammer(1, 5)
 %     % p = 4.7875 (log 120), dp = 2.2833 (1+1/2+...+1/5), d2p = -1.4636
+%
+%   In numtoolbox 0.1.0 the values were util's cached pochhammer,
+%   di_pochhammer and tri_pochhammer (up to 6.9e7 eps off for x >> n, DP
+%   and D2P wrong past n = 200 at large x, and values at +-0 that depended
+%   on the calls before); C and C++ callers still find those in util.h
+%   with their bits.
 %
 %   See also GAMMALN, DIGAMMA, TRIGAMMA, MVGAMMALN.

@@ -1,4 +1,4 @@
-%LOGSUM  Logarithm of a sum of exponentials, log(exp(a) + exp(b)), safely.
+%LOGSUM  Log of a sum of two exponentials, log(exp(a) + exp(b)).
 %   Y = LOGSUM(A, B) returns log(exp(a) + exp(b)) for the elements of A and
 %   B, computed without forming exp(a) or exp(b), so that log-domain values
 %   far above 709 or far below -745 neither overflow nor vanish. A and B
@@ -18,7 +18,8 @@
 %
 %   The values are the library's logSum:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values at up to 3000 sampled points per domain: the largest
+%   found, not a bound (scripts/accuracy.py):
 %     a, b in [-50, 50]                    13 / 0.062
 %     a in [-1000, 1000], \|a - b\| <= 40  0.53 / 0.13
 %

@@ -1,4 +1,4 @@
-%LOGSUMEXP  Log of a sum of exponentials, without overflow or underflow.
+%LOGSUMEXP  Log of a sum of exponentials, log(sum(exp(x))), safely.
 %   Y = LOGSUMEXP(X) is log(sum(exp(X))) along the first dimension of X whose
 %   size is not 1, as SUM chooses it; Y = LOGSUMEXP(X, DIM) along dimension
 %   DIM. Y has the size of SUM(X) or SUM(X, DIM): 1 along the dimension
@@ -20,7 +20,8 @@
 %        whose elements are all -Inf gives -Inf.
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values at up to 3000 sampled points per domain: the largest
+%   found, not a bound (scripts/accuracy.py):
 %     n = 2 ... 10, x in [-800, 800]                0.47 / 0
 %     n = 2 ... 10, x - max(x) >= -40, max(x) >= 1  0.49 / 0.17
 %     n = 2 ... 10, x in [-3, 0]: results near 0    2.9e3 / 0.3

@@ -1,8 +1,13 @@
-%MVGAMMALN  Logarithm of the multivariate gamma function, log Gamma_d(x).
+%MVGAMMALN  Log of the multivariate gamma function, as in Wishart densities.
 %   Y = MVGAMMALN(X, D) returns log Gamma_d(x) for the elements of X and D:
 %     log Gamma_d(x) = d(d-1)/4 log(pi) + sum_{j=1..d} gammaln(x + (1-j)/2),
-%   summed in increasing j, without forming Gamma_d(x), which overflows
-%   for moderate x. X and D broadcast as they do for X + D.
+%   from an accurate log-gamma (Taylor pieces about eighths and halves below
+%   32, Stirling's series above): the arguments x, x-1, ... and x-1/2,
+%   x-3/2, ... form two chains, each of which takes one log-gamma at its
+%   smallest argument and a logarithm per further term (log Gamma(b+1) =
+%   log Gamma(b) + log b), and the sum is carried to twice double precision
+%   and rounded once, without forming Gamma_d(x), which overflows for
+%   moderate x. X and D broadcast as they do for X + D.
 %
 %   Arguments
 %     X  a real array of class double (x > (d-1)/2 for a finite value).
@@ -17,13 +22,13 @@
 %     Y  a real double array of the broadcast size, sparse when both X and
 %        D are (every element stored). NaN once a term's argument
 %        x - (j-1)/2 is negative, else +Inf once one is zero. The cost is
-%        d log-gamma evaluations per element.
+%        two log-gamma evaluations and d - 2 logarithms per element.
 %
-%   The values are the library's gammaln2:
+%   The values are loggamma.h's, the library's log_multigamma:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
-%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.3e4 / 1.5e3
-%     d = 1 ... 10, x in [50, 1e6)               1.8e3 / 16
+%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.1 / 0.2
+%     d = 1 ... 10, x in [50, 1e6)               1.3 / 0.25
 %
 %   Messages (Octave puts "mvgammaln: " first)
 %     Usage: y = mvgammaln(x, d)
@@ -54,5 +59,9 @@
 %   Example
 %     y = mvgammaln([3 200], 2)
 %     % y = 1.5502  1713.8   (y(2) is sum(gammaln([200 199.5])) + log(pi)/2)
+%
+%   In numtoolbox 0.1.0 the values were util's gammaln2 (six-term Lanczos
+%   terms, up to 1.3e4 eps off); C and C++ callers still find gammaln2 in
+%   util.h with its bits.
 %
 %   See also GAMMALN, LNPOCHHAMMER.

@@ -1,4 +1,4 @@
-%NUMTOOLBOX_THREADS  Number of threads the numtoolbox commands use.
+%NUMTOOLBOX_THREADS  Number of threads (parallel workers) the commands use.
 %   COUNT = NUMTOOLBOX_THREADS returns the number of threads that the
 %   elementwise commands (tetragamma and the others that work element by
 %   element) share a large array out to.

@@ -1,4 +1,4 @@
-%POLYGAMMA  Derivative of any order of digamma, psi^(k)(x), to full accuracy.
+%POLYGAMMA  Psi function psi^(k)(x) of any order, derivatives of digamma.
 %   Y = POLYGAMMA(K, X) returns psi^(k)(x), the k-th derivative of digamma
 %   psi(x) = gamma'(x)/gamma(x), for the elements of K and X: K = 0 gives
 %   digamma, 1 trigamma, 2 tetragamma. K and X broadcast as they do for

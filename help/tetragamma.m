@@ -1,4 +1,4 @@
-%TETRAGAMMA  Second derivative of digamma, psi''(n), of each element of N.
+%TETRAGAMMA  Psi function psi''(n) = polygamma(2, n), 2nd derivative of digamma.
 %   X = TETRAGAMMA(N) returns an array of the size of N whose every element
 %   is the tetragamma function of the element of N at the same position:
 %   psi''(n), the second derivative of digamma psi(n) = gamma'(n)/gamma(n),
@@ -16,7 +16,8 @@
 %        whole numbers (the poles) give -Inf; +Inf gives 0.
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values at up to 3000 sampled points per domain: the largest
+%   found, not a bound (scripts/accuracy.py):
 %     (0, 1e-4]                           1.5 / 0.28
 %     (1e-4, 1)                           2.5e2 / 0.63
 %     [1, 8)                              1.3e5 / 2.0e4
@@ -32,6 +33,13 @@
 %   from 1 to 50 about five digits are lost. A negative n reflects to 1 - n,
 %   whose error it keeps; next to the zero between two poles the two terms
 %   of the reflection cancel.
+%
+%   These are the largest errors at the points drawn, not bounds. Larger
+%   ones are known next to tetragamma's zeros, one between each pair of
+%   negative poles, just above the half-integers: the relative error grows
+%   without bound as n nears a zero. tetragamma(-6.4997) is 3.5e4 eps off,
+%   tetragamma(-5.4998742471151107) 4.4e5 eps and tetragamma(-6.499896)
+%   3.0e7 eps. polygamma(2, N) is far more accurate there (help polygamma).
 %
 %   TETRAGAMMA is the library's fast form, kept bit for bit: call it where
 %   results must match util's tetragamma (other plug-ins, stored results),

@@ -1,4 +1,4 @@
-%TRIGAMMA  Second derivative of the logarithm of the gamma function, psi'(x).
+%TRIGAMMA  Psi function psi'(x) = polygamma(1, x), derivative of digamma.
 %   Y = TRIGAMMA(X) returns an array of the size of X whose every element is
 %   psi'(x), the derivative of digamma, of the element of X at the same
 %   position: the same function as Octave's psi(1, X), for every real x,
@@ -19,7 +19,8 @@
 %
 %   The values are the library's polygamma(1,x):
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
-%   50-digit values, at up to 3000 points per domain (scripts/accuracy.py):
+%   50-digit values at up to 3000 sampled points per domain: the largest
+%   found, not a bound (scripts/accuracy.py):
 %     (0, 1e-4]                           1.3 / 0.26
 %     (1e-4, 1)                           1.4 / 0.29
 %     [1, 8)                              1.3 / 0.25
@@ -29,6 +30,9 @@
 %     (-50, 0), 0.05 or more from a pole  1.6 / 0.33
 %     (-50, 0), within 0.05 of a pole     1.4 / 0.26
 %     (-1e15, -50]                        1.6 / 0.3
+%
+%   These are the largest errors at the points drawn, not bounds. trigamma
+%   has no zeros, so its error is relative to the value everywhere.
 %
 %   Messages (Octave puts "trigamma: " first)
 %     Usage: y = trigamma(x)

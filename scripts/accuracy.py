@@ -283,10 +283,98 @@ FUNCTIONS = {
 }
 FUNCTIONS.update((polygamma_name(k), _polygamma_entry(k)) for k in POLYGAMMA_ORDERS)
 
+
+# ---------------------------------------------------- the log-gamma family
+
+
+def loggamma_domains():
+    def away(r):  # -(k + f) in (-16, 0), never closer than 0.05 to a pole
+        return -(r.randrange(16) + r.uniform(0.05, 0.95))
+
+    def near(r):  # within 0.05 of one of the poles 0, -1, ..., -169
+        k = r.randrange(170)
+        d = log_uniform(r, 1e-12, 0.05)
+        return -d if k == 0 else -(k + d * r.choice((-1, 1)))
+
+    def reflected(r):
+        return -(r.randrange(16, 170) + r.uniform(0.05, 0.95))
+
+    def large_negative(r):
+        while True:
+            x = -log_uniform(r, 170, 1e15)
+            if x != math.floor(x):
+                return x
+
+    return gammaln_domains() + [
+        ("(-16, 0), 0.05 or more from a pole", "-(k + f), k whole, f uniform in [0.05, 0.95]",
+         away),
+        ("(-170, 0), within 0.05 of a pole", "distance log-uniform in [1e-12, 0.05]", near),
+        ("(-170, -16], 0.05 or more from a pole", "-(k + f), k whole, f uniform in [0.05, 0.95]",
+         reflected),
+        ("(-1e15, -170]", "\\|x\\| log-uniform, whole numbers (the poles) left out",
+         large_negative),
+    ]
+
+
+def loggamma_scale(point, truth):
+    """The rule for loggamma: relative to the value, but for x < 0 against
+    the sum T of the magnitudes of the reflection's two terms where T exceeds
+    100 times the value (next to the zeros of log |Gamma| there)."""
+    x = point[0]
+    if x < 0:
+        a, b = formulas.loggamma_reflection_terms(x)
+        terms = abs(a) + abs(b)
+        if terms > CANCELLATION_RATIO * abs(truth):
+            return terms
+    return abs(truth)
+
+
+def log_rising_domains():
+    def any_count(r):
+        return (log_uniform(r, 1e-3, 1e12), int(log_uniform(r, 1, 2147483647)))
+
+    return pochhammer_domains() + [
+        ("n = 1 ... 2^31 - 1, x in [1e-3, 1e12)", "log-uniform x and n", any_count),
+    ]
+
+
+def invdigamma_domains():
+    return [
+        ("y in [-1e300, -1e10)", "-y log-uniform", lambda r: -log_uniform(r, 1e10, 1e300)),
+        ("y in [-1e10, -3)", "-y log-uniform", lambda r: -log_uniform(r, 3, 1e10)),
+        ("y in [-3, 2.5)", "uniform", lambda r: r.uniform(-3, 2.5)),
+        ("y in [2.5, 20)", "uniform", lambda r: r.uniform(2.5, 20)),
+        ("y in [20, 709]", "uniform", lambda r: r.uniform(20, 709)),
+    ]
+
+
+def loggamma_family():
+    """loggamma.h's functions: log |Gamma|, the multivariate log-gamma behind
+    mvgammaln, the log rising factorial and its derivatives behind
+    lnpochhammer, and the inverse of digamma."""
+    return {
+        "loggamma": Function(loggamma_domains, formulas.loggamma_abs, "gammaln (x)",
+                             loggamma_scale),
+        "log_multigamma": Function(gammaln2_domains, formulas.gammaln2, None, None),
+        "log_rising": Function(log_rising_domains, _rising(0), None, None),
+        "log_rising_d1": Function(log_rising_domains, _rising(1), None, None),
+        "log_rising_d2": Function(log_rising_domains, _rising(2), None, None),
+        "invdigamma": Function(invdigamma_domains, formulas.invdigamma, None, None),
+    }
+
+
+FUNCTIONS.update(loggamma_family())
+
 # The arguments Octave is asked about, by expression: psi (k, x) with k > 0
 # and gammaln take positive arguments only; psi (x) takes time in proportion
-# to |x| (a second at 1e9), so it stops at 1e6.
-OCTAVE_TAKES = {"psi (x)": lambda x: abs(x) <= 1e6, "psi (0, x)": lambda x: abs(x) <= 1e6}
+# to |x| at whole and half-integer x (1.4 s at 1e9, and every double beyond
+# 2^53 is whole) and microseconds elsewhere, so beyond 1e6 it is asked only
+# where 2x is not whole.
+def _octave_psi_takes(x):
+    return abs(x) <= 1e6 or (2 * x) != math.floor(2 * x)
+
+
+OCTAVE_TAKES = {"psi (x)": _octave_psi_takes, "psi (0, x)": _octave_psi_takes}
 
 
 def octave_takes(expression, x):
@@ -494,6 +582,22 @@ for _k in POLYGAMMA_ORDERS:
         % (POLYGAMMA_FULL_ORDERS, POLYGAMMA_REPORTED_POINTS))
 ROUTES = ("The cached form sums term by term up to n = 200, the slow_ form up to n = 20; "
           "beyond, both take a closed form: %s")
+DOMAIN_NOTES["loggamma"] = (
+    "loggamma.h's log |Gamma(x)| for every double. For x < 0, where the reflection's two "
+    "terms log(pi / |x sin(pi x)|) and -log Gamma(-x) exceed 100 times the value (next to "
+    "the zeros of log |Gamma| between the poles), the error is measured against their "
+    "magnitude sum; nowhere else. Octave's `gammaln` takes positive x only; "
+    "std::lgamma is glibc's `lgamma_r`.")
+DOMAIN_NOTES["log_multigamma"] = (
+    "loggamma.h's log_multigamma, behind the `mvgammaln` command: the terms of gammaln2 from "
+    "loggamma, summed as a pair.")
+for _name in ("log_rising", "log_rising_d1", "log_rising_d2"):
+    DOMAIN_NOTES[_name] = (
+        "loggamma.h's form, behind the `lnpochhammer` command: direct sums of exact factors "
+        "up to n = 32, differences of asymptotic series beyond, in forms that do not cancel.")
+DOMAIN_NOTES["invdigamma"] = (
+    "loggamma.h's invdigamma, the `invdigamma` command: the error of x against mpmath's root "
+    "of psi(x) = y at 50 digits, relative to the root.")
 for _name, _closed in (("pochhammer", "gammaln(x + n) - gammaln(x), which carries gammaln's "
                         "absolute error, and from x >= 10000 n two logarithms, "
                         "(n - 1) log(x + floor(n/2)) + log x, an approximation close at "
@@ -514,11 +618,14 @@ def write_markdown(points, rows, domains, peers_seen):
     w("")
     w("Every function of the library and the same function of the peers a user would call "
       "instead, evaluated at %d fixed points per domain and compared with the true value "
-      "at that double (python3-mpmath at 50 digits). Each cell is the **maximum / median "
-      "relative error** |computed - true| / |true| in units of double epsilon, 2^-52 = "
-      "2.2e-16: 1 is about one unit in the last place (between half a unit and one, as "
-      "the value lies high or low between two powers of two), 1e5 about five digits lost. &mdash; means the implementation offers no value "
-      "there; \"not finite\" counts NaN or infinite answers where the true value is "
+      "at that double (python3-mpmath at 50 digits). Each cell is the **largest / median "
+      "relative error at the sampled points** |computed - true| / |true| in units of double "
+      "epsilon, 2^-52 = 2.2e-16: 1 is about one unit in the last place (between half a unit and one, as "
+      "the value lies high or low between two powers of two), 1e5 about five digits lost. "
+      "These are the largest errors found among the points drawn, not bounds: between them, "
+      "and next to a function's zeros above all, an error can be larger (the help of "
+      "`digamma`, `trigamma` and `tetragamma` says near which points larger errors of the "
+      "fast forms are known). &mdash; means the implementation offers no value there; \"not finite\" counts NaN or infinite answers where the true value is "
       "finite, left out of the figures. The true values come from "
       "`scripts/reference_formulas.py`, the formulas the unit tests' tables come from." % points)
     w("")
@@ -532,8 +639,11 @@ def write_markdown(points, rows, domains, peers_seen):
     w("- **Octave**: GNU Octave's `psi (x)`, `psi (1, x)`, `psi (2, x)`, `psi (k, x)` and "
       "`gammaln (x)` "
       "(positive arguments only for `psi (k, x)` with k > 0, which refuses others; `psi (x)` "
-      "only for \\|x\\| up to 1e6, as its time grows in proportion to \\|x\\| and "
-      "`psi (1e15)` does not finish; \"N of M points asked\" says how many it was given).")
+      "beyond \\|x\\| = 1e6 only where 2x is not a whole number: at whole and half-integer "
+      "x its time grows in proportion to \\|x\\|, 0.14 s at 1e8 and 1.4 s at 1e9, and at "
+      "the whole numbers beyond 2^53 it would not finish, while elsewhere, 1e15 + 0.25 "
+      "included, it takes microseconds; \"N of M points asked\" says how many it was "
+      "given).")
     w("- **Boost**: Boost.Math's `digamma`, `trigamma`, `polygamma (k, x)` and `lgamma` with "
       "its default policy, which evaluates a double argument in long double; errors ignored.")
     w("- **Boost (double)**: the same evaluated in double alone (`promote_double<false>`).")
@@ -653,9 +763,10 @@ def plot_tetragamma(curves):
 
 MARKER = re.compile(r"<!-- accuracy (table|detail): ([^>]*?) -->\n.*?<!-- end accuracy -->",
                     re.S)
-CAPTION = ("Generated by `/usr/bin/python3 scripts/accuracy.py` from up to %d points per "
-           "domain (the domains of docs/accuracy.md) against mpmath at 50 digits; rerun it "
-           "rather than edit these lines.")
+CAPTION = ("The largest and median errors at up to %d sampled points per domain (the "
+           "domains of docs/accuracy.md) against mpmath at 50 digits: the largest found, not "
+           "bounds. Generated by `/usr/bin/python3 scripts/accuracy.py`; rerun it rather than "
+           "edit these lines.")
 
 
 def compact_table(names, rows, domains, points):
@@ -705,8 +816,9 @@ BLOCK_START = "Accuracy, largest / median relative error"
 
 def comment_block(prefix, name, rows, domains, points):
     out = [prefix + BLOCK_START + " in units of eps = 2^-52 against",
-           prefix + "50-digit values, at up to %d points per domain (scripts/accuracy.py):"
-           % points]
+           prefix + "50-digit values at up to %d sampled points per domain: the largest"
+           % points,
+           prefix + "found, not a bound (scripts/accuracy.py):"]
     width = max(len(label) for label, _, _ in domains[name])
     for (label, _, _), row in zip(domains[name], rows[name]):
         out.append(prefix + "  %-*s  %s" % (width, label, cell(row["ours"]).replace("&mdash;", "-")))

@@ -241,7 +241,7 @@ function commands = command_table(root)
 % NAME LIBRARIES CATEGORY" lines: every command is built from its gateway and
 % the gateway helpers with the element loop (parallel/), with
 % kernels/kernels.cpp when it links kernels, util.cpp when it links util and
-% psi.cpp when it links psi.
+% psi.cpp when it links psi and loggamma.cpp when it links loggamma.
 table = fullfile(root, 'gateway', 'commands.txt');
 require_file(table);
 lines = regexp(fileread(table), '\r?\n', 'split');
@@ -260,6 +260,9 @@ for k = 1:numel(lines)
   if any(strcmp(libraries, 'util'))
     sources{end + 1} = 'util.cpp';
   end
+  if any(strcmp(libraries, 'loggamma'))
+    sources{end + 1} = 'loggamma.cpp';
+  end
   if any(strcmp(libraries, 'psi'))
     sources{end + 1} = 'psi.cpp';
   end
@@ -270,7 +273,7 @@ end
 function stage_sources(root, src, commands)
 % Copies into SRC what the builds read: each command's sources and help file,
 % the headers, variate's sources and the version script, in their folders.
-files = [commands(:, 2)', {{'util.h', 'fast_series.h', 'psi.h', 'psi_series.h', 'psi_tables.inc', fullfile('gateway', 'gateway.h'), ...
+files = [commands(:, 2)', {{'util.h', 'fast_series.h', 'psi.h', 'psi_series.h', 'psi_tables.inc', 'loggamma.h', 'loggamma_tables.inc', fullfile('gateway', 'gateway.h'), ...
                            fullfile('variate', 'variate.h'), ...
                            fullfile('variate', 'variate.cpp'), fullfile('cmake', 'mex.map'), ...
                            fullfile('parallel', 'pool.h'), fullfile('parallel', 'loop.h'), ...

@@ -70,6 +70,9 @@ def calls_math_library(name, x):
     # x > 0; its other paths take log, pow or tan.
     if name in ("polygamma1", "polygamma2"):
         return x < 0
+    # loggamma.h's functions take log, log1p, exp, expm1 or sin on every path.
+    if name in ("invdigamma", "mvgammaln") or name.startswith("lnpochhammer"):
+        return True
     return name == "digamma" or name.startswith("polygamma") or x < 0
 
 

@@ -44,7 +44,7 @@ parallel_sources=(parallel/pool.cpp parallel/pool.h parallel/loop.cpp parallel/l
                   parallel/thread_count.cpp parallel/thread_count.h)
 kernels_sources=(kernels/kernels.cpp kernels/kernels.h)
 sources=(NEWS package/post_install.m util.cpp util.h fast_series.h psi.cpp psi.h psi_series.h psi_tables.inc
-         variate/variate.cpp variate/variate.h cmake/mex.map gateway/gateway.cpp
+         loggamma.cpp loggamma.h loggamma_tables.inc variate/variate.cpp variate/variate.h cmake/mex.map gateway/gateway.cpp
          gateway/gateway.h "$table" "${parallel_sources[@]}" "${kernels_sources[@]}")
 for c in "${commands[@]}"; do
   sources+=("$c.cpp" "help/$c.m" "tests/octave/${c}_test.m")
@@ -104,7 +104,7 @@ for c in "${commands[@]}"; do
   fi
   cp "$c.cpp" "$pkg/src/"
 done
-cp util.cpp util.h fast_series.h psi.cpp psi.h psi_series.h psi_tables.inc "$table" "$pkg/src/"
+cp util.cpp util.h fast_series.h psi.cpp psi.h psi_series.h psi_tables.inc loggamma.cpp loggamma.h loggamma_tables.inc "$table" "$pkg/src/"
 cp gateway/gateway.cpp gateway/gateway.h "$pkg/src/gateway/"
 cp variate/variate.cpp variate/variate.h "$pkg/src/variate/"
 cp "${parallel_sources[@]}" "$pkg/src/parallel/"

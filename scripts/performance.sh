@@ -18,9 +18,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 if [[ -n "${QUICK:-}" ]]; then
-  repetitions=2 command_repetitions=3 octave_runs=3
+  repetitions=2 command_repetitions=3 octave_runs=3 target_runs=2
 else
-  repetitions=5 command_repetitions=9 octave_runs=7
+  repetitions=5 command_repetitions=9 octave_runs=7 target_runs=5
 fi
 
 echo "performance: building the benchmarks (x64) and the Octave plug-in (octave)"
@@ -45,6 +45,18 @@ echo "performance: polygamma_bench ($repetitions repetitions)"
 "${pin[@]}" build/x64/bench/polygamma_bench --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$out/polygamma.json" --benchmark_out_format=json > "$out/polygamma.txt"
+
+# The accurate polygamma's targets lie within a few percent of the peers and
+# the fast forms, where one run's medians differ from the next run's by more
+# than the repetitions within a run: their benchmarks again in separate
+# processes, for the spread from run to run.
+target_filter='^(di|tri|tetra)gamma/(positive|negative)/(ours|polygamma|boost_double|gsl)$'
+rm -rf "$out/polygamma_runs" && mkdir -p "$out/polygamma_runs"
+echo "performance: the polygamma targets' benchmarks in $target_runs more runs"
+for run in $(seq "$target_runs"); do
+  "${pin[@]}" build/x64/bench/polygamma_bench --benchmark_filter="$target_filter" \
+    --benchmark_out="$out/polygamma_runs/$run.json" --benchmark_out_format=json > /dev/null
+done
 
 echo "performance: tetragamma_command_bench ($command_repetitions repetitions)"
 "${pin[@]}" build/x64/bench/tetragamma_command_bench \

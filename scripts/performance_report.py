@@ -14,6 +14,7 @@ GLIBC_TUNABLES=glibc.malloc.hugetlb=1) and commands_octave_threads.txt
 Every figure in the document comes from those files; nothing is typed in.
 """
 
+import glob
 import json
 import os
 import platform
@@ -331,8 +332,10 @@ def accurate_kernel_targets(w, par):
     w("")
 
 
-def polygamma_targets(w, poly, commands_rows, threads_rows):
-    """The accurate polygamma's speed targets, from the same runs as the tables."""
+def polygamma_targets(w, poly, poly_runs, commands_rows, threads_rows):
+    """The accurate polygamma's speed targets, from the same runs as the tables,
+    each ratio with its spread over the separate runs of its benchmarks
+    (poly_runs, one {name: run} per process)."""
     w("### The accurate polygamma's targets")
     w("")
     w("From the table above and the Octave tables below. For k = 0, 1, 2 (digamma, "
@@ -342,31 +345,58 @@ def polygamma_targets(w, poly, commands_rows, threads_rows):
       "own; in Octave, the `polygamma` command at least 10x faster than `psi (k, x)` at "
       "10^6 elements for k = 1, 2.")
     w("")
-    w("| target | measured | met |")
+    w("Several of these ratios lie within a few percent of their targets, where the "
+      "medians of one run differ from the next run's by more than the repetitions within "
+      "a run do. So each ratio of the library's functions is given for the run of the "
+      "table above and, in brackets, as the lowest and highest of %d runs: that run and "
+      "%d more of the same benchmarks, each in a process of its own. A target is "
+      "**met** when every run meets it, **not met** when none does, and **within the "
+      "spread** when some runs do and some do not: the machine cannot tell those apart."
+      % (1 + len(poly_runs), len(poly_runs)))
+    w("")
+    w("| target | measured (lowest to highest over the runs) | met |")
     w("|---|---|---|")
+
+    def over_runs(numerator, denominator):
+        """The ratio in this run and in each separate run that has both."""
+        ratios = [poly[numerator]["per_element"] / poly[denominator]["per_element"]]
+        for run in poly_runs:
+            if numerator in run and denominator in run:
+                ratios.append(run[numerator]["per_element"] / run[denominator]["per_element"])
+        return ratios
+
+    def verdict(ratios, target):
+        met = [r <= target for r in ratios]
+        return "met" if all(met) else "not met" if not any(met) else "within the spread"
+
+    def measured(ratios):
+        if len(ratios) == 1:
+            return "%.2fx" % ratios[0]
+        return "%.2fx (%.2f to %.2f)" % (ratios[0], min(ratios), max(ratios))
+
     for k, function in enumerate(("digamma", "trigamma", "tetragamma")):
         for inputs in ("positive", "negative"):
-            accurate = poly.get("%s/%s/polygamma" % (function, inputs))
-            ours = poly.get("%s/%s/ours" % (function, inputs))
-            if accurate is None or ours is None:
+            accurate = "%s/%s/polygamma" % (function, inputs)
+            ours = "%s/%s/ours" % (function, inputs)
+            if accurate not in poly or ours not in poly:
                 continue
-            t = accurate["per_element"]
+            t = poly[accurate]["per_element"]
+            fast = over_runs(accurate, ours)
             if inputs == "positive":
-                peers = [(label, poly["%s/%s/%s" % (function, inputs, key)]["per_element"])
+                peers = [(label, "%s/%s/%s" % (function, inputs, key))
                          for key, label in (("boost_double", "Boost (double)"), ("gsl", "GSL"))
                          if "%s/%s/%s" % (function, inputs, key) in poly]
                 if peers:
-                    label, fastest = min(peers, key=lambda p: p[1])
-                    w("| k = %d, x > 0: at most the fastest peer (%s, %s ns) | %s ns (%.2fx) | %s |"
-                      % (k, label, ns(fastest), ns(t), t / fastest,
-                         "yes" if t <= fastest else "no"))
-                w("| k = %d, x > 0: at most 2x the fast form (%s ns) | %.2fx | %s |"
-                  % (k, ns(ours["per_element"]), t / ours["per_element"],
-                     "yes" if t <= 2 * ours["per_element"] else "no"))
+                    label, fastest = min(peers, key=lambda p: poly[p[1]]["per_element"])
+                    ratios = over_runs(accurate, fastest)
+                    w("| k = %d, x > 0: at most the fastest peer (%s, %s ns) | %s ns, %s | %s |"
+                      % (k, label, ns(poly[fastest]["per_element"]), ns(t), measured(ratios),
+                         verdict(ratios, 1.0)))
+                w("| k = %d, x > 0: at most 2x the fast form (%s ns) | %s | %s |"
+                  % (k, ns(poly[ours]["per_element"]), measured(fast), verdict(fast, 2.0)))
             else:
-                w("| k = %d, x < 0: within 1.5x of the fast form (%s ns) | %.2fx | %s |"
-                  % (k, ns(ours["per_element"]), t / ours["per_element"],
-                     "yes" if t <= 1.5 * ours["per_element"] else "no"))
+                w("| k = %d, x < 0: within 1.5x of the fast form (%s ns) | %s | %s |"
+                  % (k, ns(poly[ours]["per_element"]), measured(fast), verdict(fast, 1.5)))
     for label, rows in (("one thread", commands_rows), ("every processor", threads_rows)):
         for r in rows:
             m = re.match(r"polygamma \(([12]), x\)$", r["command"])
@@ -374,7 +404,7 @@ def polygamma_targets(w, poly, commands_rows, threads_rows):
                 ratio = r["other"] / r["ours"]
                 w("| Octave, 10^6 elements, %s: `polygamma (%s, x)` 10x faster than "
                   "`psi (%s, x)` | %.1fx | %s |"
-                  % (label, m.group(1), m.group(1), ratio, "yes" if ratio >= 10 else "no"))
+                  % (label, m.group(1), m.group(1), ratio, "met" if ratio >= 10 else "not met"))
     w("")
 
 
@@ -470,7 +500,9 @@ def main(raw, output):
     w("")
     threads_path = os.path.join(raw, "commands_octave_threads.txt")
     threads_rows = commands_table(threads_path)[1] if os.path.exists(threads_path) else []
-    polygamma_targets(w, poly, commands_rows, threads_rows)
+    poly_runs = [medians(path)[0] for path in
+                 sorted(glob.glob(os.path.join(raw, "polygamma_runs", "*.json")))]
+    polygamma_targets(w, poly, poly_runs, commands_rows, threads_rows)
 
     # ---- command bench
     w("## The command's overhead")

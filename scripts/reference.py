@@ -11,6 +11,14 @@ script's parent directory):
   logsumexp_runs.inc {"reason", n, first, step, log sum exp(x), bound}, with
                   x[i] = first + i * step rounded as a double,
   pochhammer.inc  {"reason", x, n, log_rising, di_rising, tri_rising},
+  loggamma.inc    {"reason", x, log |Gamma(x)|, sign of Gamma(x), scale}, the
+                  scale the error is measured against: |log |Gamma(x)||, or
+                  for x < 0 the sum of the magnitudes of the reflection's two
+                  terms where they exceed 100 times the value,
+  log_rising.inc  {"reason", x, n, log (x)_n, its first and second
+                  derivative} for x > 0, loggamma.h's forms,
+  invdigamma.inc  {"reason", y, the x > 0 with psi(x) = y},
+  log_multigamma.inc {"reason", x, d, log multivariate gamma} at large d,
   two_log.inc     {"reason", x, n, two-log approximation, log_rising},
 
 Every input x is an exact double; mpf(x) is exact, so each reference is the
@@ -454,6 +462,144 @@ def two_log_rows():
     return out
 
 
+# ---------------------------------------------------------------- loggamma.h
+
+
+def loggamma_rows():
+    rows = [
+        ("smallest subnormal", 5e-324),
+        ("tiny x: -log x", 1e-300),
+        ("below the pieces: log Gamma(1 + x) - log x", 1e-3),
+        ("last point below the pieces", down(0.4375)),
+        ("first centre", 0.5),
+        ("next double below 1", down(1.0)),
+        ("next double above 1", up(1.0)),
+        ("near 1", 1.0 + 2.0 ** -30),
+        ("the minimum of Gamma", 1.4616321449683622),
+        ("next double below 2", down(2.0)),
+        ("next double above 2", up(2.0)),
+        ("between two eighths' centres", 2.0625),
+        ("last eighth piece", down(8.25)),
+        ("first half piece", 8.25),
+        ("last half piece", down(32.0)),
+        ("first Stirling point", 32.0),
+        ("Stirling, seven terms", 1000.0),
+        ("Stirling, two terms", 1e5),
+        ("Stirling, one term", 1e10),
+        ("the product scaled", 1e290),
+        ("near the overflow of the result", 2.5e305),
+        ("x in (-0.5, 0): the product is r alone", -0.25),
+        ("tiny negative x", -1e-300),
+        ("x = -1/2", -0.5),
+        ("x in (-2, -1)", -1.5),
+        ("near the first negative zero of log|Gamma|", -2.4570247382208006),
+        ("near the second negative zero of log|Gamma|", -2.7476826467274127),
+        ("x = -5/2", -2.5),
+        ("(-3, -2), where log|Gamma| is small: the shift's pairs matter", -2.7399892692044836),
+        ("(-3, -2), next to the first zero", -2.466449601834455),
+        ("(-3, -2), below the first zero", -2.4466935895801547),
+        ("(-3, -2), beyond the second zero", -2.7532759535587843),
+        ("(-3, -2)", -2.4272926019967906),
+        ("(-3, -2): psi(c) as a pair matters", -2.4533656195410103),
+        ("(-3, -2): psi(c) t exactly matters", -2.4607119814926),
+        ("next to the pole at -3", -3.0 + 2.0 ** -40),
+        ("near the zero of log|Gamma| next to the pole at -4", -4.0 + 1.0 / 24.1),
+        ("last point of the shift", -15.999999999),
+        ("first point of the reflection", -16.000000001),
+        ("next to the pole at -16: log |x r| as a pair matters", -16.000000000000114),
+        ("reflection", -16.5),
+        ("reflection next to a pole", -142.0000000001291),
+        ("reflection far out", -170.3),
+        ("reflection at a large half-integer", -1e10 - 0.5),
+        ("reflection next to a large pole", -1e15 - 0.25),
+        ("largest non-whole magnitude", -(2.0 ** 52 - 0.5)),
+    ]
+    out = []
+    for reason, x in rows:
+        v = reference(lambda: formulas.loggamma_abs(x))
+        sign = 1 if x > 0 else (-1 if math.ceil(-x) % 2 == 1 else 1)
+        scale = abs(v)
+        if x < 0:
+            with mp.workdps(formulas.DIGITS):
+                a, b = formulas.loggamma_reflection_terms(x)
+                terms = float(abs(a) + abs(b))
+            if terms > 100 * abs(v):
+                scale = terms
+        out.append([cstr(reason), lit(x), lit(v), str(sign), lit(scale)])
+    return out
+
+
+def log_rising_rows():
+    rows = []
+    counts = (1, 2, 5, 31, 32, 33, 100, 201, 1000, 100000, 2147483647)
+    xs = (1e-150, 1e-3, 0.1, 0.5, 1.0, 2.5, 31.9, 32.0, 123.456, 1e4, 1e15)
+    for n in counts:
+        why = "n = %d: %s" % (n, "direct" if n <= 32 else "asymptotic differences")
+        for x in xs:
+            rows.append((why + (" with a direct head" if n > 32 and x < 32 else ""), x, n))
+    rows += [
+        ("x >> n, n = 201: differences of psi would cancel", 1e15, 201),
+        ("x >> n, n = 201", 1e16, 201),
+        ("x >> n, n = 201", 1e17, 201),
+        ("x >> n, n = 201", 1e20, 201),
+        ("x >> n, n = 1000", 1e20, 1000),
+        ("direct, huge x", 1e300, 20),
+        ("direct, x + k inexact", 0.1, 32),
+        ("direct, the product near 1: each factor exactly matters", 0.13558475466846598, 4),
+    ]
+    out = []
+    for reason, x, n in rows:
+        if n <= formulas.DIRECT_MAX or abs(x) > 1e20:
+            first = second = rising_direct
+        else:
+            first = second = rising_closed
+        with mp.workdps(formulas.DIGITS + 40):
+            vals = [reference(lambda i=i: first(x, n)[i], lambda i=i: second(x, n)[i])
+                    for i in range(3)]
+        out.append([cstr(reason), lit(x), str(n)] + [lit(v) for v in vals])
+    return out
+
+
+def log_multigamma_rows():
+    """Large dimensions, where a sum without compensation loses digits."""
+    rows = [
+        ("d = 40000: the sum carried as a pair matters", 20000.3, 40000.0),
+        ("d = 2419", 1240.476451062579, 2419.0),
+        ("d = 1714", 906.2918276631855, 1714.0),
+        ("d = 100 at its smallest x", 49.51, 100.0),
+    ]
+    out = []
+    for reason, x, d in rows:
+        v = reference(lambda: formulas.gammaln2(x, d))
+        out.append([cstr(reason), lit(x), lit(d), lit(v)])
+    return out
+
+
+def invdigamma_rows():
+    rows = [
+        ("most negative double: x = 1/(-gamma - y)", -1.7976931348623157e308),
+        ("y far below zero", -1e300),
+        ("last point of 1/(-gamma - y)", -1.0000000001e10),
+        ("first point of Newton's method", -1e10),
+        ("below Minka's switch", -2.3),
+        ("above Minka's switch", -2.2),
+        ("psi(1) = -gamma to a rounding", -0.5772156649015329),
+        ("the zero of psi", 0.0),
+        ("Newton's last residual as a pair matters", 1.5735871585587162),
+        ("last point of Newton's method", down(2.5)),
+        ("first point of the exp form", 2.5),
+        ("y = 10", 10.0),
+        ("the exp form matters: Newton's residual would lose y's digits", 10.38677550216068),
+        ("y = 100", 100.0),
+        ("near the overflow of x", 709.0),
+    ]
+    out = []
+    for reason, y in rows:
+        x = reference(lambda: formulas.invdigamma(y))
+        out.append([cstr(reason), lit(y), lit(x)])
+    return out
+
+
 def main():
     write_table(
         "polygamma.inc",
@@ -489,6 +635,15 @@ def main():
         ],
         pochhammer_rows(),
     )
+    write_table("loggamma.inc", ["reason", "x", "log |Gamma(x)|", "sign", "scale"],
+                loggamma_rows())
+    write_table("log_rising.inc",
+                ["reason", "x", "n", "log (x)_n", "sum_{k<n} 1/(x+k)", "-sum_{k<n} 1/(x+k)^2"],
+                log_rising_rows())
+    write_table("invdigamma.inc", ["reason", "y", "x with psi(x) = y"], invdigamma_rows())
+    write_table("log_multigamma.inc",
+                ["reason", "x", "d", "d(d-1)/4 log(pi) + sum_{0<=i<d} log Gamma(x - i/2)"],
+                log_multigamma_rows())
 
 
 if __name__ == "__main__":

@@ -199,6 +199,40 @@ def gammaln(x):
     return mp.loggamma(mpf(x))
 
 
+def loggamma_abs(x):
+    """log |Gamma(x)| for any real x but the poles: the real part of mpmath's
+    loggamma, which for x < 0 is log |Gamma(x)| (its imaginary part carries
+    the sign)."""
+    return mpmath.re(mp.loggamma(mpf(x)))
+
+
+def loggamma_reflection_terms(x):
+    """For x < 0 the two terms of the reflection
+    log |Gamma(x)| = log(pi / |x sin(pi x)|) - log Gamma(-x), as (a, b)."""
+    x = mpf(x)
+    return mp.log(mp.pi / abs(x * mp.sin(mp.pi * x))), -mp.loggamma(-x)
+
+
+def invdigamma(y):
+    """The x > 0 with psi(x) = y: Newton's method on psi(x) - y from Minka's
+    start. psi is increasing and concave on (0, inf), so from the first step
+    on the iterates rise monotonically to the root, and once a step falls
+    below 10^-(dps - 5) of x the error left by the step taken is below
+    10^-(2 dps - 10): far below the working precision."""
+    y = mpf(y)
+    x = mp.exp(y) + mpf(1) / 2 if y > -mpf("2.22") else -1 / (y + mp.euler)
+    small = mpf(10) ** -(mp.dps - 5)
+    for _ in range(10000):
+        step = (mp.digamma(x) - y) / mp.psi(1, x)
+        following = x - step
+        if following <= 0:
+            following = x / 2
+        if abs(step) <= small * x:
+            return following
+        x = following
+    raise ArithmeticError("invdigamma(%s) did not converge" % mpmath.nstr(y, 20))
+
+
 def gammaln2_terms(d):
     """The number of log-gamma terms of log Gamma_d: one for each whole i
     with 0 <= i < d, so ceil(d) of them for d > 0."""

@@ -15,10 +15,11 @@ hex = "([0-9a-f]{16})";
 for f = 3:numel (args)
   text = fileread (args{f});
   ## Each one-argument command at the arguments of the dump's function it
-  ## computes: tetragamma the library's, digamma and trigamma the accurate
-  ## polygamma of order 0 and 1, written as "FUNCTION@COMMAND x value".
+  ## computes: tetragamma and invdigamma the library's, digamma and trigamma
+  ## the accurate polygamma of order 0 and 1, written as
+  ## "FUNCTION@COMMAND x value".
   for pair = {{"tetragamma", "tetragamma"}, {"digamma", "polygamma0"}, ...
-              {"trigamma", "polygamma1"}}
+              {"trigamma", "polygamma1"}, {"invdigamma", "invdigamma"}}
     [command, dumped] = deal (pair{1}{:});
     t = regexp (text, ['(?m)^' dumped ' ' hex ' [0-9a-f]{16}$'], "tokens");
     if (isempty (t))

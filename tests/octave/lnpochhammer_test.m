@@ -4,13 +4,28 @@
 ## with our host's build.
 
 ## Reference values at 50 digits (scripts/reference.py); relative tolerance
-## from the errors measured in docs/library.md (summed forms below 1.6e-15;
-## closed forms beyond n = 200 up to 1.6e-13, 1e-15 and 2.3e-12).
+## the documented bound, 4 eps, for each of the three results.
 %!test
 %! [p, dp, d2p] = lnpochhammer ([1 2.5 1 10], [5 5 200 201]);
-%! assert (p, [4.787491742782046, 7.249681366285814, 863.2319871924054, 903.6836430942473], -1e-12);
-%! assert (dp, [2.283333333333333, 1.2436008436008437, 5.878030948121444, 3.097734004391238], -1e-12);
-%! assert (d2p, [-1.4636111111111112, -0.3477418594035311, -1.6399465460149973, -0.1004157507917267], -1e-11);
+%! assert (p, [4.787491742782046, 7.249681366285814, 863.2319871924054, 903.6836430942473], -4 * eps);
+%! assert (dp, [2.283333333333333, 1.2436008436008437, 5.878030948121444, 3.097734004391238], -4 * eps);
+%! assert (d2p, [-1.4636111111111112, -0.3477418594035311, -1.6399465460149973, -0.1004157507917267], -4 * eps);
+
+## Large x against n, where differences of log-gammas or of digammas cancel
+## (tests/reference/log_rising.inc): dp is about n/x, d2p about -n/x^2.
+%!test
+%! [p, dp, d2p] = lnpochhammer ([1e15 1e20], 201);
+%! assert (dp, [2.009999999999799e-13, 2.01e-18], -4 * eps);
+%! assert (d2p, [-2.009999999999598e-28, -2.0099999999999999e-38], -4 * eps);
+%! assert (p(2), 9256.392073836063, -4 * eps);
+
+## Each value depends on its own x and n alone: +0 and -0 give 1/x's side
+## whatever came before; +Inf gives 0 also past n = 200.
+%!test
+%! [~, d] = lnpochhammer ([-0 0 -0], 3);
+%! assert (d, [-Inf Inf -Inf]);
+%! [~, d] = lnpochhammer (Inf, [3 201]);
+%! assert (d, [0 0]);
 
 ## n = 0 gives 0 in all three, for any x.
 %!test

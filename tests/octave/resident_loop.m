@@ -1,4 +1,4 @@
-## resident_loop.m MEXDIR [CALLS] -- calls each command CALLS times (200000
+## resident_loop.m MEXDIR [CALLS] -- calls each command CALLS times (100000
 ## by default) on each kind of argument, refused calls included (through
 ## try), and fails when the resident size of the process (VmRSS) grows by more
 ## than LIMIT_KB over a row's loop. A leak of a few bytes per call, which
@@ -92,14 +92,19 @@ if (numel (args) < 1)
   exit (2);
 endif
 addpath (args{1});
-calls = 200000;
+calls = 100000;
 if (numel (args) >= 2)
   calls = str2double (args{2});
 endif
-## A limit of 4 MB is 20 bytes a call at the default count, a quarter of the
-## 80 bytes a call Octave 7.3 lost for a dimension list; the loops of sound
-## commands measured within 0.5 MB.
-limit_kb = 4096;
+## The count is sized by the smallest leak to find: one lost block a call,
+## which costs at least 32 bytes (glibc's smallest chunk on 64-bit), 3.2 MB
+## over the row; Octave 7.3 lost 80 bytes a call for a dimension list. The
+## limit, 2 MB, is 20 bytes a call, below both, and nearly twice the growth
+## the loops of sound commands measured: up to 1.1 MB in rows of refused
+## calls, the same at 50000 calls as at 100000, so a step of the allocator
+## and not a cost per call. (A planted leak of one 16-byte block a call grew
+## genstate's rows by 3.1 MB.)
+limit_kb = 2048;
 
 table = argument_rows ();
 failed = 0;

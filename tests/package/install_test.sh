@@ -29,5 +29,5 @@ done
 grep -q '^% Version ' "$dir/Contents.m" || { echo "FAILED: no Contents.m with its version line in $dir"; exit 1; }
 bash "$root/scripts/check_runpath.sh" "$dir"
 octave_run() { "$octave" --no-history --no-window-system --quiet --norc "$@"; }
-octave_run --eval "addpath ('$dir'); assert (! isempty (strfind (evalc ('help tetragamma'), 'TETRAGAMMA  Second derivative of digamma')))"
+octave_run --eval "addpath ('$dir'); assert (! isempty (strfind (evalc ('help tetragamma'), 'X = TETRAGAMMA(N) returns')))"
 octave_run "$root/tests/octave/run_tests.m" "$dir" "${tests[@]}" "$root/tests/octave/commands_test.m"

@@ -24,6 +24,37 @@ def close(a, b):
     return abs(a - b) <= TINY * max(abs(a), abs(b), mpf(10) ** -300)
 
 
+class LogGamma(unittest.TestCase):
+    def test_loggamma_abs_is_log_of_abs_gamma(self):
+        # mpmath's gamma itself, an independent route, at both signs.
+        for x in (0.5, 1.5, 7.25, -0.5, -2.457, -3.1, -20.5, -170.3):
+            with self.subTest(x=x):
+                self.assertTrue(close(formulas.loggamma_abs(x), mp.log(abs(mp.gamma(mpf(x))))))
+
+    def test_reflection_terms_add_to_the_value(self):
+        for x in (-0.3, -2.75, -44.9999, -1e10 - 0.25):
+            with self.subTest(x=x):
+                a, b = formulas.loggamma_reflection_terms(x)
+                self.assertTrue(close(a + b, formulas.loggamma_abs(x)))
+
+
+class InverseDigamma(unittest.TestCase):
+    def test_known_roots(self):
+        # psi(1) = -gamma, psi(1/2) = -gamma - 2 log 2, psi(2) = 1 - gamma.
+        cases = [(-mp.euler, 1), (-mp.euler - 2 * mp.log(2), mpf(1) / 2), (1 - mp.euler, 2)]
+        for y, x in cases:
+            with self.subTest(x=x):
+                self.assertTrue(close(formulas.invdigamma(y), x))
+
+    def test_is_the_root(self):
+        # Over the starting points' switch and far out on both sides.
+        for y in (-1e300, -1e10, -3.0, -2.21, 0.0, 2.5, 10.0, 700.0):
+            with self.subTest(y=y):
+                x = formulas.invdigamma(y)
+                self.assertTrue(x > 0)
+                self.assertTrue(abs(mp.digamma(x) - y) <= TINY * max(abs(mpf(y)), 1))
+
+
 class Polygamma(unittest.TestCase):
     def test_reflection_matches_mpmath_psi(self):
         # mpmath's psi at negative x recurs up from x: independent of the

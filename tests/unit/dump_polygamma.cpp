@@ -1,5 +1,5 @@
-// dump_polygamma: prints digamma, trigamma, tetragamma and the accurate
-// polygamma of orders 0 to 6, 10 and 20 ("polygammaK") of the reference
+// dump_polygamma: prints digamma, trigamma, tetragamma, the accurate
+// polygamma of orders 0 to 6, 10 and 20 ("polygammaK") and invdigamma of the reference
 // arguments as the bits of each double in hexadecimal, one "function x value" per line, so that
 // two builds (64-bit and 32-bit, or our host and Octave) can be compared bit
 // for bit by scripts/compare_builds.py.
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "loggamma.h"
 #include "psi.h"
 #include "util.h"
 
@@ -35,6 +36,7 @@ void dump(double x) {
   std::printf("tetragamma %016llx %016llx\n", bits(x), bits(tetragamma(x)));
   for (int k : {0, 1, 2, 3, 4, 5, 6, 10, 20})
     std::printf("polygamma%d %016llx %016llx\n", k, bits(x), bits(polygamma(k, x)));
+  std::printf("invdigamma %016llx %016llx\n", bits(x), bits(invdigamma(x)));
 }
 
 }  // namespace

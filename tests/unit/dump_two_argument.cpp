@@ -1,5 +1,5 @@
-// dump_two_argument: prints logSum, gammaln2, the three cached Pochhammer
-// forms and logsumexp of two elements over a grid of argument pairs, as the
+// dump_two_argument: prints logSum, log_multigamma, the three log rising
+// factorial forms and logsumexp of two elements over a grid of argument pairs, as the
 // bits of each double in hexadecimal, one "function a b value" per line, in
 // the order the commands logsum, mvgammaln, lnpochhammer and logsumexp (along
 // the rows of [a b]) evaluate the same pairs given as two columns. tests/octave/dump_commands.m
@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "loggamma.h"
 #include "util.h"
 
 namespace {
@@ -61,16 +62,16 @@ int main() {
   for (double x : xs)
     for (double d : {1.0, 2.0, 2.5, 3.0, 10.0, 0.0, -1.0, nan, -inf})
       mvgammaln.push_back({x, d});
-  dump("mvgammaln", mvgammaln, gammaln2);
+  dump("mvgammaln", mvgammaln, log_multigamma);
 
-  // Counts in an order that extends, reads and restarts the tables.
+  // Counts of the direct sums and the asymptotic differences.
   Pairs lnpochhammer;
   for (double x : xs)
     for (double n : {5.0, 3.0, 20.0, 200.0, 0.0, 201.0, 150.0, 1000.0, 100000.0, 1.0})
       lnpochhammer.push_back({x, n});
-  dump("lnpochhammer_p", lnpochhammer, of_count<pochhammer>);
-  dump("lnpochhammer_dp", lnpochhammer, of_count<di_pochhammer>);
-  dump("lnpochhammer_d2p", lnpochhammer, of_count<tri_pochhammer>);
+  dump("lnpochhammer_p", lnpochhammer, of_count<log_rising>);
+  dump("lnpochhammer_dp", lnpochhammer, of_count<log_rising_d1>);
+  dump("lnpochhammer_d2p", lnpochhammer, of_count<log_rising_d2>);
 
   // Every pair of the logsum grid, its first element the larger, the
   // smaller or equal, infinities and NaN in either place.

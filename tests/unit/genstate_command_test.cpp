@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "mex_testing.h"
@@ -265,6 +266,39 @@ TEST_F(GenstateCommand, RefusedCallsLeaveTheGeneratorAsItWas) {
     std::vector<double> rest = draws(2);
     got.insert(got.end(), rest.begin(), rest.end());
     EXPECT_EQ(got, expected);  // neither SetSeed nor ResetSeed was called
+  }
+}
+
+// Unloading the plug-in restores the default seed and restarts its draws,
+// although this process keeps libvariate.so loaded throughout (as genrand or
+// another plug-in linking it does in a host): the plug-in's exit handler
+// resets the generator. Calls that only read or are refused register it too.
+TEST_F(GenstateCommand, UnloadingRestoresTheDefaultSeed) {
+  const std::vector<double> default_draws = draws_from(kDefault, 4);
+  const std::string path = std::string(MEX_DIR) + "/genstate" + MEX_SUFFIX;
+  Arrays a;
+  struct Case {
+    const char* reason;
+    int nlhs;
+    std::vector<const mxArray*> args;
+  };
+  const Case cases[] = {
+      {"a seed set", 1, {a.row({5, 6, 7})}},
+      {"only read, the seed set elsewhere", 1, {}},
+      {"refused, the seed set elsewhere", 1, {a.scalar(5)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    SetSeed(5, 6, 7);
+    mexhost::Plugin plugin = mexhost::load_plugin(path);
+    mexhost::Outcome outcome = mexhost::call(plugin, c.nlhs, c.args);
+    for (mxArray* r : outcome.results)
+      mxDestroyArray(r);
+    draws(3);
+    EXPECT_EQ(current_seed(), (Seed{5, 6, 7}));
+    mexhost::unload_plugin(plugin);
+    EXPECT_EQ(current_seed(), kDefault);
+    EXPECT_EQ(draws(4), default_draws);
   }
 }
 

@@ -1,11 +1,11 @@
 // The lnpochhammer command through our host: each of its three results is
-// the library's cached form over every broadcast of x and n, bit for bit,
-// only the results asked for are computed, and every refusal.
+// loggamma.h's form over every broadcast of x and n, bit for bit, whatever
+// came before, only the results asked for are computed, and every refusal.
 
 #include <gtest/gtest.h>
 
 #include "elementwise_testing.h"
-#include "util.h"
+#include "loggamma.h"
 
 namespace {
 
@@ -20,24 +20,22 @@ elementwise_testing::Values cycle(std::vector<double> pool) {
   };
 }
 
-// x: each cached form carries its factor x + k by adding 1.0 from where its
-// table left off, so an x whose x + k is exact gives the same bits whatever
-// the table held before; these are such x (and x that no carry changes),
-// since this process's tables and the plug-in's see different histories.
-const std::vector<double> xs = {0.5, 2.25, -1.5, 0, 1, 10.125, NAN, inf, 4194304, -0.0};
-// n: zero, the sums, both sides of the cutover at 200, the two-log form
-// (x >= 10000 n), a long closed form.
-const std::vector<double> ns = {0, 1, 5, 200, 201, 1000, 20, 3, 400};
+// x: ordinary, with inexact x + k (0.1, 1e-3), negative (NaN), both zeros,
+// large against n, NaN and infinity.
+const std::vector<double> xs = {0.5, 2.25, -1.5, 0, 1, 10.125, NAN, inf, 4194304, -0.0, 0.1, 1e-3};
+// n: zero, the direct sums and products (up to 32), the asymptotic
+// differences beyond, with and without a direct head (x < 32).
+const std::vector<double> ns = {0, 1, 5, 32, 33, 200, 201, 1000, 20, 3, 400};
 
 double library(int output, double x, double n) {
   int32_t count = static_cast<int32_t>(n);
   switch (output) {
     case 0:
-      return pochhammer(x, count);
+      return log_rising(x, count);
     case 1:
-      return di_pochhammer(x, count);
+      return log_rising_d1(x, count);
     default:
-      return tri_pochhammer(x, count);
+      return log_rising_d2(x, count);
   }
 }
 
@@ -68,7 +66,7 @@ TEST_F(LnpochhammerCommand, OnlyTheResultsAskedForAreMade) {
 
 TEST_F(LnpochhammerCommand, AcceptsEveryCountFromZeroTo2147483647) {
   mex_testing::Arrays a;
-  // -0 is the count 0; 2^31 - 1 takes a closed form at once.
+  // -0 is the count 0; 2^31 - 1 takes the asymptotic differences.
   std::vector<double> counts = {-0.0, 0, 1, 200, 201, 2147483647.0};
   mex_testing::Call call("lnpochhammer", 3, {a.scalar(1), a.row(counts)});
   ASSERT_TRUE(call.ok()) << call.message();

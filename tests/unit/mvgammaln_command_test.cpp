@@ -1,10 +1,10 @@
-// The mvgammaln command through our host: the library's gammaln2 over every
-// broadcast of x and d, bit for bit, and every refusal.
+// The mvgammaln command through our host: loggamma.h's log_multigamma over
+// every broadcast of x and d, bit for bit, and every refusal.
 
 #include <gtest/gtest.h>
 
 #include "elementwise_testing.h"
-#include "util.h"
+#include "loggamma.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ class MvgammalnCommand : public ::testing::Test {
 
 TEST_F(MvgammalnCommand, IsTheLibraryFunctionOverEveryBroadcast) {
   elementwise_testing::expect_binary_command(
-      "mvgammaln", 1, cycle(xs), cycle(ds), [](int, double x, double d) { return gammaln2(x, d); });
+      "mvgammaln", 1, cycle(xs), cycle(ds),
+      [](int, double x, double d) { return log_multigamma(x, d); });
 }
 
 TEST_F(MvgammalnCommand, RefusesWithItsMessagesInOrder) {
@@ -45,7 +46,7 @@ TEST_F(MvgammalnCommand, RefusesWithItsMessagesInOrder) {
 }
 
 TEST_F(MvgammalnCommand, RefusesADimensionItsTermsCannotBeCounted) {
-  // gammaln2 counts its terms in a signed 32-bit integer.
+  // log_multigamma counts its terms in a signed 32-bit integer.
   const char* too_large = "Input argument 2 must not exceed 2147483647.";
   mex_testing::Arrays a;
   struct Case {

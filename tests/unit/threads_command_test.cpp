@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "loggamma.h"
 #include "mex_testing.h"
 #include "process_threads.h"
 #include "psi.h"
@@ -72,16 +73,28 @@ struct Command {
 const Command commands[] = {
     {"tetragamma", tetragamma}, {"digamma", polygamma0}, {"trigamma", polygamma1}};
 
+// lnpochhammer's three results as functions of two doubles.
+template <double (*form)(double, int32_t)>
+double of_count(double x, double n) {
+  return form(x, static_cast<int32_t>(n));
+}
+
 // Two-argument commands, whose ranges start anywhere in the broadcast.
 struct Binary {
   const char* name;
   double (*f)(double, double);
   double b_scale, b_offset;  // b = b_scale * u + b_offset, u uniform in [0, 1)
   bool whole_b;              // b rounded down to a whole number
+  int result;                // the result compared: 0 for the first, ...
 };
+// lnpochhammer's counts reach both its direct sums (up to 32 terms) and its
+// asymptotic differences.
 const Binary binaries[] = {
-    {"logsum", logSum, 1000, -500, false},
-    {"mvgammaln", gammaln2, 4, 1, true},
+    {"logsum", logSum, 1000, -500, false, 0},
+    {"mvgammaln", log_multigamma, 4, 1, true, 0},
+    {"lnpochhammer", of_count<log_rising>, 300, 0, true, 0},
+    {"lnpochhammer", of_count<log_rising_d1>, 300, 0, true, 1},
+    {"lnpochhammer", of_count<log_rising_d2>, 300, 0, true, 2},
 };
 
 TEST(ThreadedCommands, SameBitsOnEveryThreadCount) {
@@ -155,9 +168,9 @@ TEST(ThreadedCommands, BroadcastRangesOnEveryThreadCount) {
         SCOPED_TRACE(threads);
         numtoolbox_set_threads(threads);
         mex_testing::Arrays args;
-        mex_testing::Call call(c.name, 1, {args.dense(k.a, a), args.dense(k.b, b)});
+        mex_testing::Call call(c.name, c.result + 1, {args.dense(k.a, a), args.dense(k.b, b)});
         ASSERT_TRUE(call.ok()) << call.message();
-        std::vector<double> y = mex_testing::real_values(call.result());
+        std::vector<double> y = mex_testing::real_values(call.outcome.results.at(c.result));
         ASSERT_EQ(y.size(), count);
         int wrong = 0;
         for (std::size_t i = 0; i < count; ++i) {
@@ -173,130 +186,6 @@ TEST(ThreadedCommands, BroadcastRangesOnEveryThreadCount) {
         }
       }
     }
-  numtoolbox_set_threads(numtoolbox_default_threads());
-}
-
-// lnpochhammer's cached forms keep a table per thread whose last bit can
-// depend on the calls before (util.h): split over threads, each of the three
-// results must still be the values of one pass in storage order, and the
-// table the calling thread keeps must be the one that pass leaves, so that
-// the next call sees the same history. The reference is that pass, made here
-// with the library: each side's tables started again with a call at NaN and
-// then holding 64 entries at one x. Runs of one x with counts inside and
-// outside the tables (0, above 200), signed zeros, NaN, a long last run,
-// counts the tables never hold, and broadcasts whose x changes every element
-// or every column.
-TEST(ThreadedCommands, LnpochhammerGivesTheBitsOfOnePass) {
-  SplitMix random{23};
-  auto next = [&random] { return random.next(); };
-  auto uniform = [&random] { return random.uniform(); };
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  // Runs of 1 to 60 elements of one x, the counts mostly within the tables.
-  // The x come from a few values, so that a thread's table often holds the
-  // x a run starts with, from a run of its own before: the run must not
-  // continue that table. At 3.663705424886265 a table extended from 64
-  // differs from one built afresh (util.h).
-  const double history_x = 3.663705424886265;
-  const double few[] = {0.5, history_x, 12.75, 0.1, 1e-3};
-  std::vector<double> x, n;
-  while (x.size() < 150000) {
-    std::size_t length = 1 + next() % 60;
-    double v = next() % 50 == 0   ? (next() % 2 ? 0.0 : -0.0)
-               : next() % 97 == 0 ? nan
-                                  : few[next() % 5];
-    for (std::size_t k = 0; k < length; ++k) {
-      x.push_back(next() % 5 == 0 && v == 0 ? -v : v);
-      std::uint64_t kind = next() % 20;
-      n.push_back(kind == 0 ? 0 : kind == 1 ? 201 + next() % 100 : 1 + next() % 200);
-    }
-  }
-  // A last run across many chunks that leaves its table at 64 entries: the
-  // next call, at 66, extends it from there.
-  x.push_back(0.25);
-  n.push_back(1);
-  for (int k = 0; k < 30000; ++k) {
-    x.push_back(history_x);
-    n.push_back(k == 0 ? 64 : 1 + next() % 64);
-  }
-  struct Case {
-    const char* reason;
-    std::vector<mwSize> x_dims, n_dims;
-    std::vector<double> x, n;
-  };
-  std::vector<double> columns(300), rows(700), counts(700), counts300(300);
-  for (double& v : columns)
-    v = 0.01 + 40 * uniform();
-  for (double& v : rows)
-    v = 0.01 + 40 * uniform();
-  for (double& v : counts)
-    v = 1 + next() % 200;
-  for (double& v : counts300)
-    v = 1 + next() % 200;
-  std::vector<double> above(n.size());  // counts the tables do not hold
-  for (std::size_t k = 0; k < above.size(); ++k)
-    above[k] = k % 7 == 0 ? 0 : 201 + static_cast<double>(next() % 1000);
-  const Case cases[] = {
-      {"runs of one x", {1, x.size()}, {1, n.size()}, x, n},
-      {"counts the tables do not hold: the tables left alone",
-       {1, x.size()},
-       {1, n.size()},
-       x,
-       above},
-      {"one x throughout", {1, 1}, {1, n.size()}, {3.5}, n},
-      {"x a column, n a row: x changes every element", {300, 1}, {1, 700}, columns, counts},
-      {"x a row, n a column: x changes every column", {1, 700}, {300, 1}, rows, counts300},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.reason);
-    // The reference: one pass in storage order, tables started at NaN, and
-    // then the calls a next command would make, at the last x.
-    std::size_t rows_ = std::max(c.x_dims[0], c.n_dims[0]);
-    std::size_t cols = std::max(c.x_dims[1], c.n_dims[1]);
-    auto x_at = [&](std::size_t i) {
-      std::size_t r = i % rows_, k = i / rows_;
-      return c.x[(c.x_dims[0] == 1 ? 0 : r) + (c.x_dims[1] == 1 ? 0 : k) * c.x_dims[0]];
-    };
-    auto n_at = [&](std::size_t i) {
-      std::size_t r = i % rows_, k = i / rows_;
-      return c.n[(c.n_dims[0] == 1 ? 0 : r) + (c.n_dims[1] == 1 ? 0 : k) * c.n_dims[0]];
-    };
-    std::size_t count = rows_ * cols;
-    double (*forms[3])(double, int32_t) = {pochhammer, di_pochhammer, tri_pochhammer};
-    std::vector<double> expected[3];
-    double expected_next[3];
-    const double last_x = x_at(count - 1);
-    for (int f = 0; f < 3; ++f) {
-      forms[f](nan, 1);
-      forms[f](history_x, 64);
-      for (std::size_t i = 0; i < count; ++i)
-        expected[f].push_back(forms[f](x_at(i), static_cast<int32_t>(n_at(i))));
-      expected_next[f] = forms[f](last_x, 66);
-    }
-    for (int threads : {1, 2, 7, 15}) {
-      SCOPED_TRACE(threads);
-      numtoolbox_set_threads(threads);
-      mex_testing::Arrays args;
-      { mex_testing::Call reset("lnpochhammer", 3, {args.scalar(nan), args.scalar(1)}); }
-      { mex_testing::Call prime("lnpochhammer", 3, {args.scalar(history_x), args.scalar(64)}); }
-      mex_testing::Call call("lnpochhammer", 3,
-                             {args.dense(c.x_dims, c.x), args.dense(c.n_dims, c.n)});
-      ASSERT_TRUE(call.ok()) << call.message();
-      mex_testing::Call after("lnpochhammer", 3, {args.scalar(last_x), args.scalar(66)});
-      ASSERT_TRUE(after.ok()) << after.message();
-      for (int f = 0; f < 3; ++f) {
-        SCOPED_TRACE(f);
-        std::vector<double> y = mex_testing::real_values(call.outcome.results.at(f));
-        ASSERT_EQ(y.size(), count);
-        int wrong = 0;
-        for (std::size_t i = 0; i < count; ++i)
-          if (!mex_testing::same_bits(y[i], expected[f][i]) && wrong++ < 5)
-            ADD_FAILURE() << "element " << i << " x = " << x_at(i) << " n = " << n_at(i);
-        EXPECT_TRUE(mex_testing::same_bits(mex_testing::real_values(after.outcome.results.at(f))[0],
-                                           expected_next[f]))
-            << "the next call at the last x";
-      }
-    }
-  }
   numtoolbox_set_threads(numtoolbox_default_threads());
 }
 

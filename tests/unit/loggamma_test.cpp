@@ -1,0 +1,238 @@
+// loggamma.h: log |Gamma| with its sign, the multivariate log-gamma, the log
+// rising factorial with its derivatives and the inverse of digamma, against
+// 50-digit references (scripts/reference.py) on every path, with their
+// special values. Tolerances are the documented bounds (loggamma.h's
+// functions: 1.5 eps for loggamma, 4 eps for log_multigamma and the rising
+// forms, docs/accuracy.md; for invdigamma its measured error, below),
+// relative to the value or, for loggamma at x < 0 where the reflection's
+// terms cancel to below 1/100 of their size, to that size (the table's
+// scale column).
+
+#include "loggamma.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+const double inf = std::numeric_limits<double>::infinity();
+const double nan_ = std::numeric_limits<double>::quiet_NaN();
+const double eps = DBL_EPSILON;
+
+const double loggamma_bound = 1.5 * eps;
+const double multigamma_bound = 4 * eps;
+const double rising_bound = 4 * eps;
+// invdigamma: the largest error measured (0.94 eps, docs/accuracy.md), with
+// headroom for the rounding of another math library.
+const double invdigamma_bound = 1.2 * eps;
+
+struct LogGammaRow {
+  const char* reason;
+  double x, value;
+  int sign;
+  double scale;
+};
+const LogGammaRow loggamma_reference[] = {
+#include "../reference/loggamma.inc"
+};
+
+struct Gammaln2Row {
+  const char* reason;
+  double x, d, value;
+};
+const Gammaln2Row multigamma_reference[] = {
+#include "../reference/gammaln2.inc"
+#include "../reference/log_multigamma.inc"
+};
+
+struct RisingRow {
+  const char* reason;
+  double x;
+  int32_t n;
+  double value[3];
+};
+const RisingRow rising_reference[] = {
+#include "../reference/log_rising.inc"
+};
+
+struct InvdigammaRow {
+  const char* reason;
+  double y, x;
+};
+const InvdigammaRow invdigamma_reference[] = {
+#include "../reference/invdigamma.inc"
+};
+
+bool same(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
+
+TEST(LogGamma, MatchesTheReferenceWithItsSign) {
+  for (const LogGammaRow& row : loggamma_reference) {
+    int sign = 0;
+    double v = loggamma_sign(row.x, &sign);
+    EXPECT_LE(std::fabs(v - row.value), loggamma_bound * row.scale)
+        << row.reason << ": loggamma(" << row.x << ") = " << v << ", want " << row.value;
+    EXPECT_EQ(sign, row.sign) << row.reason;
+    EXPECT_TRUE(same(loggamma(row.x), v)) << row.reason;
+  }
+}
+
+TEST(LogGamma, SpecialValues) {
+  struct Case {
+    const char* reason;
+    double x, value;
+    int sign;
+  };
+  const Case cases[] = {
+      {"log Gamma(1) is +0", 1, 0.0, 1},
+      {"log Gamma(2) is +0", 2, 0.0, 1},
+      {"the pole at +0", 0.0, inf, 1},
+      {"the pole at -0: Gamma(-0) = -inf", -0.0, inf, -1},
+      {"a negative pole", -3, inf, 1},
+      {"every x <= -2^52 is a pole", -0x1p52, inf, 1},
+      {"-inf", -inf, inf, 1},
+      {"+inf", inf, inf, 1},
+      {"NaN", nan_, nan_, 1},
+      {"the result overflows", 1e306, inf, 1},
+  };
+  for (const Case& c : cases) {
+    int sign = 0;
+    EXPECT_TRUE(same(loggamma_sign(c.x, &sign), c.value)) << c.reason;
+    EXPECT_EQ(sign, c.sign) << c.reason;
+  }
+}
+
+// Gamma(x + 1) = x Gamma(x) ties the paths together across their seams
+// (0.4375, 8.25, 32 and the shift's -16), where the two sides take
+// different routes; the sign flips with x on (-1, 0).
+TEST(LogGamma, RecurrenceAcrossTheSeams) {
+  for (double x : {0.4375, 0.44, 7.3, 8.2, 31.5, 31.99, -15.5, -16.25, -0.3, -2.7}) {
+    int s0, s1;
+    double a = loggamma_sign(x + 1, &s1);
+    double b = loggamma_sign(x, &s0) + std::log(std::fabs(x));
+    EXPECT_NEAR(a, b, 8 * eps * (std::fabs(a) + std::fabs(std::log(std::fabs(x))) + 1)) << x;
+    EXPECT_EQ(s1, x < 0 ? -s0 : s0) << x;
+  }
+}
+
+TEST(LogMultigamma, MatchesTheReference) {
+  for (const Gammaln2Row& row : multigamma_reference) {
+    double v = log_multigamma(row.x, row.d);
+    EXPECT_LE(std::fabs(v - row.value), multigamma_bound * std::fabs(row.value))
+        << row.reason << ": log_multigamma(" << row.x << ", " << row.d << ") = " << v;
+  }
+}
+
+TEST(LogMultigamma, SpecialValues) {
+  struct Case {
+    const char* reason;
+    double x, d, value;
+  };
+  const Case cases[] = {
+      {"d = 0: no term, no constant", 7, 0, 0},
+      {"a term's argument negative", 0.25, 2, nan_},
+      {"a term's argument zero", 0.5, 2, inf},
+      {"a zero term before a negative one", 0.5, 3, nan_},
+      {"x = +inf", inf, 3, inf},
+      {"x NaN", nan_, 2, nan_},
+      {"d NaN", 3, nan_, nan_},
+      {"d beyond 2^31 - 1", 3, 2147483648.0, nan_},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(same(log_multigamma(c.x, c.d), c.value)) << c.reason;
+}
+
+double (*const rising_forms[3])(double, int32_t) = {log_rising, log_rising_d1, log_rising_d2};
+
+TEST(LogRising, MatchesTheReference) {
+  for (const RisingRow& row : rising_reference)
+    for (int m = 0; m < 3; ++m) {
+      double v = rising_forms[m](row.x, row.n);
+      EXPECT_LE(std::fabs(v - row.value[m]), rising_bound * std::fabs(row.value[m]))
+          << row.reason << ", derivative " << m << ": (" << row.x << ", " << row.n << ") = " << v
+          << ", want " << row.value[m];
+    }
+}
+
+// The values at x = +-0 and +inf, n = 0 and the refused arguments, each
+// result a pure function of (x, n): the same answer whatever came before.
+TEST(LogRising, SpecialValues) {
+  struct Case {
+    const char* reason;
+    double x;
+    int32_t n;
+    double value[3];
+  };
+  const Case cases[] = {
+      {"n = 0 at any x", 2.5, 0, {0, 0, 0}},
+      {"n = 0 at NaN", nan_, 0, {0, 0, 0}},
+      {"n = 0 at x < 0", -3, 0, {0, 0, 0}},
+      {"+0", 0.0, 3, {-inf, inf, -inf}},
+      {"-0: 1/x from the left", -0.0, 3, {-inf, -inf, -inf}},
+      {"+0 past the direct sums", 0.0, 201, {-inf, inf, -inf}},
+      {"+inf", inf, 3, {inf, 0.0, -0.0}},
+      {"+inf past the direct sums", inf, 201, {inf, 0.0, -0.0}},
+      {"x < 0", -1.5, 3, {nan_, nan_, nan_}},
+      {"NaN", nan_, 3, {nan_, nan_, nan_}},
+      {"n < 0", 2, -1, {nan_, nan_, nan_}},
+      {"the subnormal x: 1/x overflows",
+       1e-310,
+       2,
+       {std::log(1e-310) + std::log1p(1e-310), inf, -inf}},
+  };
+  for (const Case& c : cases)
+    for (int m = 0; m < 3; ++m) {
+      // Twice, with another call between, as a cached form would not give.
+      double first = rising_forms[m](c.x, c.n);
+      rising_forms[m](-c.x, c.n + 1);
+      EXPECT_TRUE(same(first, c.value[m])) << c.reason << ", derivative " << m << ": " << first;
+      EXPECT_TRUE(same(rising_forms[m](c.x, c.n), first)) << c.reason << ", derivative " << m;
+    }
+}
+
+// (x)_(n+1) = (x)_n (x + n) at the seam n = 32 and in the asymptotic
+// differences, with and without the direct head (x < 32 and x >= 32).
+TEST(LogRising, RecurrenceInTheCount) {
+  for (double x : {0.1, 3.7, 31.99, 32.0, 1e5, 1e12})
+    for (int32_t n : {31, 32, 33, 500, 123456}) {
+      double f = x + n;
+      double p0 = log_rising(x, n), p1 = log_rising(x, n + 1);
+      EXPECT_NEAR(p1, p0 + std::log(f), 8 * eps * (std::fabs(p1) + std::fabs(std::log(f))))
+          << x << ", " << n;
+      double d0 = log_rising_d1(x, n), d1 = log_rising_d1(x, n + 1);
+      EXPECT_NEAR(d1, d0 + 1 / f, 8 * eps * d1) << x << ", " << n;
+      double s0 = log_rising_d2(x, n), s1 = log_rising_d2(x, n + 1);
+      EXPECT_NEAR(s1, s0 - 1 / (f * f), 8 * eps * std::fabs(s1)) << x << ", " << n;
+    }
+}
+
+TEST(Invdigamma, MatchesTheReference) {
+  for (const InvdigammaRow& row : invdigamma_reference) {
+    double v = invdigamma(row.y);
+    EXPECT_LE(std::fabs(v - row.x), invdigamma_bound * row.x)
+        << row.reason << ": invdigamma(" << row.y << ") = " << v << ", want " << row.x;
+  }
+}
+
+TEST(Invdigamma, SpecialValues) {
+  struct Case {
+    const char* reason;
+    double y, x;
+  };
+  const Case cases[] = {
+      {"-inf: the root goes to 0", -inf, 0.0},
+      {"+inf", inf, inf},
+      {"NaN", nan_, nan_},
+      {"the root overflows", 710, inf},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(same(invdigamma(c.y), c.x)) << c.reason;
+  EXPECT_GT(invdigamma(-1.7976931348623157e308), 0) << "the most negative double: a subnormal root";
+}
+
+}  // namespace
