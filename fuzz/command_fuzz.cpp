@@ -39,6 +39,7 @@
 #include "loggamma.h"
 #include "mex.h"
 #include "psi.h"
+#include "samplers.h"
 #include "util.h"
 #include "variate.h"
 
@@ -906,6 +907,320 @@ bool genrand_too_costly(const Args& args) {
   return !has_zero(dims) && nonzero_product(dims) > 10000;
 }
 
+// ---- The sampling commands
+
+constexpr char genrandn_name[] = "genrandn";
+constexpr char genrande_name[] = "genrande";
+constexpr char genrandg_name[] = "genrandg";
+constexpr char genrandp_name[] = "genrandp";
+constexpr char genrandi_name[] = "genrandi";
+
+// The shape the size arguments from index `first` of args give, as
+// genrand reads them (its class name last included), or the refusal's
+// message, its argument numbers counted from the first argument of the call.
+std::vector<std::size_t> sampler_sizes(const Args& args, std::size_t first, std::string& message) {
+  Args sizes(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
+  std::vector<std::size_t> dims = genrand_sizes(0, sizes, message);
+  const std::string prefix = "Input argument ";
+  if (message.compare(0, prefix.size(), prefix) == 0) {
+    std::size_t end = message.find(' ', prefix.size());
+    int k = std::stoi(message.substr(prefix.size(), end - prefix.size()));
+    message = prefix + std::to_string(k + static_cast<int>(first)) + message.substr(end);
+  }
+  if (!message.empty()) return dims;
+  unsigned __int128 p = nonzero_product(dims);
+  bool empty = has_zero(dims);
+  if (p > static_cast<unsigned __int128>(PTRDIFF_MAX) - 1 ||
+      (!empty && p > static_cast<unsigned __int128>(PTRDIFF_MAX / sizeof(double))))
+    message = "The requested array is too large.";
+  while (dims.size() > 2 && dims.back() == 1)
+    dims.pop_back();
+  return dims;
+}
+
+// The host's refusal of `count` doubles (times `results`) past memory.
+std::string memory_message(std::size_t count, int results) {
+  const unsigned __int128 bytes = static_cast<unsigned __int128>(count) * sizeof(double) * results;
+  if (bytes > memory_and_swap() || bytes > static_cast<unsigned __int128>(PTRDIFF_MAX))
+    return "Out of memory: the result is larger than the memory and swap space of this computer.";
+  return "";
+}
+
+std::size_t element_count(const std::vector<std::size_t>& dims) {
+  return has_zero(dims) ? 0 : static_cast<std::size_t>(nonzero_product(dims));
+}
+
+// The shape of a sampler's result, or the refusal's message: the sizes
+// from argument first + 1 on after the usage test and, for the commands of a
+// parameter (first = 1), the parameter's tests.
+std::vector<std::size_t> sampler_shape(const std::string& name, int nlhs, const Args& args,
+                                       std::string& message) {
+  message.clear();
+  const bool parameter = name == "genrandg" || name == "genrandp" || name == "genrandi";
+  const int most_results = name == "genrandg" ? 2 : 1;
+  const char* usage =
+      name == "genrandn"   ? "Usage: x = genrandn(n), genrandn(m, n, ...) or genrandn([m n ...])"
+      : name == "genrande" ? "Usage: x = genrande(n), genrande(m, n, ...) or genrande([m n ...])"
+      : name == "genrandg" ? "Usage: [g, logg] = genrandg(a), genrandg(a, n), genrandg(a, m, n, "
+                             "...) or genrandg(a, [m n ...])"
+      : name == "genrandp" ? "Usage: k = genrandp(lambda), genrandp(lambda, n), genrandp(lambda, "
+                             "m, n, ...) or genrandp(lambda, [m n ...])"
+                           : "Usage: r = genrandi(imax, ...) or genrandi([imin imax], ...), sizes "
+                             "as randi takes them";
+  if (nlhs > most_results || (parameter && args.empty())) {
+    message = usage;
+    return {};
+  }
+  if (!parameter) {
+    std::vector<std::size_t> dims = sampler_sizes(args, 0, message);
+    if (message.empty()) message = memory_message(element_count(dims), 1);
+    return dims;
+  }
+  message = argument_rule(args[0], 1);
+  if (!message.empty()) return {};
+  const std::size_t n0 = mxGetNumberOfElements(args[0]);
+  if (name == "genrandi") {
+    const double imin = n0 == 2 ? real_part(args[0], 0) : 1;
+    const double imax = n0 >= 1 ? real_part(args[0], n0 - 1) : 0;
+    auto whole = [](double v) { return std::floor(v) == v && std::fabs(v) <= 0x1p53; };
+    if ((n0 != 1 && n0 != 2) || !whole(imin) || !whole(imax) || !(imin <= imax)) {
+      message =
+          "Input argument 1 must be imax or [imin imax]: whole numbers of magnitude at most "
+          "2^53, imin <= imax (imax >= 1 alone).";
+      return {};
+    }
+    if (imax - imin >= 0x1p53) {
+      message = "The range imin..imax must hold at most 2^53 values.";
+      return {};
+    }
+    std::vector<std::size_t> dims = sampler_sizes(args, 1, message);
+    if (message.empty()) message = memory_message(element_count(dims), 1);
+    return dims;
+  }
+  std::vector<std::size_t> own = dims_of(args[0]);
+  if (args.size() == 1 || (args.size() == 2 && mxIsChar(args[1]))) {
+    if (args.size() == 2) sampler_sizes(args, 1, message);
+    if (message.empty()) message = memory_message(element_count(own), nlhs == 2 ? 2 : 1);
+    return own;
+  }
+  std::vector<std::size_t> dims = sampler_sizes(args, 1, message);
+  if (!message.empty()) return {};
+  std::vector<std::size_t> a = own, b = dims;
+  while (a.size() > 2 && a.back() == 1)
+    a.pop_back();
+  if (n0 != 1 && a != b) message = "Input argument 1 must be a scalar or of the requested size.";
+  if (message.empty()) message = memory_message(element_count(dims), nlhs == 2 ? 2 : 1);
+  return dims;
+}
+
+std::string sampler_message_of(const char* name, int nlhs, const Args& args) {
+  std::string message;
+  sampler_shape(name, nlhs, args, message);
+  return message;
+}
+template <const char* Name>
+std::string sampler_message(int nlhs, const Args& args) {
+  return sampler_message_of(Name, nlhs, args);
+}
+
+// The result: real dense doubles of the shape asked for, each a value the
+// distribution can take (NaN exactly where a parameter cannot be used).
+template <const char* Name>
+void sampler_result(const Args& args, const mxArray* r) {
+  std::string message;
+  const std::string name = Name;
+  std::vector<std::size_t> dims = sampler_shape(name, 0, args, message);
+  require(mxIsDouble(r) && !mxIsComplex(r) && !mxIsSparse(r),
+          "the result is not real dense double");
+  require(dims_of(r) == dims, "the result does not have the shape asked for");
+  const bool scalar = !args.empty() && mxGetNumberOfElements(args[0]) == 1;
+  for (std::size_t i = 0; i < mxGetNumberOfElements(r); ++i) {
+    const double v = mxGetPr(r)[i];
+    const std::string at = "element " + std::to_string(i);
+    if (name == "genrandn") {
+      require(std::isfinite(v), at + " is not finite");
+    } else if (name == "genrande") {
+      require(v > 0 && std::isfinite(v), at + " is not a positive finite draw");
+    } else if (name == "genrandi") {
+      const std::size_t n0 = mxGetNumberOfElements(args[0]);
+      const double imin = n0 == 2 ? real_part(args[0], 0) : 1;
+      require(v >= imin && v <= real_part(args[0], n0 - 1) && v == std::floor(v),
+              at + " is not a whole number within the bounds");
+    } else {
+      const double p = real_part(args[0], scalar ? 0 : i);
+      const bool usable =
+          name == "genrandg" ? p > 0 && std::isfinite(p) : p >= 0 && std::isfinite(p);
+      require(std::isnan(v) == !usable, at + " is NaN exactly where the parameter is unusable");
+      if (usable) require(v >= 0 && (name == "genrandg" || v == std::floor(v)), at + " is no draw");
+    }
+  }
+}
+
+// More than 10^4 elements asked for: time and memory, not a fault.
+template <const char* Name>
+bool sampler_too_costly(const Args& args) {
+  std::string message;
+  std::vector<std::size_t> dims = sampler_shape(Name, 0, args, message);
+  double count = 1;
+  for (std::size_t d : dims)
+    count *= static_cast<double>(d);
+  if (message.empty() && !(count <= 1e4)) return true;
+  // And, as genrand_too_costly, any call whose size values multiply past
+  // 10^4 (a shape the model misreads must not reach the host's memory).
+  const std::string name = Name;
+  const bool parameter = name == "genrandg" || name == "genrandp" || name == "genrandi";
+  Args sizes(args.begin() + (parameter && !args.empty() ? 1 : 0), args.end());
+  return genrand_too_costly(sizes);
+}
+
+// genrandperm, gendirichlet, genwishart: the refusal, in the gateways'
+// order, or "" for a call that must succeed.
+std::string scalar_rule(const mxArray* a, int k) {
+  std::string m = argument_rule(a, k);
+  if (m.empty() && mxGetNumberOfElements(a) != 1)
+    m = "Input argument " + std::to_string(k) + " must be a scalar.";
+  return m;
+}
+
+std::string genrandperm_message(int nlhs, const Args& args) {
+  if (args.empty() || args.size() > 2 || nlhs > 1)
+    return "Usage: p = genrandperm(n) or genrandperm(n, k)";
+  std::string m = scalar_rule(args[0], 1);
+  if (!m.empty()) return m;
+  const double n = real_part(args[0], 0);
+  if (!(n >= 0 && n <= 2147483647 && std::floor(n) == n))
+    return "Input argument 1 must be a whole number from 0 to 2147483647.";
+  if (args.size() == 1) return "";
+  m = scalar_rule(args[1], 2);
+  if (!m.empty()) return m;
+  const double k = real_part(args[1], 0);
+  if (!(k >= 0 && k <= n && std::floor(k) == k))
+    return "Input argument 2 must be a whole number from 0 to n.";
+  return "";
+}
+
+void genrandperm_result(const Args& args, const mxArray* p) {
+  const double n = real_part(args[0], 0);
+  const double k = args.size() == 2 ? real_part(args[1], 0) : n;
+  require(mxIsDouble(p) && !mxIsComplex(p) && !mxIsSparse(p),
+          "the result is not real dense double");
+  require(dims_of(p) == std::vector<std::size_t>{1, static_cast<std::size_t>(k)},
+          "the result is not 1-by-k");
+  std::vector<double> v(mxGetPr(p), mxGetPr(p) + mxGetNumberOfElements(p));
+  std::sort(v.begin(), v.end());
+  for (std::size_t i = 0; i < v.size(); ++i)
+    require(v[i] >= 1 && v[i] <= n && v[i] == std::floor(v[i]) && (i == 0 || v[i] != v[i - 1]),
+            "the result is not k distinct values of 1..n");
+}
+
+bool genrandperm_too_costly(const Args& args) {
+  return !args.empty() && argument_rule(args[0], 1).empty() &&
+         mxGetNumberOfElements(args[0]) == 1 && !(std::fabs(real_part(args[0], 0)) <= 1e5);
+}
+
+std::string gendirichlet_message(int nlhs, const Args& args) {
+  if (args.empty() || args.size() > 2 || nlhs > 1) return "Usage: x = gendirichlet(alpha, n)";
+  std::string m = argument_rule(args[0], 1);
+  if (!m.empty()) return m;
+  if (mxGetNumberOfDimensions(args[0]) != 2)
+    return "Input argument 1 must be a matrix: one row of alpha, or one row for each draw.";
+  if (args.size() == 1) return "";
+  m = scalar_rule(args[1], 2);
+  if (!m.empty()) return m;
+  const double n = real_part(args[1], 0);
+  if (!(n >= 0 && n == std::floor(n) && n <= static_cast<double>(PTRDIFF_MAX / sizeof(double))))
+    return "Input argument 2 must hold sizes: whole numbers from 0.";
+  if (mxGetM(args[0]) != 1 && n != static_cast<double>(mxGetM(args[0])))
+    return "Input argument 2 must be the number of rows of alpha, or alpha a single row.";
+  if (mxGetN(args[0]) != 0 &&
+      n > static_cast<double>(PTRDIFF_MAX / sizeof(double)) / static_cast<double>(mxGetN(args[0])))
+    return "The requested array is too large.";
+  return "";
+}
+
+void gendirichlet_result(const Args& args, const mxArray* x) {
+  const std::size_t rows =
+      args.size() == 2 ? static_cast<std::size_t>(real_part(args[1], 0)) : mxGetM(args[0]);
+  const std::size_t k = mxGetN(args[0]);
+  require(mxIsDouble(x) && !mxIsComplex(x) && !mxIsSparse(x),
+          "the result is not real dense double");
+  require(dims_of(x) == std::vector<std::size_t>{rows, k}, "the result is not n-by-K");
+  const double* v = mxGetPr(x);
+  for (std::size_t i = 0; i < rows; ++i) {
+    double sum = 0;
+    bool nan = false;
+    for (std::size_t j = 0; j < k; ++j) {
+      nan = nan || std::isnan(v[i + j * rows]);
+      sum += v[i + j * rows];
+    }
+    // A row of an unusable alpha (checked whole by the unit tests), or of none.
+    if (nan || k == 0) continue;
+    require(std::fabs(sum - 1) <= static_cast<double>(k) * 2.3e-16, "a row does not sum to 1");
+  }
+}
+
+bool gendirichlet_too_costly(const Args& args) {
+  if (args.empty() || !mxIsDouble(args[0])) return false;
+  double n =
+      args.size() == 2 && argument_rule(args[1], 2).empty() && mxGetNumberOfElements(args[1]) == 1
+          ? std::fabs(real_part(args[1], 0))
+          : 1;
+  return !(n * static_cast<double>(mxGetNumberOfElements(args[0])) <= 1e4);
+}
+
+std::string genwishart_message(int nlhs, const Args& args) {
+  if (args.size() < 2 || args.size() > 3 || nlhs > 1)
+    return "Usage: w = genwishart(sigma, nu) or genwishart(sigma, nu, n)";
+  std::string m = argument_rule(args[0], 1);
+  if (!m.empty()) return m;
+  if (mxGetNumberOfDimensions(args[0]) != 2 || mxGetM(args[0]) != mxGetN(args[0]))
+    return "Input argument 1 must be a square matrix.";
+  const std::size_t d = mxGetM(args[0]);
+  std::vector<double> s(d * d), l(d * d);
+  for (std::size_t i = 0; i < d * d; ++i)
+    s[i] = real_part(args[0], i);
+  if (!samplers::cholesky(s.data(), d, l.data()))
+    return "Input argument 1 must be symmetric positive definite.";
+  m = scalar_rule(args[1], 2);
+  if (!m.empty()) return m;
+  if (args.size() == 2) return "";
+  m = scalar_rule(args[2], 3);
+  if (!m.empty()) return m;
+  const double most = static_cast<double>(PTRDIFF_MAX / sizeof(double));
+  const double n = real_part(args[2], 0);
+  if (!(n >= 0 && n == std::floor(n) && n <= most))
+    return "Input argument 3 must hold sizes: whole numbers from 0.";
+  if (d != 0 && n > most / static_cast<double>(d * d)) return "The requested array is too large.";
+  return "";
+}
+
+void genwishart_result(const Args& args, const mxArray* w) {
+  const std::size_t d = mxGetM(args[0]);
+  const std::size_t n = args.size() == 3 ? static_cast<std::size_t>(real_part(args[2], 0)) : 1;
+  std::vector<std::size_t> dims = {d, d};
+  if (n != 1) dims.push_back(n);
+  require(mxIsDouble(w) && !mxIsComplex(w) && !mxIsSparse(w),
+          "the result is not real dense double");
+  require(dims_of(w) == dims, "the result is not d-by-d-by-n");
+  const double* v = mxGetPr(w);
+  for (std::size_t m = 0; m < n; ++m)
+    for (std::size_t i = 0; i < d; ++i)
+      for (std::size_t j = 0; j < d; ++j) {
+        const double a = v[m * d * d + i + j * d], b = v[m * d * d + j + i * d];
+        require(same_bytes(&a, &b, sizeof a), "a draw is not exactly symmetric");
+      }
+}
+
+bool genwishart_too_costly(const Args& args) {
+  if (args.empty() || !mxIsDouble(args[0])) return false;
+  double n =
+      args.size() == 3 && argument_rule(args[2], 3).empty() && mxGetNumberOfElements(args[2]) == 1
+          ? std::fabs(real_part(args[2], 0))
+          : 1;
+  const double e = static_cast<double>(mxGetNumberOfElements(args[0]));
+  return !(e <= 400 && n * e <= 1e4);
+}
+
 constexpr char digamma_usage[] = "Usage: y = digamma(x)";
 constexpr char trigamma_usage[] = "Usage: y = trigamma(x)";
 constexpr char invdigamma_usage[] = "Usage: x = invdigamma(y)";
@@ -934,6 +1249,54 @@ const Command commands[] = {
     {"logsumexp", {}, shared_verdict, logsumexp_result, logsumexp_message},
     {"ismember_sorted", {}, shared_verdict, ismember_sorted_result, ismember_sorted_message},
     {"genrand", {}, shared_verdict, genrand_result, genrand_message, genrand_too_costly},
+    {"genrandn",
+     {},
+     shared_verdict,
+     sampler_result<genrandn_name>,
+     sampler_message<genrandn_name>,
+     sampler_too_costly<genrandn_name>},
+    {"genrande",
+     {},
+     shared_verdict,
+     sampler_result<genrande_name>,
+     sampler_message<genrande_name>,
+     sampler_too_costly<genrande_name>},
+    {"genrandg",
+     {},
+     shared_verdict,
+     sampler_result<genrandg_name>,
+     sampler_message<genrandg_name>,
+     sampler_too_costly<genrandg_name>},
+    {"genrandp",
+     {},
+     shared_verdict,
+     sampler_result<genrandp_name>,
+     sampler_message<genrandp_name>,
+     sampler_too_costly<genrandp_name>},
+    {"genrandi",
+     {},
+     shared_verdict,
+     sampler_result<genrandi_name>,
+     sampler_message<genrandi_name>,
+     sampler_too_costly<genrandi_name>},
+    {"genrandperm",
+     {},
+     shared_verdict,
+     genrandperm_result,
+     genrandperm_message,
+     genrandperm_too_costly},
+    {"gendirichlet",
+     {},
+     shared_verdict,
+     gendirichlet_result,
+     gendirichlet_message,
+     gendirichlet_too_costly},
+    {"genwishart",
+     {},
+     shared_verdict,
+     genwishart_result,
+     genwishart_message,
+     genwishart_too_costly},
     {"numtoolbox_threads",
      {"Usage: count = numtoolbox_threads or numtoolbox_threads(count)",
       "Input argument 1 must be of type double.",

@@ -205,6 +205,55 @@ COMMANDS["genrand"].update({
 })
 COMMANDS["numtoolbox_threads"] = dict(COMMANDS["genstate"])
 
+# The sampling commands: sizes as genrand's seeds, and each one's parameters
+# at the edges of their domains (unusable ones give NaN draws).
+def d(*values):
+    return dense_double((1, len(values)), list(values)) if len(values) != 1 else dense_double((), list(values))
+
+
+for name in ("genrandn", "genrande"):
+    COMMANDS[name] = dict(COMMANDS["genstate"])
+    COMMANDS[name]["sizes"] = call(1, d(3), d(4))
+for name, values in (("genrandg", [1e-300, 0.5, 1, 2.5, 1e8, 0, float("nan")]),
+                     ("genrandp", [0, 1e-3, 9.999999999999998, 10, 1e9, -1, float("inf")])):
+    COMMANDS[name] = {
+        "parameters": call(1, dense_double((1, 7), values)),
+        "scalar-and-sizes": call(1, d(values[1]), d(2), d(3)),
+        "array-and-size-vector": call(1, dense_double((2, 2), values[:4]), d(2, 2)),
+        "mismatch": call(1, d(1, 2, 3), d(2)),
+        "two-results": call(2, d(values[2]), d(5)),
+        "none": call(1),
+    }
+COMMANDS["genrandi"] = {
+    "imax": call(1, d(6), d(3), d(4)),
+    "bounds": call(1, d(-(2.0 ** 53), -1), d(10)),
+    "too-wide": call(1, d(0, 2.0 ** 53)),
+    "reversed": call(1, d(5, 1)),
+    "imax-zero": call(1, d(0)),
+}
+COMMANDS["genrandperm"] = {
+    "whole": call(1, d(20)),
+    "few-of-many": call(1, d(2147483647.0), d(5)),
+    "k-above-n": call(1, d(3), d(4)),
+    "n-too-large": call(1, d(2.0 ** 31)),
+    "empty": call(1, d(0)),
+}
+COMMANDS["gendirichlet"] = {
+    "row": call(1, d(0.5, 1, 2.5), d(4)),
+    "tiny": call(1, d(1e-300, 1e-3, 1e-300), d(3)),
+    "one-row-a-draw": call(1, dense_double((2, 2), [1, 0, 2, 1e-3])),
+    "mismatch": call(1, dense_double((2, 2), [1, 1, 1, 1]), d(3)),
+    "three-d": call(1, dense_double((1, 2, 2), [1, 1, 1, 1]), d(1)),
+}
+COMMANDS["genwishart"] = {
+    "draws": call(1, dense_double((2, 2), [2, 0.5, 0.5, 1]), d(3.5), d(4)),
+    "nu-too-small": call(1, dense_double((2, 2), [2, 0.5, 0.5, 1]), d(1)),
+    "not-symmetric": call(1, dense_double((2, 2), [2, 0.5, 0.4, 1]), d(3)),
+    "indefinite": call(1, dense_double((2, 2), [1, 2, 2, 1]), d(3)),
+    "not-square": call(1, dense_double((2, 3), [1] * 6), d(3)),
+    "empty": call(1, dense_double((0, 0), []), d(3), d(2)),
+}
+
 # ---- util_fuzz.cpp: a sequence of operations ----
 # Operation byte: the low four bits pick the function (0 polygamma, 1 gammaln,
 # 2 gammaln2, 3 logSum, 4 ismember_sorted, 6/9/12/15 pochhammer, 7/10/13

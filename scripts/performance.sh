@@ -5,6 +5,8 @@
 #   build/x64/bench/tetragamma_command_bench  the command through our host
 #   bench/tetragamma_octave_bench.m           the command in Octave against psi
 #   bench/commands_octave_bench.m             each command in Octave against its idiom
+#   bench/samplers_octave_bench.m             the samplers against Octave's generators
+#   scripts/dieharder_streams.sh              dieharder on the samplers' block streams
 # Installs what is missing (scripts/setup.sh), builds what the benchmarks need
 # in the x64 and octave trees, and keeps the raw output in build/performance/.
 #
@@ -90,6 +92,14 @@ GLIBC_TUNABLES=glibc.malloc.hugetlb=1 octave-cli --no-history --no-window-system
 echo "performance: commands_octave_bench.m on every processor ($octave_runs runs)"
 octave-cli --no-history --no-window-system --quiet --norc \
   bench/commands_octave_bench.m build/octave/mex "$octave_runs" > "$out/commands_octave_threads.txt"
+
+echo "performance: samplers_octave_bench.m ($octave_runs runs), one thread and every processor"
+octave-cli --no-history --no-window-system --quiet --norc \
+  bench/samplers_octave_bench.m build/octave/mex "$octave_runs" > "$out/samplers_octave.txt"
+if command -v dieharder > /dev/null; then
+  echo "performance: dieharder on the samplers' block streams (about an hour)"
+  bash scripts/dieharder_streams.sh 1 4096 "$out/dieharder.txt"
+fi
 
 lscpu > "$out/lscpu.txt"
 echo "${pin[*]:-}" > "$out/pinned.txt"

@@ -412,6 +412,51 @@ def ns(s):
     return "%.1f" % (s * 1e9) if s * 1e9 < 100 else "%.0f" % (s * 1e9)
 
 
+# The issue's targets for the samplers, host time over ours at 10^7 draws:
+# on every processor, and (at least 1x each) on one thread.
+SAMPLER_TARGETS = {"genrandg": 50, "genrandp": 50, "genrandn": 5, "genrande": 5, "genrandi": 5,
+                   "genrandperm": 5}
+
+
+def samplers_section(raw, w):
+    """bench/samplers_octave_bench.m's table (samplers_octave.txt) and
+    dieharder's verdicts on the block streams (dieharder.txt), when run."""
+    path = os.path.join(raw, "samplers_octave.txt")
+    if not os.path.exists(path):
+        return
+    rows = []
+    for line in open(path):
+        f = [x.strip() for x in line.split(" | ")]
+        if len(f) == 5 and f[1].isdigit():
+            rows.append(f)
+    w("## In Octave, the samplers against the host's generators")
+    w("")
+    w("`bench/samplers_octave_bench.m`, unpinned, 10^7 draws each, on one thread and on every "
+      "processor (`numtoolbox_threads`): the host's time over ours (above 1: ours is faster). "
+      "Targets: on every processor at least 50x `randg` and `randp`, 5x `randn`, `rande`, "
+      "`randi` and `randperm`; on one thread at least 1x each.")
+    w("")
+    w("| draws | threads | ours (ms) | Octave (ms) | Octave / ours | target |")
+    w("|---|---|---|---|---|---|")
+    for draws, threads, ours, host, ratio in rows:
+        name = draws.split(" ")[0]
+        target = SAMPLER_TARGETS.get(name)
+        if target is None or ratio == "-":
+            verdict = "&mdash;"
+        else:
+            need = 1 if threads == "1" else target
+            verdict = "%gx: %s" % (need, "met" if float(ratio) >= need else "not met")
+        w("| `%s` | %s | %s | %s | %s | %s |" % (draws, threads, ours, host, ratio, verdict))
+    w("")
+    die = os.path.join(raw, "dieharder.txt")
+    if os.path.exists(die):
+        text = open(die).read()
+        w("`scripts/dieharder_streams.sh`: dieharder -a on the concatenated block streams of one "
+          "key: %d passed, %d weak, %d failed." % (text.count("PASSED"), text.count("WEAK"),
+                                                  text.count("FAILED")))
+        w("")
+
+
 def main(raw, output):
     poly, poly_context = medians(os.path.join(raw, "polygamma.json"))
     command, _ = medians(os.path.join(raw, "command.json"))
@@ -616,6 +661,8 @@ def main(raw, output):
               % (r["command"], r["idiom"], r["ours"], r["other"], ratio,
                  ("3x: " + ("met" if ratio >= 3 else "not met")) if builtin else "&mdash;"))
         w("")
+
+    samplers_section(raw, w)
 
     w("## How to rerun")
     w("")

@@ -311,3 +311,64 @@ def two_log(x, n):
     """(n - 1) log(x + floor(n/2)) + log x: the library's two-logarithm form of
     log (x)_n for x >= 10000 n, evaluated exactly."""
     return (n - 1) * mp.log(mpf(x) + n // 2) + mp.log(mpf(x))
+
+
+# ------------------------------------------------- distribution functions
+# The exact distribution functions the sampling tests bin their draws by.
+
+
+def normal_cdf(x):
+    """P(Z <= x) for Z standard normal."""
+    return mp.ncdf(mpf(x))
+
+
+def exponential_cdf(x):
+    """P(E <= x) for E standard exponential, x >= 0."""
+    return -mp.expm1(-mpf(x))
+
+
+def gamma_log_cdf(t, a):
+    """P(log G <= t) for G gamma of shape a, scale 1: the regularized lower
+    incomplete gamma function at exp(t), which mpmath holds for any t
+    (exp(-2000) included, where the draws of a tiny a lie)."""
+    return gamma_cdf(mp.exp(mpf(t)), a)
+
+
+def gamma_cdf(x, a):
+    """P(G <= x) for G gamma of shape a, scale 1. Above the mean, and for
+    every x once a > 1000, as one minus the upper function: mpmath's series
+    for the lower one stops without converging there. (Used where the value
+    is at least 1e-6, so the subtraction costs at most 6 of the digits.)"""
+    a, x = mpf(a), mpf(x)
+    if x > a or a > 1000:
+        return 1 - mp.gammainc(a, x, mp.inf, regularized=True)
+    return mp.gammainc(a, 0, x, regularized=True)
+
+
+def chi_square_cdf(x, nu):
+    """P(X <= x) for X chi-square with nu degrees of freedom (any nu > 0)."""
+    return gamma_cdf(mpf(x) / 2, mpf(nu) / 2)
+
+
+def poisson_cdf(k, lam):
+    """P(K <= k) for K Poisson of mean lam > 0, k >= 0 whole: the regularized
+    upper incomplete gamma function Q(k + 1, lam)."""
+    return mp.gammainc(mpf(k) + 1, mpf(lam), mp.inf, regularized=True)
+
+
+def beta_cdf(x, a, b):
+    """P(X <= x) for X Beta(a, b)."""
+    return mp.betainc(mpf(a), mpf(b), 0, mpf(x), regularized=True)
+
+
+def poisson_log_pmf(k, lam):
+    """log P(K = k) for K Poisson of mean lam: k log(lam) - lam - log(k!)."""
+    k, lam = mpf(k), mpf(lam)
+    return k * mp.log(lam) - lam - mp.loggamma(k + 1)
+
+
+def log1p_tail(w):
+    """log(1 + w) - (w - w^2/2 + w^3/3), the remainder of the gamma sampler's
+    acceptance test, for w > -1."""
+    w = mpf(w)
+    return mp.log1p(w) - (w - w ** 2 / 2 + w ** 3 / 3)

@@ -47,6 +47,18 @@ genstate ([5 6 7]); a = genrand (2, 3)
 genstate ([5 6 7]); b = genrand (2, 3);
 isequal (a, b)
 
+disp ("The samplers draw from the same generator, in blocks: the same bits on any thread count");
+genstate ([5 6 7]); x = genrandn (1, 4)
+e = genrande (1, 3)
+[g, logg] = genrandg ([1e-3 0.5 2.5])    # a tiny shape's draw underflows; its log does not
+k = genrandp ([0.5 50 1e9])
+r = genrandi ([-3 3], 1, 6)
+p = genrandperm (8)
+q = genrandperm (2^31 - 1, 3)            # three of two billion, little memory
+d = gendirichlet (1e-3 * ones (1, 4), 2) # valid points of the simplex even so
+sum (d, 2)
+w = genwishart ([2 0.5; 0.5 1], 3.5)
+
 disp ("fillsparse: the pattern of s with the values of v");
 s = sparse ([1 0 2; 0 3 0])
 r = fillsparse (s, [10 20 30])

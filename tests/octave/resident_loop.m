@@ -80,6 +80,24 @@ function table = argument_rows ()
     "genrand",    "class name, refused", @() {2, "single"},                           true
     "genrand",    "huge empty",         @() {0, 2^62},                                false
     "genrand",    "out of memory, refused", @() {2^59, 1},                            true
+    "genrandn",   "sizes",              @() {200, 3},                                 false
+    "genrandn",   "size, refused",      @() {2, -1},                                  true
+    "genrande",   "sizes",              @() {200, 3},                                 false
+    "genrande",   "sparse sizes",       @() {sparse([2 3])},                          false
+    "genrandg",   "shapes",             @() {[0.3 2.5; 1e-3 1e8]},                    false
+    "genrandg",   "shape and sizes",    @() {0.5, 100, 3},                            false
+    "genrandg",   "sizes, refused",     @() {[1 2], 3},                               true
+    "genrandp",   "means",              @() {[0 0.5 20 1e9]},                         false
+    "genrandp",   "complex, refused",   @() {1 + 1i},                                 true
+    "genrandi",   "bounds and sizes",   @() {[-3 9], 100, 3},                         false
+    "genrandi",   "bounds, refused",    @() {[5 1]},                                  true
+    "genrandperm", "whole",             @() {300},                                    false
+    "genrandperm", "few of many",       @() {2^31 - 1, 20},                           false
+    "genrandperm", "k, refused",        @() {3, 4},                                   true
+    "gendirichlet", "rows",             @() {[0.5 1 1e-3], 50},                       false
+    "gendirichlet", "3-D, refused",     @() {ones(1, 2, 2), 1},                       true
+    "genwishart", "draws",              @() {[2 0.5; 0.5 1], 3.5, 20},                false
+    "genwishart", "not SPD, refused",   @() {[1 2; 2 1], 3},                          true
     "numtoolbox_threads", "none",       @() {},                                       false
     "numtoolbox_threads", "the count in force", @() {numtoolbox_threads()},           false
     "numtoolbox_threads", "refused",    @() {0},                                      true

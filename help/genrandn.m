@@ -1,0 +1,63 @@
+%GENRANDN  Standard normal random numbers from the toolbox's seeded generator.
+%   X = GENRANDN(N) is an N-by-N array of draws from the standard normal
+%   distribution; GENRANDN(M, N, P, ...) is M-by-N-by-P-by-...;
+%   GENRANDN([M N P ...]) the same from a vector of sizes; GENRANDN with no
+%   argument one draw. Sizes as RANDN reads them.
+%
+%   Method: Marsaglia's polar method (G. Marsaglia and T. A. Bray, SIAM
+%   Review 6(3), 1964): a point uniform in the unit disc gives two normals.
+%   In the tests its draws pass a chi-square and a Kolmogorov-Smirnov test
+%   against the exact normal distribution at 10^6 draws.
+%
+%   The draws come from the generator that GENSTATE seeds: genstate(s)
+%   followed by the same calls gives the same draws, the same bits on any
+%   number of threads (NUMTOOLBOX_THREADS), in our host and in Octave, with
+%   either complex interface. Each call that passes its tests takes two
+%   draws of the generator as its key, whatever the size of its result; its
+%   output is cut into fixed blocks, each drawn from its own stream of that
+%   key (docs/samplers.md). The 32-bit build can differ where its C
+%   library rounds log, exp or log1p differently.
+%
+%   Arguments
+%     M, N, ...  sizes: real double scalars, each a whole number, 0 or more;
+%                trailing sizes of 1 beyond the second are dropped, as for
+%                RAND; any size 0 gives an empty array.
+%     [M N ...]  a real double vector of such sizes ([] gives 0-by-0).
+%     'double'   optionally last: the class of the result (the only one made).
+%
+%   Result
+%     X  a real double array of the size asked for.
+%
+%   Messages (Octave puts "genrandn: " first). A refused call draws nothing:
+%   the generator is where it was.
+%     (N is the place of the argument at fault: 1, 2, ...)
+%     Input argument N must be of type double.
+%     Input argument N must be real.
+%     Input argument N must be dense or sparse with every element stored.
+%     Usage: x = genrandn(n), genrandn(m, n, ...) or genrandn([m n ...])
+%        more than one result requested.
+%     Input argument N must be a scalar.
+%        a vector among several size arguments.
+%     Input argument N must hold sizes: whole numbers from 0.
+%     Input argument K must be a scalar or a vector.   (K: the first size)
+%     The requested array is too large.
+%     The class name must be 'double' (only double arrays are made).
+%     Out of memory: the result is larger than the memory and swap space of this computer.
+%
+%   Identifiers of the refusals (err.identifier, to catch one kind)
+%     numtoolbox:genrandn:usage      the wrong number of arguments or results
+%     numtoolbox:genrandn:notDouble  an argument not of class double
+%     numtoolbox:genrandn:complex    a complex argument
+%     numtoolbox:genrandn:sparse     a sparse argument that does not store every element
+%     numtoolbox:genrandn:badSize    a size not a whole number from 0
+%     numtoolbox:genrandn:notScalar  a size among several that is not a scalar
+%     numtoolbox:genrandn:notVector  one size argument neither a scalar nor a vector
+%     numtoolbox:genrandn:tooLarge   more elements than an array can hold
+%     numtoolbox:genrandn:badClass   a class name other than 'double'
+%     numtoolbox:genrandn:outOfMemory  a result larger than memory and swap
+%
+%   Example
+%     genstate([7 11 13]);
+%     x = genrandn(1, 1e6);   % the same after every genstate([7 11 13])
+%
+%   See also GENSTATE, GENRAND, GENRANDE, RANDN.

@@ -1,0 +1,111 @@
+// The genrandg command through our host: shapes as randg reads them, the
+// draws and log-draws of the samplers library in the block scheme bit for
+// bit, NaN for shapes it cannot use, the same bits on any number of
+// threads, and every refusal leaving the generator as it was.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "mex_testing.h"
+#include "sampling_testing.h"
+
+namespace {
+
+using mex_testing::Arrays;
+using mex_testing::Call;
+using mex_testing::real_values;
+using namespace sampling_testing;
+
+const double nan_ = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+const char usage[] =
+    "Usage: [g, logg] = genrandg(a), genrandg(a, n), genrandg(a, m, n, ...) or "
+    "genrandg(a, [m n ...])";
+
+class Command : public ::testing::Test {
+ protected:
+  std::size_t live_before = mexhost::live_blocks();
+  void TearDown() override {
+    EXPECT_EQ(mexhost::live_blocks(), live_before);
+    ResetSeed();
+  }
+};
+
+TEST_F(Command, SizesAsRandgReadsThem) {
+  Arrays a;
+  sizes_as_rand("genrandg", a, {a.scalar(2.5)});
+  // An array of shapes alone: its size; with sizes, the same size.
+  for (auto args : std::vector<std::vector<const mxArray*>>{
+           {a.dense({2, 3}, {1, 2, 3, 4, 5, 6})},
+           {a.dense({2, 3}, {1, 2, 3, 4, 5, 6}), a.scalar(2), a.scalar(3)},
+           {a.dense({2, 3}, {1, 2, 3, 4, 5, 6}), a.row({2, 3, 1})}}) {
+    Call call("genrandg", 1, args);
+    ASSERT_TRUE(call.ok()) << call.message();
+    EXPECT_EQ(mex_testing::dimensions(call.result()), (std::vector<mwSize>{2, 3}));
+  }
+}
+
+// Element by element, across block edges, with the shapes of the boosted and
+// unboosted paths and those it cannot use.
+TEST_F(Command, DrawsAndLogsAreTheLibrarysByBlocks) {
+  Arrays a;
+  const std::vector<double> shapes = {1e-300, 1e-3, 0.5, 1, 2.5, 1e8, 0, -1, nan_, inf};
+  const std::size_t n = 2 * 4096 + 17;
+  std::vector<double> p(n);
+  for (std::size_t i = 0; i < n; ++i)
+    p[i] = shapes[i % shapes.size()];
+  const uint64_t key = key_after(1, 2, 3);
+  const double next = Uniform();
+  std::vector<double> g(n), logg(n);
+  by_blocks(n, kElementsPerBlock, key,
+            [&](samplers::Stream& st, samplers::Normal& normal, std::size_t i) {
+              g[i] = samplers::gamma(st, normal, p[i], &logg[i]);
+            });
+  SetSeed(1, 2, 3);
+  Call call("genrandg", 2, {a.dense({1, n}, p)});
+  ASSERT_TRUE(call.ok()) << call.message();
+  EXPECT_TRUE(same_bits(real_values(call.outcome.results.at(0)), g));
+  EXPECT_TRUE(same_bits(real_values(call.outcome.results.at(1)), logg));
+  EXPECT_EQ(Uniform(), next);
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    SCOPED_TRACE(shapes[i]);
+    EXPECT_EQ(std::isnan(g[i]), !(shapes[i] > 0 && shapes[i] < inf));
+    if (shapes[i] == 1e-300) {
+      EXPECT_TRUE(g[i] == 0 && std::isfinite(logg[i]));
+    }
+  }
+  // One result asked for: the same draws.
+  SetSeed(1, 2, 3);
+  Call one("genrandg", 1, {a.dense({1, n}, p)});
+  EXPECT_TRUE(same_bits(real_values(one.result()), g));
+}
+
+TEST_F(Command, SameBitsOnAnyThreadsAndAfterTheSameSeed) {
+  Arrays a;
+  same_on_any_threads("genrandg", 2, {a.scalar(0.3), a.scalar(1000), a.scalar(500)});
+}
+
+TEST_F(Command, Refusals) {
+  Arrays a;
+  std::vector<Refused> cases = {
+      {"no argument", 1, {}, usage},
+      {"three results", 3, {a.scalar(2)}, usage},
+      {"single shape",
+       1,
+       {a.numeric(mxSINGLE_CLASS, {1, 1})},
+       "Input argument 1 must be of type double."},
+      {"complex shape", 1, {a.dense({1, 1}, {2}, {1})}, "Input argument 1 must be real."},
+      {"shapes of another size",
+       1,
+       {a.row({1, 2, 3}), a.scalar(2), a.scalar(2)},
+       "Input argument 1 must be a scalar or of the requested size."},
+  };
+  for (auto& bad : bad_sizes(a, {a.scalar(2)}))
+    cases.push_back({bad.second.c_str(), 1, bad.first, bad.second});
+  refuses("genrandg", cases);
+}
+
+}  // namespace
