@@ -1,6 +1,6 @@
 // accuracy_eval -- evaluates one function of the library and the same
 // function of the peers (Boost.Math, GSL, the C++ library) at points read
-// from standard input, for scripts/accuracy.py to compare with high
+// from standard input, for scripts/maintainer/accuracy.py to compare with high
 // precision.
 //
 //   accuracy_eval FUNCTION < points
@@ -34,10 +34,10 @@
 #include <string>
 #include <vector>
 
-#include "loggamma.h"
+#include "accurate/loggamma.h"
+#include "accurate/psi.h"
+#include "fast/util.h"
 #include "peers.h"
-#include "psi.h"
-#include "util.h"
 
 namespace {
 

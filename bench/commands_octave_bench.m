@@ -21,7 +21,7 @@
 ##     bench/commands_octave_bench.m [MEX_DIR [RUNS]]
 ## MEX_DIR defaults to build/octave/mex, RUNS (timed runs of each, after one
 ## untimed warm-up) to 7. The table's columns are separated by " | " (as
-## scripts/performance_report.py reads them). Each line gives the median wall time of the command
+## scripts/maintainer/performance_report.py reads them). Each line gives the median wall time of the command
 ## and of the idiom, the ratio idiom / command (above 1: the command is
 ## faster, below 1: slower) and the largest difference between the two
 ## results, relative to the larger of 1 and the idiom's magnitude. A command

@@ -38,11 +38,11 @@
 
 #include "bench_inputs.h"
 #include "host.h"
-#include "kernels.h"
+#include "kernels/kernels.h"
 #include "mex.h"
-#include "pool.h"
+#include "parallel/pool.h"
+#include "parallel/thread_count.h"
 #include "summary.h"
-#include "thread_count.h"
 
 namespace {
 

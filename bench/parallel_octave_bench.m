@@ -11,13 +11,13 @@
 ##   small   tetragamma on 10^3 elements with every processor's count
 ##           against a count of 1: the threshold must keep it on one thread.
 ## (Each command against its idiom is bench/commands_octave_bench.m, which
-## scripts/performance.sh also runs on every thread.)
+## scripts/maintainer/performance.sh also runs on every thread.)
 ##
 ## Run from the repository root after building the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
 ##     bench/parallel_octave_bench.m [MEX_DIR [RUNS]]
 ## MEX_DIR defaults to build/octave/mex, RUNS to 7. Every line printed is
-## "key value ..." for scripts/performance_report.py; each time is the
+## "key value ..." for scripts/maintainer/performance_report.py; each time is the
 ## median of RUNS timed calls after one untimed call, the two sides of a
 ## ratio timed in turn within each run. The vector kernels are turned off
 ## by setting NUMTOOLBOX_KERNELS=scalar and reloading the plug-in, which

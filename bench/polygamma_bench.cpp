@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "accurate/loggamma.h"
+#include "accurate/psi.h"
 #include "bench_inputs.h"
-#include "loggamma.h"
+#include "fast/util.h"
 #include "peers.h"
-#include "psi.h"
 #include "summary.h"
-#include "util.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // stream_blocks.cpp -- writes the concatenated output of the sampling
 // commands' block streams to standard output, for dieharder
-// (scripts/dieharder_streams.sh): blocks 0, 1, 2, ... of one call's key, each
+// (scripts/maintainer/dieharder_streams.sh): blocks 0, 1, 2, ... of one call's key, each
 // samplers::Stream(key, b), WORDS 64-bit outputs of each in turn (4096 by
 // default, a block of the element-wise samplers drawing one word an
 // element), as raw little-endian bytes, until the reader closes the pipe.
@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "samplers.h"
+#include "variate/samplers.h"
 
 int main(int argc, char** argv) {
   const uint64_t key = argc > 1 ? std::strtoull(argv[1], nullptr, 0) : 1;

@@ -31,10 +31,10 @@
 #include <vector>
 
 #include "bench_inputs.h"
+#include "fast/util.h"
 #include "host.h"
 #include "mex.h"
 #include "summary.h"
-#include "util.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "util.h"
+#include "fast/util.h"
 
 namespace {
 

@@ -34,14 +34,14 @@
 #include <string>
 #include <vector>
 
+#include "accurate/loggamma.h"
+#include "accurate/psi.h"
+#include "fast/util.h"
 #include "fuzz_input.h"
 #include "host.h"
-#include "loggamma.h"
 #include "mex.h"
-#include "psi.h"
-#include "samplers.h"
-#include "util.h"
-#include "variate.h"
+#include "variate/samplers.h"
+#include "variate/variate.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "accurate/psi.h"
 #include "fuzz_input.h"
-#include "psi.h"
 
 namespace {
 

@@ -37,10 +37,10 @@
 #include <string>
 #include <vector>
 
+#include "fast/util.h"
 #include "fuzz_input.h"
 #include "host.h"
 #include "mex.h"
-#include "util.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 %   The values are the library's polygamma(0,x):
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     (0, 1e-4]                           0.88 / 0.2
 %     (1e-4, 1)                           1.1 / 0.21
 %     [1, 8)                              1.8 / 0.26

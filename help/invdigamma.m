@@ -26,7 +26,7 @@
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     y in [-1e300, -1e10)  0.65 / 0.17
 %     y in [-1e10, -3)      0.89 / 0.2
 %     y in [-3, 2.5)        0.49 / 0.17

@@ -29,7 +29,7 @@
 %   P is the library's log_rising:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     n = 1 ... 20, x in [0.01, 50)          0.49 / 0.17
 %     n = 21 ... 200, x in [0.01, 50)        0.52 / 0.17
 %     n = 201 ... 10000, x in [0.01, 1000)   0.5 / 0.18
@@ -39,7 +39,7 @@
 %   DP is the library's log_rising_d1:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     n = 1 ... 20, x in [0.01, 50)          0.86 / 0.19
 %     n = 21 ... 200, x in [0.01, 50)        0.7 / 0.18
 %     n = 201 ... 10000, x in [0.01, 1000)   0.81 / 0.17
@@ -49,7 +49,7 @@
 %   D2P is the library's log_rising_d2:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     n = 1 ... 20, x in [0.01, 50)          1.6 / 0.23
 %     n = 21 ... 200, x in [0.01, 50)        1.2 / 0.23
 %     n = 201 ... 10000, x in [0.01, 1000)   1.5 / 0.24

@@ -19,7 +19,7 @@
 %   The values are the library's logSum:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     a, b in [-50, 50]                    13 / 0.062
 %     a in [-1000, 1000], \|a - b\| <= 40  0.53 / 0.13
 %

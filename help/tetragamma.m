@@ -17,7 +17,7 @@
 %
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     (0, 1e-4]                           1.5 / 0.28
 %     (1e-4, 1)                           2.5e2 / 0.63
 %     [1, 8)                              1.3e5 / 2.0e4

@@ -20,7 +20,7 @@
 %   The values are the library's polygamma(1,x):
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     (0, 1e-4]                           1.3 / 0.26
 %     (1e-4, 1)                           1.4 / 0.29
 %     [1, 8)                              1.3 / 0.25

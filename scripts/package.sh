@@ -7,17 +7,18 @@
 #
 # The package, by Octave's conventions:
 #   DESCRIPTION, COPYING (the LICENSE file), NEWS (the releases), and INDEX,
-#                 written from the command table gateway/commands.txt
+#                 written from the command table commands/commands.txt
 #   inst/NAME.m   the help text help/NAME.m, then the test blocks of
 #                 tests/octave/NAME_test.m, so `pkg test numtoolbox` and
 #                 `test NAME` run them
 #   inst/Contents.m  the version line and one line per command
-#                 (scripts/write_contents.m)
-#   src/          the gateways, the gateway helpers and the command table
-#                 (gateway/), util, psi, variate/, the element loop
-#                 (parallel/), the vector kernels (kernels/), the export map
-#                 and a Makefile (package/Makefile) that builds the plug-ins,
-#                 libvariate.so and libnumtoolbox_threads.so in src/ and
+#                 (scripts/maintainer/write_contents.m)
+#   src/          the gateways, the command table and the build table
+#                 (commands/), the sources of every library of the build
+#                 table with the headers beside them (lib/), the export map
+#                 and a Makefile (package/Makefile) that builds from the two
+#                 tables the plug-ins and the shared libraries
+#                 (libvariate.so, libnumtoolbox_threads.so) in src/ and
 #                 lists them in src/FILES, from which pkg installs them into
 #                 the package's architecture-dependent folder
 #   post_install.m   run by pkg once it has installed the package: moves
@@ -38,16 +39,17 @@ if [[ -z "$version" ]]; then
   echo "package: no project(numtoolbox VERSION x.y.z) in CMakeLists.txt" >&2
   exit 1
 fi
-table=gateway/commands.txt
+table=commands/commands.txt
+build_table=commands/build.txt
 mapfile -t commands < <(sed -n 's/^command \([a-z_0-9]*\) .*/\1/p' "$table")
-parallel_sources=(parallel/pool.cpp parallel/pool.h parallel/loop.cpp parallel/loop.h
-                  parallel/thread_count.cpp parallel/thread_count.h)
-kernels_sources=(kernels/kernels.cpp kernels/kernels.h)
-sources=(NEWS package/post_install.m util.cpp util.h fast_series.h psi.cpp psi.h psi_series.h psi_tables.inc
-         loggamma.cpp loggamma.h loggamma_tables.inc variate/variate.cpp variate/variate.h cmake/mex.map gateway/gateway.cpp
-         gateway/gateway.h "$table" "${parallel_sources[@]}" "${kernels_sources[@]}")
+# The sources of every library of the build table: "library NAME KIND NEEDS
+# SOURCES...".
+mapfile -t library_sources < <(awk '$1 == "library" { for (i = 5; i <= NF; i++) print $i }' \
+                                 "$build_table")
+sources=(NEWS package/post_install.m cmake/mex.map "$table" "$build_table"
+         "${library_sources[@]}")
 for c in "${commands[@]}"; do
-  sources+=("$c.cpp" "help/$c.m" "tests/octave/${c}_test.m")
+  sources+=("commands/$c.cpp" "help/$c.m" "tests/octave/${c}_test.m")
 done
 for f in "${sources[@]}"; do
   if [[ ! -f "$f" ]]; then
@@ -71,7 +73,7 @@ date=$(date -u -d "@$epoch" +%F)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 pkg=$stage/$name-$version
-mkdir -p "$pkg/inst" "$pkg/src/variate" "$pkg/src/gateway" "$pkg/src/parallel" "$pkg/src/kernels"
+mkdir -p "$pkg/inst" "$pkg/src/commands"
 
 sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$date/" -e "s|@URL@|$url|" package/DESCRIPTION.in \
   > "$pkg/DESCRIPTION"
@@ -89,7 +91,7 @@ cp LICENSE "$pkg/COPYING"
 cp NEWS "$pkg/NEWS"
 cp package/post_install.m "$pkg/post_install.m"
 octave-cli --no-history --no-window-system --quiet --norc \
-  --eval "addpath ('$root/scripts'); write_contents ('$pkg/inst/Contents.m', '$root')"
+  --eval "addpath ('$root/scripts/maintainer'); write_contents ('$pkg/inst/Contents.m', '$root')"
 
 for c in "${commands[@]}"; do
   {
@@ -102,13 +104,17 @@ for c in "${commands[@]}"; do
     echo "package: help/$c.m and tests/octave/${c}_test.m must hold comments alone" >&2
     exit 1
   fi
-  cp "$c.cpp" "$pkg/src/"
+  cp "commands/$c.cpp" "$pkg/src/commands/"
 done
-cp util.cpp util.h fast_series.h psi.cpp psi.h psi_series.h psi_tables.inc loggamma.cpp loggamma.h loggamma_tables.inc "$table" "$pkg/src/"
-cp gateway/gateway.cpp gateway/gateway.h "$pkg/src/gateway/"
-cp variate/variate.cpp variate/variate.h "$pkg/src/variate/"
-cp "${parallel_sources[@]}" "$pkg/src/parallel/"
-cp "${kernels_sources[@]}" "$pkg/src/kernels/"
+cp "$table" "$build_table" "$pkg/src/commands/"
+# Each library's sources in their folders under src/lib/, with the headers
+# beside them.
+for f in "${library_sources[@]}"; do
+  folder=$(dirname "$f")
+  mkdir -p "$pkg/src/$folder"
+  cp "$f" "$pkg/src/$folder/"
+  find "$folder" -maxdepth 1 -type f \( -name '*.h' -o -name '*.inc' \) -exec cp {} "$pkg/src/$folder/" \;
+done
 cp cmake/mex.map "$pkg/src/mex.map"
 cp package/Makefile "$pkg/src/Makefile"
 

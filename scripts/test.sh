@@ -7,7 +7,7 @@
 # runs each tree's CTest suite (the x64 tree's checks that every accuracy
 # figure of the documents is what this build measures), compares the builds
 # bit for bit, runs the fuzzers of both complex interfaces for a fixed number
-# of inputs each (scripts/fuzz.sh), and ends with one line "N passed, N
+# of inputs each (scripts/maintainer/fuzz.sh), and ends with one line "N passed, N
 # failed" over all of it, after the time each phase took.
 #
 # The trees are built one after another, each with every processor; each
@@ -71,7 +71,7 @@ done
 
 echo "== fuzz: every fuzz target for a fixed number of inputs"
 t0=$SECONDS
-bash scripts/fuzz.sh
+bash scripts/maintainer/fuzz.sh
 count "fuzz" $?
 phase_time "fuzz (build and run)" $((SECONDS - t0))
 
@@ -81,17 +81,17 @@ dumps=$(mktemp -d)
 if [[ -x build/x64/tests/dump_polygamma && -x build/x86/tests/dump_polygamma ]] &&
    build/x64/tests/dump_polygamma > "$dumps/x64" && build/x86/tests/dump_polygamma > "$dumps/x86" &&
    build/x64/tests/dump_two_argument > "$dumps/x64-two"; then
-  python3 scripts/compare_builds.py cross "$dumps/x64" "$dumps/x86"
+  python3 scripts/maintainer/compare_builds.py cross "$dumps/x64" "$dumps/x86"
   count "64-bit against 32-bit" $?
   # Every element-wise command in Octave against the library in our host.
   cat "$dumps/x64" "$dumps/x64-two" > "$dumps/x64-all"
   octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_commands.m \
     build/octave/mex "$dumps/octave" "$dumps/x64" "$dumps/x64-two" &&
-    python3 scripts/compare_builds.py same "$dumps/x64-all" "$dumps/octave"
+    python3 scripts/maintainer/compare_builds.py same "$dumps/x64-all" "$dumps/octave"
   count "the commands in Octave against the library in our 64-bit host" $?
   octave-cli --no-history --no-window-system --quiet --norc tests/octave/dump_commands.m \
     build/octave-interleaved/mex "$dumps/octave-interleaved" "$dumps/x64" "$dumps/x64-two" &&
-    python3 scripts/compare_builds.py same "$dumps/x64-all" "$dumps/octave-interleaved"
+    python3 scripts/maintainer/compare_builds.py same "$dumps/x64-all" "$dumps/octave-interleaved"
   count "the interleaved-complex commands in Octave against the library in our 64-bit host" $?
 else
   count "polygamma dumps" 1

@@ -1,7 +1,7 @@
 ## -*- texinfo -*-
 ## [names, messages, identifiers] = command_table ()
 ##
-## The commands of the command table gateway/commands.txt, in table order,
+## The commands of the command table commands/commands.txt, in table order,
 ## and for each a cell of its fixed messages as Octave shows them
 ## ("NAME: text", in the order of its tests) and a cell of the identifiers
 ## they are raised with ("numtoolbox:NAME:MNEMONIC"), entry for entry. A * in
@@ -9,7 +9,7 @@
 ## pattern.
 function [names, messages, identifiers] = command_table ()
   here = fileparts (mfilename ("fullpath"));
-  text = fileread (fullfile (here, "..", "..", "gateway", "commands.txt"));
+  text = fileread (fullfile (here, "..", "..", "commands", "commands.txt"));
   names = regexp (text, '(?m)^command ([a-z_0-9]+) ', "tokens");
   names = cellfun (@(t) t{1}, names, "uniformoutput", false);
   messages = cell (size (names));

@@ -1,4 +1,4 @@
-## Octave tests over the whole command table (gateway/commands.txt): every
+## Octave tests over the whole command table (commands/commands.txt): every
 ## command is our plug-in, not a function of Octave's that it would shadow
 ## or be shadowed by, and its help file lies next to it.
 

@@ -2,7 +2,7 @@
 ## message. That its values are the accurate polygamma (0, x)'s bit for bit is
 ## shown by scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); tolerance the
+## Reference values at 50 digits (scripts/maintainer/reference.py); tolerance the
 ## accurate polygamma's documented bound, 4 eps relative, kept at the double
 ## nearest digamma's zero.
 %!assert (digamma ([0.5 1 2 100]), [-1.9635100260214235, -0.5772156649015329, 0.42278433509846713, 4.600161852738087], -4 * eps)

@@ -2,7 +2,7 @@
 ## arguments of the lines of each IN (dumps of the library in our host's
 ## build: tests/unit/dump_polygamma's "NAME x value" lines and
 ## tests/unit/dump_two_argument's "NAME a b value" lines) and writes the same
-## lines for Octave's build to OUT, so that scripts/compare_builds.py can
+## lines for Octave's build to OUT, so that scripts/maintainer/compare_builds.py can
 ## compare the two bit for bit: each command must give the bits of the
 ## library function it computes.
 ## Each command is called once per function, on all its arguments as one

@@ -1,5 +1,5 @@
 ## Octave tests of the genrand command: the sizes rand takes, draws that
-## genstate's seed fixes (pinned to scripts/variate_reference.py, so Octave
+## genstate's seed fixes (pinned to scripts/maintainer/variate_reference.py, so Octave
 ## gives the bits of every other build), and every refusal, after which the
 ## generator is where it was.
 

@@ -2,7 +2,7 @@
 ## every message. That its values are the library's bit for bit is shown by
 ## scripts/test.sh, which compares them with our host's build.
 
-## Reference roots at 50 digits (scripts/reference.py, invdigamma.inc);
+## Reference roots at 50 digits (scripts/maintainer/reference.py, invdigamma.inc);
 ## relative tolerance the documented bound, 2 eps.
 %!assert (invdigamma ([-1e300 -1e10 -0.5772156649015329 0 2.5 10 100 709]), [1e-300, 1.0000000000577216e-10, 1.0, 1.4616321449683622, 12.679076335298877, 22026.965792915053, 2.6881171418161356e+43, 8.218407461554972e+307], -2 * eps)
 

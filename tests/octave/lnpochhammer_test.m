@@ -3,7 +3,7 @@
 ## library's bit for bit is shown by scripts/test.sh, which compares them
 ## with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## the documented bound, 4 eps, for each of the three results.
 %!test
 %! [p, dp, d2p] = lnpochhammer ([1 2.5 1 10], [5 5 200 201]);

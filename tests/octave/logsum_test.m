@@ -2,7 +2,7 @@
 ## every message. That its values are the library's bit for bit is shown by
 ## scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## from the error measured in docs/library.md (at most 1.9e-16).
 %!assert (logsum ([0 -1000 700 1000], [0 -1001 700 0]), [0.6931471805599453, -999.6867383124818, 700.6931471805599, 1000], -1e-15)
 

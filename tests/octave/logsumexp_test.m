@@ -45,7 +45,7 @@
 %! endfor
 %!assert (num2hex (logsumexp ([1 2; 3 4], 2)), num2hex (logsumexp ([1 2; 3 4].').'))
 
-## Against the 50-digit references of scripts/reference.py, each within the
+## Against the 50-digit references of scripts/maintainer/reference.py, each within the
 ## error bound the script computes for the method at those elements.
 ## The table is found beside this file's folder, which run_tests.m names;
 ## a run from elsewhere (pkg test) has no table and says so.

@@ -3,7 +3,7 @@
 ## library's bit for bit is shown by scripts/test.sh, which compares them
 ## with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); relative tolerance
+## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
 ## the documented bound, 4 eps.
 %!assert (mvgammaln ([3 10 3 10], [2 2 3 3]), [1.5501949939575645, 25.06352584380344, 2.694924879806965, 36.81285863239809], -4 * eps)
 ## d = 1 is gammaln; d = 0 gives the constant term alone, zero; d < 0 the

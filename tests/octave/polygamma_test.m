@@ -7,7 +7,7 @@
 ## It is our plug-in, shadowing nothing of Octave's.
 %!assert (exist ("polygamma"), 3)
 
-## References from mpmath at 50 digits (scripts/psi_reference.py's formulas);
+## References from mpmath at 50 digits (scripts/maintainer/psi_reference.py's formulas);
 ## tolerance the documented bound, 4 eps relative.
 %!test
 %! tol = -4 * eps;

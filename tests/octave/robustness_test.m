@@ -1,4 +1,4 @@
-## Octave tests of every command of the command table (gateway/commands.txt)
+## Octave tests of every command of the command table (commands/commands.txt)
 ## against every class of argument, empty arrays of several shapes, too many
 ## arguments and too many results: each call ends in a result or in one of
 ## the command's own messages, with the identifier the table gives it, and

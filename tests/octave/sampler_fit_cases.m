@@ -1,4 +1,4 @@
-%% Written by scripts/sampler_reference.py; do not edit.
+%% Written by scripts/maintainer/sampler_reference.py; do not edit.
 %% cases = sampler_fit_cases (): the bin edges of each case of the sampling
 %% tests and the exact P(X < edge) at each, from mpmath.
 function cases = sampler_fit_cases ()

@@ -1,6 +1,6 @@
 ## The sampling commands' draws in Octave against their exact distributions:
 ## each case of sampler_fit_cases.m (bin edges and the exact P(X < edge)
-## from mpmath, scripts/sampler_reference.py) draws 2^20 values through the
+## from mpmath, scripts/maintainer/sampler_reference.py) draws 2^20 values through the
 ## command at a fixed seed and is judged by Pearson's chi-square over the
 ## bins and by the largest gap between the empirical and the exact
 ## distribution functions at the edges, each against its tail point of about

@@ -1,7 +1,7 @@
 ## Octave tests of the tetragamma command: values, shapes, sparse and complex
 ## input, and every message.
 
-## Reference values at 50 digits (scripts/reference.py); the tolerance is
+## Reference values at 50 digits (scripts/maintainer/reference.py); the tolerance is
 ## the cut of the asymptotic series at 8, measured at most 6.9e-13 absolute
 ## on [1, 50) (docs/library.md), which the recurrence carries down to 0.5
 ## and the reflection of -0.25 keeps from 1.25.

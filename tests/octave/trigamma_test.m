@@ -2,7 +2,7 @@
 ## message. That its values are the accurate polygamma (1, x)'s bit for bit is
 ## shown by scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/reference.py); tolerance the
+## Reference values at 50 digits (scripts/maintainer/reference.py); tolerance the
 ## accurate polygamma's documented bound, 4 eps relative.
 %!assert (trigamma ([0.5 1 2 100]), [4.934802200544679, 1.6449340668482264, 0.6449340668482264, 0.010050166663333571], -4 * eps)
 %!assert (trigamma ([0.5 1 2 100 -2.5]), polygamma (1, [0.5 1 2 100 -2.5]))

@@ -15,6 +15,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 octave=${1:-octave-cli}
+# The mex/ folder of the CMake tree whose plug-ins the installed ones must
+# match (sources, flags, libraries), when given.
+tree_mex=${2:-}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -53,10 +56,13 @@ sequence() {
   genstate=$(find "$dir/packages" -name genstate.mex)
   [[ -f "$(dirname "$genstate")/libvariate.so" ]] ||
     { echo "FAILED: no libvariate.so next to $genstate"; return 1; }
-  bash "$root/scripts/check_runpath.sh" "$(dirname "$genstate")"
+  bash "$root/scripts/maintainer/check_runpath.sh" "$(dirname "$genstate")"
   for plugin in "$(dirname "$genstate")"/*.mex; do
-    bash "$root/scripts/check_exports.sh" "$plugin"
+    bash "$root/scripts/maintainer/check_exports.sh" "$plugin"
   done
+  if [[ -n "$tree_mex" ]]; then
+    python3 "$root/scripts/maintainer/compare_plugins.py" "$tree_mex" "$(dirname "$genstate")"
+  fi
 
   echo "== pkg load numtoolbox, and the checks"
   OCTAVE_CODE="source ('$scratch/check_package.m')" octave_run "$@"

@@ -1,4 +1,4 @@
-"""Checks of scripts/reference_formulas.py, the formulas every reference table
+"""Checks of scripts/maintainer/reference_formulas.py, the formulas every reference table
 and accuracy figure comes from, against routes independent of them.
 
     /usr/bin/python3 tests/scripts/reference_formulas_test.py
@@ -10,7 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "scripts"))
+                                "scripts", "maintainer"))
 
 import mpmath  # noqa: E402
 from mpmath import mp, mpf  # noqa: E402

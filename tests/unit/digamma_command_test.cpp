@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "elementwise_testing.h"
-#include "psi.h"
+#include "accurate/psi.h"
 
 namespace {
 

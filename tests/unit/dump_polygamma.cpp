@@ -2,15 +2,15 @@
 // polygamma of orders 0 to 6, 10 and 20 ("polygammaK") and invdigamma of the reference
 // arguments as the bits of each double in hexadecimal, one "function x value" per line, so that
 // two builds (64-bit and 32-bit, or our host and Octave) can be compared bit
-// for bit by scripts/compare_builds.py.
+// for bit by scripts/maintainer/compare_builds.py.
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "loggamma.h"
-#include "psi.h"
-#include "util.h"
+#include "accurate/loggamma.h"
+#include "accurate/psi.h"
+#include "fast/util.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // bits of each double in hexadecimal, one "function a b value" per line, in
 // the order the commands logsum, mvgammaln, lnpochhammer and logsumexp (along
 // the rows of [a b]) evaluate the same pairs given as two columns. tests/octave/dump_commands.m
-// does that in Octave, and scripts/compare_builds.py compares the two bit for bit.
+// does that in Octave, and scripts/maintainer/compare_builds.py compares the two bit for bit.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include <limits>
 #include <vector>
 
-#include "loggamma.h"
-#include "util.h"
+#include "accurate/loggamma.h"
+#include "fast/util.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "mex_testing.h"
-#include "thread_count.h"
+#include "parallel/thread_count.h"
 
 namespace elementwise_testing {
 

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "child_process.h"
+#include "accurate/psi.h"
+#include "fast/util.h"
 #include "mex_testing.h"
+#include "parallel/thread_count.h"
 #include "process_threads.h"
-#include "psi.h"
-#include "thread_count.h"
-#include "util.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "util.h"
+#include "fast/util.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ bool same(double got, double expected) {
 }
 
 // The tolerance of the reference test per range of x: twice the largest
-// error measured by scripts/gammaln_error.py (mpmath at 50 digits, on the
+// error measured by scripts/maintainer/gammaln_error.py (mpmath at 50 digits, on the
 // table's arguments and 20000 more per range), in absolute terms where the
 // Lanczos series' error dominates and in units of the result's last place
 // where the rounding of (x + 0.5) log(x + 5.5) does. A wrong digit in a

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "mex_testing.h"
-#include "variate.h"
+#include "variate/variate.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(GenrandCommand, SizesAsRandTakesThem) {
   }
 }
 
-// Pinned draws from scripts/variate_reference.py: every build and host gives
+// Pinned draws from scripts/maintainer/variate_reference.py: every build and host gives
 // these bits.
 TEST_F(GenrandCommand, PinnedDrawsAfterASeed) {
   const struct {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "mex_testing.h"
-#include "variate.h"
+#include "variate/variate.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "accurate/loggamma.h"
 #include "elementwise_testing.h"
-#include "loggamma.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <limits>
 #include <vector>
 
+#include "fast/util.h"
 #include "mex_testing.h"
-#include "thread_count.h"
-#include "util.h"
+#include "parallel/thread_count.h"
 
 namespace {
 

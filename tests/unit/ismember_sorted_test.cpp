@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
+#include "fast/util.h"
 #include "host.h"
 #include "mex.h"
-#include "util.h"
 
 namespace {
 

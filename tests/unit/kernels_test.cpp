@@ -6,7 +6,7 @@
 // CTest runs this binary twice: as it is, and with NUMTOOLBOX_KERNELS=scalar,
 // which must turn the vector kernels off.
 
-#include "kernels.h"
+#include "kernels/kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "psi.h"
-#include "util.h"
+#include "accurate/psi.h"
+#include "fast/util.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // loggamma.h: log |Gamma| with its sign, the multivariate log-gamma, the log
 // rising factorial with its derivatives and the inverse of digamma, against
-// 50-digit references (scripts/reference.py) on every path, with their
+// 50-digit references (scripts/maintainer/reference.py) on every path, with their
 // special values. Tolerances are the documented bounds (loggamma.h's
 // functions: 1.5 eps for loggamma, 4 eps for log_multigamma and the rising
 // forms, docs/accuracy.md; for invdigamma its measured error, below),
@@ -8,7 +8,7 @@
 // terms cancel to below 1/100 of their size, to that size (the table's
 // scale column).
 
-#include "loggamma.h"
+#include "accurate/loggamma.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "elementwise_testing.h"
-#include "util.h"
+#include "fast/util.h"
 
 namespace {
 

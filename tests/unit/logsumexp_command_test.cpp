@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "fast/util.h"
 #include "mex_testing.h"
-#include "util.h"
 
 namespace {
 

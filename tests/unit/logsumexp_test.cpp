@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "util.h"
+#include "fast/util.h"
 
 namespace {
 

@@ -114,7 +114,7 @@ inline bool matches_message(const std::string& text, const std::string& pattern)
   return t == text.size();
 }
 
-// The refusals of the command table (gateway/commands.txt), from its lines
+// The refusals of the command table (commands/commands.txt), from its lines
 // "refusal NAME MNEMONIC TEXT".
 struct TableRefusal {
   std::string command, mnemonic, message;

@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "mex_testing.h"
-#include "thread_count.h"
+#include "parallel/thread_count.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "fast/util.h"
 #include "polygamma_bounds.h"
-#include "util.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "util.h"
+#include "fast/util.h"
 
 namespace polygamma_bounds {
 

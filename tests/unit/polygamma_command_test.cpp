@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "accurate/psi.h"
 #include "elementwise_testing.h"
-#include "psi.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "fast/util.h"
 #include "polygamma_bounds.h"
-#include "util.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(Polygamma, ValuesAtOneShowTheSeriesCut) {
 }
 
 // The positive paths are defined by their operations: the bits of each step
-// of the recurrence and of the series, as scripts/polygamma_bits.py evaluates
+// of the recurrence and of the series, as scripts/maintainer/polygamma_bits.py evaluates
 // them in IEEE doubles apart from the library's code. The array kernels
 // share the library's definition of these paths, so a change to it moves
 // both alike and the kernels' bit comparison cannot see it; this can.

@@ -2,7 +2,7 @@
 // that cannot be started, workers left out of a task, the join, no wake-up
 // lost, and a child of fork starting again; and the process's thread count.
 
-#include "pool.h"
+#include "parallel/pool.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "child_process.h"
+#include "parallel/thread_count.h"
 #include "process_threads.h"
-#include "thread_count.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "pool.h"
+#include "parallel/pool.h"
 
 extern "C" int __register_atfork(void (*)(void), void (*)(void), void (*)(void), void*) {
   return ENOMEM;

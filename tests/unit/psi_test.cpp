@@ -1,7 +1,7 @@
 // The accurate polygamma(k, x) against 50-digit references, its special
 // values, and identities that tie its paths together.
 
-#include "psi.h"
+#include "accurate/psi.h"
 
 #include <gtest/gtest.h>
 

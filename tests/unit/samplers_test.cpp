@@ -1,6 +1,6 @@
 // The samplers of variate/samplers.h against their exact distributions.
 //
-// Each case of tests/reference/samplers.inc (scripts/sampler_reference.py:
+// Each case of tests/reference/samplers.inc (scripts/maintainer/sampler_reference.py:
 // bin edges and the exact P(X < edge) from mpmath) draws kDraws values at a
 // fixed key over blocks of gateway's size, as the commands do, and is
 // judged twice: Pearson's chi-square over the bins, and the largest gap
@@ -10,7 +10,7 @@
 // so a correct sampler passes at almost every key, and the 10^6 draws make
 // a 1% error of a parameter fail them (the report lists the faults planted).
 
-#include "samplers.h"
+#include "variate/samplers.h"
 
 #include <gtest/gtest.h>
 

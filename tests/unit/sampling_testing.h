@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "mex_testing.h"
-#include "samplers.h"
-#include "thread_count.h"
-#include "variate.h"
+#include "parallel/thread_count.h"
+#include "variate/samplers.h"
+#include "variate/variate.h"
 
 namespace sampling_testing {
 

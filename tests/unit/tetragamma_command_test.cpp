@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "fast/util.h"
 #include "mex_testing.h"
-#include "util.h"
 
 namespace {
 

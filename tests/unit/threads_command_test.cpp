@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "loggamma.h"
+#include "accurate/loggamma.h"
+#include "accurate/psi.h"
+#include "fast/util.h"
 #include "mex_testing.h"
+#include "parallel/thread_count.h"
 #include "process_threads.h"
-#include "psi.h"
-#include "thread_count.h"
-#include "util.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "variate.h"
+#include "variate/variate.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(VariateTest, DrawsLieStrictlyInsideUnitInterval) {
 }
 
 TEST(VariateTest, MatchesPublishedGenerator) {
-  // Printed by scripts/variate_reference.py, an independent transcription of SplitMix64 and
+  // Printed by scripts/maintainer/variate_reference.py, an independent transcription of SplitMix64 and
   // xoshiro256** checked there against their published outputs; exact, as every draw is.
   const struct {
     Seed seed;

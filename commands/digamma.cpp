@@ -1,0 +1,20 @@
+// digamma.cpp -- the command y = digamma(x): psi(x), the derivative of log Gamma(x),
+// element by element, to full double accuracy: psi.h's polygamma(0, x), not
+// util's faster digamma (which keeps its bits for the library's callers).
+//
+// x: real double, dense of any shape or sparse with every element stored; y
+// has x's shape, sparse when x is.
+
+#include "gateway/gateway.h"
+#include "kernels/kernels.h"
+#include "mex.h"
+
+extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
+                                                                   int nrhs,
+                                                                   const mxArray* prhs[]) {
+  gateway::Call call("digamma", nlhs, plhs, nrhs, prhs);
+  call.require_counts(1, 1, 1, "Usage: y = digamma(x)");
+  gateway::Operand x = gateway::numeric_argument(call, 1);
+  double* y = gateway::create_result(call, x.shape);
+  gateway::for_each_element(x.shape.count, x.values, y, kernels::polygamma0);
+}

@@ -1,0 +1,19 @@
+// invdigamma.cpp -- the command x = invdigamma(y): the x > 0 with psi(x) = y,
+// element by element, by loggamma.h's invdigamma.
+//
+// y: real double, dense of any shape or sparse with every element stored; x
+// has y's shape, sparse when y is.
+
+#include "accurate/loggamma.h"
+#include "gateway/gateway.h"
+#include "mex.h"
+
+extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
+                                                                   int nrhs,
+                                                                   const mxArray* prhs[]) {
+  gateway::Call call("invdigamma", nlhs, plhs, nrhs, prhs);
+  call.require_counts(1, 1, 1, "Usage: x = invdigamma(y)");
+  gateway::Operand y = gateway::numeric_argument(call, 1);
+  double* x = gateway::create_result(call, y.shape);
+  gateway::for_each_element(y.shape.count, y.values, x, invdigamma);
+}

@@ -1,0 +1,74 @@
+// logsumexp.cpp -- the command y = logsumexp(x) / logsumexp(x, dim):
+// log(sum(exp(x), dim)) without overflow or underflow, by the library's
+// logsumexp along one dimension.
+//
+// The dimension and the result's shape are those of sum: by default the first
+// dimension whose extent is not 1; the result has extent 1 there; a dim
+// beyond x's dimensions leaves every element alone (logsumexp of one element
+// is the element); [] counts as a 0x1 column, so logsumexp([]) is -Inf, the
+// log of an empty sum. x is a real dense double array; dim a positive whole
+// number.
+
+#include <cmath>
+#include <cstddef>
+
+#include "fast/util.h"
+#include "gateway/gateway.h"
+#include "mex.h"
+
+extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
+                                                                   int nrhs,
+                                                                   const mxArray* prhs[]) {
+  gateway::Call call("logsumexp", nlhs, plhs, nrhs, prhs);
+  call.require_counts(1, 2, 1, "Usage: y = logsumexp(x) or y = logsumexp(x, dim)");
+  gateway::Operand x = gateway::dense_argument(call, 1);
+  double dim = 0;  // none given
+  if (nrhs == 2) {
+    gateway::Operand d = gateway::dense_argument(call, 2);
+    if (d.shape.count != 1) call.refuse("notScalar", "Input argument 2 must be a scalar.");
+    dim = d.values[0];
+    if (!(dim >= 1 && std::floor(dim) == dim && std::isfinite(dim)))
+      call.refuse("badDimension", "Input argument 2 must be a positive whole number.");
+  }
+
+  // The extents of x, [] counted as 0x1 (as sum counts it).
+  std::size_t ndims = x.shape.ndims;
+  mwSize* extents = static_cast<mwSize*>(mxMalloc(ndims * sizeof(mwSize)));
+  for (std::size_t d = 0; d < ndims; ++d)
+    extents[d] = x.shape.dims[d];
+  if (ndims == 2 && extents[0] == 0 && extents[1] == 0) extents[1] = 1;
+
+  // The dimension summed along, from 0; ndims for one past the last, where
+  // every element stands alone.
+  std::size_t along = 0;
+  if (dim != 0) {
+    along = dim > static_cast<double>(ndims) ? ndims : static_cast<std::size_t>(dim) - 1;
+  } else {
+    while (along + 1 < ndims && extents[along] == 1)
+      ++along;
+  }
+
+  // x as before x length x after, summed along the middle.
+  std::size_t before = 1;
+  std::size_t length = 1;
+  std::size_t after = 1;
+  for (std::size_t d = 0; d < ndims; ++d) {
+    std::size_t e = static_cast<std::size_t>(extents[d]);
+    if (d < along) before *= e;
+    if (d == along) length = e;
+    if (d > along) after *= e;
+  }
+  if (along < ndims) extents[along] = 1;
+  while (ndims > 2 && extents[ndims - 1] == 1)
+    --ndims;
+
+  gateway::Shape shape = {static_cast<mwSize>(ndims), extents, before * after, false};
+  double* y = gateway::create_result(call, shape);
+  for (std::size_t o = 0; o < after; ++o) {
+    for (std::size_t i = 0; i < before; ++i) {
+      // An empty x may have no data at all: no offset from it then.
+      const double* run = length == 0 ? x.values : x.values + o * before * length + i;
+      y[o * before + i] = logsumexp(run, length, before);
+    }
+  }
+}

@@ -1,0 +1,550 @@
+// loggamma.cpp -- the log-gamma family to full double accuracy.
+//
+// log |Gamma(x)|, x > 0:
+//   x < 0.4375           log Gamma(1 + x) - log x, the first term from the
+//                        Taylor piece about 1 + j/8 nearest 1 + x, its offset
+//                        t = x - j/8 exact (1 + x itself is never formed);
+//   0.4375 <= x < 8.25   the Taylor piece about the nearest c = j/8,
+//                        |t| = |x - c| <= 1/16, exact;
+//   8.25 <= x < 32       the piece about the nearest c = j/2, |t| <= 1/4;
+//   x >= 32              Stirling's series (A&S 6.1.40),
+//                        x (log x - 1) - log(x)/2 + log(2 pi)/2 + S(1/x),
+//                        the product x (log x - 1) rounded once.
+// A piece is a0 + a1 t + t^2 (a2 + a3 t + ...), a0 = log Gamma(c) and
+// a1 = psi(c) as pairs hi + lo, a1 t and its sum with a0 carried exactly
+// (fused multiply-add, TwoSum), so the value keeps its relative accuracy at
+// the zeros 1 and 2, which are centres (a0 = 0). The coefficients are
+// loggamma_tables.inc, written by scripts/maintainer/loggamma_tables.py with mpmath.
+// x < 0: on (-0.4375, 0) log Gamma(1 + x) - log|x| as above (no
+// cancellation: both terms are positive); below, the reflection
+//   log |Gamma(x)| = log(pi / |x sin(pi x)|) - log Gamma(-x),
+// with sin(pi x) from the exact reduction r = x - round(x).
+//
+// All arithmetic is IEEE double in the order written; the build forbids
+// contracting into fused multiply-adds, and the explicit std::fma calls give
+// the exact error of a product, on every machine the same bits.
+
+#include "accurate/loggamma.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "accurate/psi.h"
+#include "fast/fast_series.h"
+
+namespace {
+
+#include "loggamma_tables.inc"
+
+const double nan_value = std::numeric_limits<double>::quiet_NaN();
+const double inf_value = std::numeric_limits<double>::infinity();
+const double pi = 3.141592653589793;  // the nearest double to pi
+
+// The ranges of the pieces and the start of Stirling's series (the table
+// script's PIECE_GRIDS and STIRLING_START).
+const double eighths_start = 0.4375;  // the first centre 4/8 less 1/16
+const double halves_start = 8.25;     // the first centre 17/2 less 1/4
+const double stirling_start = 32;
+// From here Stirling's series needs two terms, and from the next one: the
+// first term left out is below 2^-60 of the value.
+const double stirling_two_terms = 1024;
+const double stirling_one_term = 67108864;  // 2^26
+// Above this x < 0 takes the shift to 1 + r by the product of the factors
+// between, below it the reflection.
+const double shift_end = 16;
+// Every double at or beyond this magnitude is a whole number.
+const double all_whole = 0x1p52;
+
+// The rounding error of s = a + b: a + b = s + e exactly (Knuth's TwoSum).
+double two_sum_error(double a, double b, double s) {
+  double bb = s - a;
+  return (a - (s - bb)) + (b - bb);
+}
+
+// The rounding error of p = a * b: a * b = p + e exactly, barring underflow.
+double product_error(double a, double b, double p) {
+  return std::fma(a, b, -p);
+}
+
+// A value carried as hi + lo, |lo| below a unit in the last place of hi.
+struct Pair {
+  double hi, lo;
+};
+
+Pair add(Pair a, Pair b) {
+  double s = a.hi + b.hi;
+  return {s, two_sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
+}
+
+// The value of a Taylor piece at offset t as a pair.
+Pair piece_pair(const LogGammaPiece& piece, double t) {
+  double q = piece.a[piece.count - 1];
+  for (int i = piece.count - 2; i >= 0; --i)
+    q = q * t + piece.a[i];
+  double linear = piece.a1_hi * t;
+  double linear_error = product_error(piece.a1_hi, t, linear);
+  double s = piece.a0_hi + linear;
+  double s_error = two_sum_error(piece.a0_hi, linear, s);
+  return {s, ((t * t) * q + piece.a1_lo * t) + ((linear_error + s_error) + piece.a0_lo)};
+}
+
+double from_piece(const LogGammaPiece& piece, double t) {
+  Pair v = piece_pair(piece, t);
+  return v.hi + v.lo;
+}
+
+// log Gamma(1 + x) for -1/2 <= x < 0.4375 from the piece about 1 + j/8,
+// j = round(8x); x - j/8 is exact (Sterbenz) for j != 0 and is x for j = 0.
+Pair loggamma_one_plus(double x) {
+  double j = std::floor(8 * x + 0.5);
+  return piece_pair(loggamma_eighths[static_cast<int>(j) + 4], x - j / 8);
+}
+
+// log(p) for p = hi + lo > 0 finite, as a pair, to far below a rounding of
+// the result: p = 2^e m with m in [sqrt(1/2), sqrt(2)] (frexp, exact), then
+// log m = 2 atanh(u), u = (m - 1)/(m + 1), |u| <= 0.172, by its series
+// 2 (u + u^3/3 + u^5/5 + ...): u as a pair (its quotient's remainder by a
+// fused multiply-add), the terms after the first (below 1% of it) in
+// double. e log 2 with log 2 as a pair.
+const double sqrt_half = 0.70710678118654757;  // the nearest double to sqrt(1/2)
+const int atanh_terms = 12;                    // u^24/25 < 2^-60 at |u| = 0.172
+
+Pair log_pair(Pair p) {
+  int e;
+  double m = std::frexp(p.hi, &e);
+  double m_lo = std::ldexp(p.lo, -e);
+  if (m < sqrt_half) {
+    m = 2 * m;
+    m_lo = 2 * m_lo;
+    e = e - 1;
+  }
+  double num = m - 1;  // exact (Sterbenz)
+  double den = m + 1;
+  double den_lo = two_sum_error(m, 1.0, den) + m_lo;
+  double u = num / den;
+  double u_lo = (std::fma(-u, den, num) + m_lo - u * den_lo) / den;
+  double u2 = u * u;
+  double series = 1.0 / (2 * atanh_terms + 1);
+  for (int k = atanh_terms - 1; k >= 1; --k)
+    series = series * u2 + 1.0 / (2 * k + 1);
+  Pair log_m = {2 * u, 2 * u_lo + 2 * u * u2 * series};
+  if (e == 0) return log_m;
+  double ed = e;
+  double eh = ed * log_two_hi;
+  return add({eh, product_error(ed, log_two_hi, eh) + ed * log_two_lo}, log_m);
+}
+
+// The product below is kept in [2^-600, 2^600] (a factor above 2^300 scaled
+// first), its power of two apart.
+const double product_high = 0x1p600;
+const double product_low = 0x1p-600;
+const double factor_high = 0x1p300;
+
+// log(first (from + 1) (from + 2) ... (from + count)) for first > 0 and
+// from + 1 > 0: the product carried as a pair hi + lo, each factor from + k
+// taken exactly as a pair (TwoSum), then one logarithm.
+Pair log_product(double first, double from, int32_t count) {
+  double hi = first, lo = 0;
+  int exponent = 0;
+  if (hi < product_low) {
+    hi = hi * product_high;
+    exponent = -600;
+  } else if (hi > factor_high) {
+    hi = hi * 0x1p-700;
+    exponent = 700;
+  }
+  for (int32_t k = 1; k <= count; ++k) {
+    double f = from + k;
+    double fe = two_sum_error(from, k, f);
+    if (f > factor_high) {
+      f = f * 0x1p-700;
+      fe = fe * 0x1p-700;
+      exponent += 700;
+    }
+    double h = hi * f;
+    double l = product_error(hi, f, h) + (hi * fe + lo * f);
+    hi = h + l;
+    lo = (h - hi) + l;
+    if (hi > product_high) {
+      hi = hi * product_low;
+      lo = lo * product_low;
+      exponent += 600;
+    }
+  }
+  Pair value = log_pair({hi, lo});
+  if (exponent == 0) return value;
+  double e = exponent;
+  double eh = e * log_two_hi;
+  return add({eh, product_error(e, log_two_hi, eh) + e * log_two_lo}, value);
+}
+
+// Stirling's series after its leading terms, S(x) = sum_k c_k / x^(2k-1).
+double stirling_series(double x) {
+  double z = 1 / x;
+  if (x >= stirling_one_term) return z * stirling[0];
+  double z2 = z * z;
+  if (x >= stirling_two_terms) return z * (stirling[0] + z2 * stirling[1]);
+  double s = stirling[6];
+  for (int k = 5; k >= 0; --k)
+    s = s * z2 + stirling[k];
+  return z * s;
+}
+
+// log Gamma(x) for finite x >= 8.25, as a pair.
+Pair loggamma_large(double x) {
+  if (x < stirling_start) {
+    double j = std::floor(2 * x + 0.5);
+    return piece_pair(loggamma_halves[static_cast<int>(j) - 17], x - j / 2);
+  }
+  double l = std::log(x);
+  double u = l - 1;  // exact: 1 is a multiple of the unit in the last place of l
+  double hi = x * u;
+  return {hi, ((half_log_two_pi_hi - 0.5 * l) + stirling_series(x)) + half_log_two_pi_lo};
+}
+
+// log Gamma(x) for finite x > 0.
+double loggamma_positive(double x) {
+  if (x < eighths_start) {
+    Pair g = loggamma_one_plus(x);
+    return g.hi + (g.lo - std::log(x));
+  }
+  if (x < halves_start) {
+    double j = std::floor(8 * x + 0.5);
+    return from_piece(loggamma_eighths[static_cast<int>(j) - 4], x - j / 8);
+  }
+  Pair v = loggamma_large(x);
+  return v.hi + v.lo;
+}
+
+}  // namespace
+
+/*
+ * loggamma_sign(x, sign) = log |Gamma(x)|, with the sign of Gamma(x).
+ *
+ * Method: see the head of this file.
+ * Accuracy: docs/accuracy.md (scripts/maintainer/accuracy.py), relative to the value,
+ * or to the sum of the magnitudes of the reflection's two terms where they
+ * cancel to less than 1/100 of it.
+ * Special values: +inf with sign +1 at +0, +inf and -inf and at the poles
+ * -1, -2, ... (every x <= -2^52); +inf with sign -1 at -0; NaN (sign +1) for
+ * NaN; +0 at 1 and 2.
+ */
+double loggamma_sign(double x, int* sign) {
+  *sign = 1;
+  if (std::isnan(x)) return x;
+  if (x > 0) return x == inf_value ? inf_value : loggamma_positive(x);
+  if (x == 0) {
+    if (std::signbit(x)) *sign = -1;
+    return inf_value;
+  }
+  if (x <= -all_whole) return inf_value;  // -inf and the whole numbers there
+  double whole = std::round(x);
+  double r = x - whole;  // exact, |r| <= 1/2
+  if (r == 0) return inf_value;
+  // The sign of Gamma(x) is that of sin(pi x) = (-1)^whole sin(pi r).
+  bool odd = std::fmod(whole, 2.0) != 0;
+  if ((r < 0) != odd) *sign = -1;
+  if (x > -shift_end) {
+    // Gamma(x) = Gamma(1 + r) / (r (r - 1) ... (r - n)), n = -whole.
+    Pair g = loggamma_one_plus(r);
+    Pair p = log_product(std::fabs(r), -r, static_cast<int32_t>(-whole));
+    Pair v = add(g, {-p.hi, -p.lo});
+    return v.hi + v.lo;
+  }
+  // Gamma(x) = -pi / (x sin(pi x) Gamma(-x)), pi / |sin(pi x)| =
+  // 1 / (|r| s(r)) with s(r) = sin(pi r) / (pi r) in [2/pi, 1]:
+  // log |Gamma(x)| = -log |x r| - log s(r) - log Gamma(-x), the first and
+  // last as pairs.
+  double a = pi * r;
+  double xr = -x * std::fabs(r);
+  Pair log_xr = log_pair({xr, product_error(-x, std::fabs(r), xr)});
+  Pair g = loggamma_large(-x);
+  Pair v = add({-log_xr.hi, -log_xr.lo - std::log(std::sin(a) / a)}, {-g.hi, -g.lo});
+  return v.hi + v.lo;
+}
+
+double loggamma(double x) {
+  int sign;
+  return loggamma_sign(x, &sign);
+}
+
+/*
+ * log_multigamma(x, d) = log Gamma_d(x), the log of the multivariate gamma
+ * function of dimension d.
+ *
+ * Method: d(d-1)/4 log pi + sum over whole 0 <= i < d of log Gamma(x - i/2),
+ * the terms of util's gammaln2. The arguments form two chains b, b + 1,
+ * ..., b + m - 1 (the whole and the half offsets from x), whose terms sum to
+ * m log Gamma(b) + sum_{j < m-1} (m - 1 - j) log(b + j): two log-gammas and
+ * logarithms for the rest (every term but m log Gamma(b) positive, so no
+ * sum cancels). The constant with log pi as hi + lo, and the sum carried as
+ * hi + lo (TwoSum at each addition), so the result is rounded once. The
+ * arguments are exact for x < 2^52; from there one log-gamma each.
+ * Accuracy: docs/accuracy.md (scripts/maintainer/accuracy.py).
+ * Special values: NaN for d NaN or above 2^31 - 1, once a term's argument is
+ * negative, and for x NaN; otherwise +inf once a term's argument is zero or
+ * x is +inf.
+ */
+double log_multigamma(double x, double d) {
+  if (std::isnan(d) || d > 2147483647.0) return nan_value;
+  double c = (d - 1) * d * 0.25;
+  double hi = c * log_pi_hi;
+  double lo = product_error(c, log_pi_hi, hi) + c * log_pi_lo;
+  auto add_term = [&hi, &lo](double term) {
+    double s = hi + term;
+    lo += two_sum_error(hi, term, s);
+    hi = s;
+  };
+  int32_t count = d > 0 ? static_cast<int32_t>(std::ceil(d)) : 0;  // the i with 0 <= i < d
+  if (count == 0) return hi + lo;
+  if (!(x - (count - 1) / 2.0 >= 0)) return nan_value;  // a negative argument, or NaN
+  // The smallest argument zero (a zero elsewhere leaves a negative one).
+  if (x == inf_value || x - (count - 1) / 2.0 == 0) return inf_value;
+  if (x >= all_whole) {  // the arguments x - i/2 are not all exact: one log-gamma each
+    for (int32_t i = 0; i < count; ++i)
+      add_term(loggamma_positive(x - i / 2.0));
+    return std::isfinite(hi) ? hi + lo : inf_value;
+  }
+  // Each chain of arguments b, b + 1, ..., b + m - 1 (x, x - 1, ... and
+  // x - 1/2, x - 3/2, ...) from its smallest: the sum of their log-gammas is
+  // m log Gamma(b) + sum_{j < m-1} (m - 1 - j) log(b + j).
+  for (int chain = 0; chain < 2 && chain < count; ++chain) {
+    int32_t m = (count - chain + 1) / 2;
+    double b = x - chain / 2.0 - (m - 1);  // exact: x < 2^52
+    double g = m * loggamma_positive(b);
+    add_term(g);
+    for (int32_t j = 0; j < m - 1; ++j)
+      add_term(static_cast<double>(m - 1 - j) * std::log(b + j));
+  }
+  return std::isfinite(hi) ? hi + lo : inf_value;
+}
+
+// ---------------------------------------------------------------------------
+// The log rising factorial and its derivatives
+//
+// For n up to direct_max the terms from x itself: the product (x)_n as a pair
+// hi + lo with a power of two kept apart, each factor x + k taken exactly as
+// a pair (TwoSum), then one logarithm; the sums of 1/(x + k) and
+// -1/(x + k)^2 as pairs. Beyond, the first m terms
+// so that x + m >= asymptotic_rising_start, then the difference of the
+// asymptotic series at s = x + m and y = s + (n - m) in forms that do not
+// cancel:
+//   log (s)_k   = k (log y - 1) + (s - 1/2) log1p(k/s) + S(y) - S(s),
+//   psi(y) - psi(s)   = log1p(k/s) + k/(2 s y) + R(s) - R(y),
+//   psi'(y) - psi'(s) = -k/(s y) - k (s + y)/(2 s^2 y^2) + Q(y) - Q(s),
+// S Stirling's series, R(z) = sum B_2j/(2j z^2j), Q(z) = sum B_2j/z^(2j+1):
+// every term of each line has the sign of the whole, and the differences of
+// the series are far below the leading terms; log y and log1p(k/s) are
+// carried as pairs.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const int32_t direct_max = 32;
+const double asymptotic_rising_start = 32;
+
+// log (x)_m, x > 0 finite, 1 <= m <= direct_max.
+Pair direct_log(double x, int32_t m) {
+  return log_product(x, x, m - 1);
+}
+
+// sum 1/(x + k) (order 1) or -sum 1/(x + k)^2 (order 2) over 0 <= k < m.
+Pair direct_sum(int order, double x, int32_t m) {
+  double hi = 0, lo = 0;
+  for (int32_t k = 0; k < m; ++k) {
+    double r = 1 / (x + k);
+    if (std::isinf(r)) return {order == 1 ? r : -inf_value, 0};  // x below 1/DBL_MAX
+    double term = order == 1 ? r : -(r * r);
+    double s = hi + term;
+    if (std::isinf(s)) return {s, 0};
+    lo += two_sum_error(hi, term, s);
+    hi = s;
+  }
+  return {hi, lo};
+}
+
+// R(z) = sum_j B_2j / (2j z^2j) (order 1) or Q(z) = sum_j B_2j / z^(2j+1)
+// (order 2), z >= 12.
+double digamma_series(int order, double z) {
+  double w = 1 / (z * z);
+  double s = 0;
+  for (int j = 9; j >= 0; --j)
+    s = s * w + (order == 1 ? digamma_tail[j] : digamma_tail[j] * (2 * j + 2));
+  return order == 1 ? s * w : s * w / z;
+}
+
+// The order-th derivative of log (s)_k by the asymptotic differences, for
+// s >= asymptotic_rising_start and k >= 1.
+Pair asymptotic_rising(int order, double s, int32_t k) {
+  double kd = k;
+  double y = s + kd;
+  double ye = two_sum_error(s, kd, y);
+  double q = kd / s;
+  double q_rest = std::fma(-q, s, kd) / s;  // k/s = q + q_rest
+  double one_q = 1 + q;
+  Pair log1p_q = log_pair({one_q, two_sum_error(1.0, q, one_q) + q_rest});  // log1p(k/s)
+  double l1 = log1p_q.hi;
+  double l1_rest = log1p_q.lo;
+  if (order == 0) {
+    Pair log_y = log_pair({y, ye});
+    double u = log_y.hi - 1;  // exact: log y > 3
+    double a = kd * u;
+    double a_lo = product_error(kd, u, a) + kd * log_y.lo;
+    double w = s - 0.5;
+    double b = w * l1;
+    double b_lo = product_error(w, l1, b) + w * l1_rest;
+    double rest = (a_lo + b_lo) + (stirling_series(y) - stirling_series(s));
+    return add({a, 0}, {b, rest});
+  }
+  if (order == 1) {
+    double rest = (l1_rest + kd / (2 * s * y)) + (digamma_series(1, s) - digamma_series(1, y));
+    return {l1, rest};
+  }
+  double main = q / y;  // k/(s y)
+  double main_lo = (std::fma(-main, y, q) + q_rest - main * ye) / y;
+  double rest = -main_lo - kd * (s + y) / (2 * (s * s) * (y * y)) +
+                (digamma_series(2, y) - digamma_series(2, s));
+  return {-main, rest};
+}
+
+// The order-th derivative of log (x)_n for x > 0 finite, n >= 1.
+Pair rising_positive(int order, double x, int32_t n) {
+  auto direct = [order](double from, int32_t count) {
+    return order == 0 ? direct_log(from, count) : direct_sum(order, from, count);
+  };
+  if (n <= direct_max) return direct(x, n);
+  if (x >= asymptotic_rising_start) return asymptotic_rising(order, x, n);
+  int32_t m = static_cast<int32_t>(std::ceil(asymptotic_rising_start - x));
+  Pair head = direct(x, m);
+  if (std::isinf(head.hi)) return head;
+  return add(head, asymptotic_rising(order, x + m, n - m));
+}
+
+double rising(int order, double x, int32_t n) {
+  if (n < 0) return nan_value;
+  if (n == 0) return 0;
+  if (std::isnan(x) || x < 0) return nan_value;
+  if (x == 0) return order == 1 ? 1 / x : -inf_value;
+  if (x == inf_value) return order == 0 ? inf_value : order == 1 ? 0.0 : -0.0;
+  Pair v = rising_positive(order, x, n);
+  return v.hi + v.lo;
+}
+
+}  // namespace
+
+/*
+ * log_rising(x, n) = log (x)_n, log_rising_d1(x, n) = sum_{k<n} 1/(x + k),
+ * log_rising_d2(x, n) = -sum_{k<n} 1/(x + k)^2.
+ *
+ * Method: see the block above. Accuracy: docs/accuracy.md
+ * (scripts/maintainer/accuracy.py), relative to the value.
+ * Special values: 0 for n = 0 (whatever x); NaN for n < 0, x NaN or x < 0;
+ * at x = +-0: -inf, 1/x (+inf or -inf, the side of the zero) and -inf; at
+ * x = +inf: +inf, +0 and -0.
+ */
+double log_rising(double x, int32_t n) {
+  return rising(0, x, n);
+}
+double log_rising_d1(double x, int32_t n) {
+  return rising(1, x, n);
+}
+double log_rising_d2(double x, int32_t n) {
+  return rising(2, x, n);
+}
+
+// ---------------------------------------------------------------------------
+// The inverse of digamma
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// From here the root is x >= 12.7, where psi(x) = log x - 1/(2x) - R(x) with
+// the series digamma_series holds, and x = exp(y) exp(h(x)),
+// h(x) = 1/(2x) + R(x), is solved without forming log x: the only rounding
+// of size y is exp's, below half a unit of x.
+const double inverse_series_start = 2.5;
+// Below here the root is x < 1e-10, where psi(x) = -1/x - gamma + O(x)
+// leaves x = 1/(-gamma - y) exact to far below a rounding.
+const double inverse_tiny_start = -1e10;
+// Minka's starting point switches from exp(y) + 1/2 to -1/(y + gamma) here.
+const double inverse_start_switch = -2.22;
+const int inverse_newton_steps = 60;  // a bound; a few steps converge
+// From here the residual of the last step is formed without rounding away
+// what psi's own rounding would: psi(x) - y from x + m >= this.
+const double residual_start = 12;
+
+// psi(x) - y for 1e-4 < x < 2^52, to far below a rounding of psi(x): with
+// z = x + m >= 12 (a pair), psi(x) = log z - 1/(2z) - R(z) - sum_{k<m}
+// 1/(x + k), log z as a pair and each 1/(x + k) with the remainder of its
+// quotient (fused multiply-add), all summed as a pair.
+double digamma_residual(double x, double y) {
+  int32_t m = x < residual_start ? static_cast<int32_t>(std::ceil(residual_start - x)) : 0;
+  double z = x + m;
+  double z_lo = two_sum_error(x, m, z);
+  Pair v = add(log_pair({z, z_lo}), {-y, 0});
+  for (int32_t k = 0; k < m; ++k) {
+    double f = x + k;
+    double fe = two_sum_error(x, k, f);
+    double r = 1 / f;
+    double r_lo = (std::fma(-r, f, 1.0) - r * fe) / f;
+    v = add(v, {-r, -r_lo});
+  }
+  return v.hi + (v.lo - (0.5 / z + digamma_series(1, z)));
+}
+
+}  // namespace
+
+/*
+ * invdigamma(y) = the x > 0 with psi(x) = y.
+ *
+ * Method: y >= 2.5: x = exp(y) (1 + expm1(h(x))), h(x) = 1/(2x) + R(x),
+ * the fixed point found by Newton's method from exp(y) + 1/2 and evaluated
+ * once more in that form; -1e10 <= y < 2.5: Newton's method on
+ * psi(x) - y from Minka's start (exp(y) + 1/2 or -1/(y + gamma)) with the
+ * fast series of util's digamma and trigamma (fast_series.h) until a step
+ * is below 2^-40 of x, then one step with the residual psi(x) - y formed
+ * as a pair (digamma_residual; psi.h's psi below 1e-4); psi is
+ * increasing and concave, so from the first step on the iterates rise to
+ * the root; y < -1e10: x = 1/(-gamma - y).
+ * Accuracy: docs/accuracy.md (scripts/maintainer/accuracy.py), relative to the root.
+ * Special values: +inf for y = +inf and for y above about 709.78 (the root
+ * overflows); +0 for y = -inf; NaN for NaN. The root is subnormal for y
+ * below about -4.5e307, rounded as a subnormal.
+ */
+double invdigamma(double y) {
+  if (std::isnan(y)) return y;
+  if (y == inf_value) return inf_value;
+  if (y < inverse_tiny_start) return 1 / (-euler_gamma - y);
+  if (y >= inverse_series_start) {
+    double ey = std::exp(y);
+    if (std::isinf(ey)) return ey;
+    // psi(x) ~ log(x - 1/2) + 1/(24 (x - 1/2)^2): a start within about
+    // 1e-7 of the root at x = 12.7, so that two steps square that twice.
+    double x = (ey + 0.5) - 1 / (24 * ey);
+    for (int i = 0; i < 2; ++i) {
+      double image = ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
+      double slope = 1 + image * (0.5 / (x * x) + digamma_series(2, x));
+      x = x - (x - image) / slope;
+    }
+    return ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
+  }
+  // Newton's steps on the fast series (util's digamma and trigamma, within
+  // about 1e-12 of psi and psi') to their root, then one on the accurate
+  // psi, which squares the error left (psi' need not be accurate there).
+  auto fast = [](double v, bool derivative) {
+    using namespace fast_series;
+    if (v <= Trigamma::small) return polygamma(derivative ? 1 : 0, v);
+    return derivative ? positive<Trigamma>(v) : positive<Digamma>(v);
+  };
+  double x = y >= inverse_start_switch ? std::exp(y) + 0.5 : -1 / (y + euler_gamma);
+  for (int i = 0; i < inverse_newton_steps; ++i) {
+    double step = (fast(x, false) - y) / fast(x, true);
+    double next = x - step;
+    if (!(next > 0)) next = x / 2;
+    x = next;
+    if (std::fabs(step) <= 0x1p-40 * x) break;
+  }
+  double residual = x > fast_series::Trigamma::small ? digamma_residual(x, y) : polygamma(0, x) - y;
+  return x - residual / fast(x, true);
+}

@@ -1,0 +1,399 @@
+// gateway.h -- what every command's gateway shares: the call and its
+// refusals, the tests of an argument's kind, shapes and broadcasting, result
+// creation, data access and the element loop.
+//
+// A gateway is a straight read in the order of its tests:
+//
+//   gateway::Call call("digamma", nlhs, plhs, nrhs, prhs);
+//   call.require_counts(1, 1, 1, "Usage: y = digamma(x)");
+//   gateway::Operand x = gateway::numeric_argument(call, 1);
+//   double* y = gateway::create_result(call, x.shape);
+//   gateway::for_each_element(x.shape.count, x.values, y, digamma);
+//
+// What goes through here: every read and write of an array's values
+// (real_data, result_data, copy_values: the only code that knows the
+// complex interface), the shapes and results the commands share
+// (numeric_argument, size_arguments, broadcast; create_result, which first
+// refuses a result no memory can hold, create_logical_result,
+// create_real_sparse, create_sparse), every refusal (Call::refuse, the one
+// mexErrMsgIdAndTxt) and every element loop over threads
+// (for_each_element). A gateway itself asks the host only three kinds of
+// thing: an argument's kind and size (mxIsDouble, mxIsSparse, mxIsComplex,
+// mxGetM, mxGetNumberOfElements, ..., in the order its tests need); host
+// memory for what the call keeps until it ends (mxMalloc, mxCalloc: the
+// dimension lists of logsumexp and genstate, ismember_sorted's chunk
+// bounds, lnpochhammer's marks); and the few results no other command
+// shares, made where the command's contract fixes them: tetragamma's copy
+// of a real sparse n (mxDuplicateArray), genstate's 3x1 column from a
+// one-entry dimension list (mxCreateNumericArray), numtoolbox_threads's
+// scalar (mxCreateDoubleScalar) and fillsparse's pattern, copied from s
+// (mxGetIr, mxGetJc). Every test comes before anything that outlives the
+// call, and a refusal leaves nothing behind: the host discards what the
+// call obtained. Helpers allocate only from the host (mxMalloc), so a
+// refusal, which does not return, leaks nothing either.
+//
+// Octave 7.3's dimension-list leak, which every gateway must step around:
+// asked for an argument's dimension list (mxGetN and
+// mxGetNumberOfDimensions ask for it, mxGetM and mxGetNumberOfElements do
+// not), Octave caches the list in the argument, and when the argument is
+// then duplicated (mxDuplicateArray) or converted (mxGetPr of a complex
+// array converts it) the cached list is lost, never freed. So the helpers
+// read an argument's values before its dimensions, and test a sparse
+// argument's stored count without asking for its dimension list
+// (stored_count); a gateway that duplicates or converts an argument itself
+// asks it for no dimension before (tetragamma.cpp).
+#ifndef GATEWAY_GATEWAY_H
+#define GATEWAY_GATEWAY_H
+
+#include <cstddef>
+
+#include "mex.h"
+#include "parallel/loop.h"
+
+namespace gateway {
+
+// Ends the call of `command` with `message`, unchanged, and the identifier
+// numtoolbox:COMMAND:MNEMONIC, through mexErrMsgIdAndTxt. `mnemonic` says in
+// a word what was wrong ("usage", "notDouble", "sparse", ...), so that a
+// caller can catch one kind of failure by its identifier. The one place a
+// refusal is raised; a gateway normally reaches it through Call::refuse.
+[[noreturn]] void refuse(const char* command, const char* mnemonic, const char* message);
+
+// One call of a command: its name (which every refusal carries) and what
+// the host passed.
+class Call {
+ public:
+  Call(const char* command, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+      : command_(command), nlhs_(nlhs), plhs_(plhs), nrhs_(nrhs), prhs_(prhs) {}
+
+  const char* command() const { return command_; }
+  int results_requested() const { return nlhs_; }
+  int argument_count() const { return nrhs_; }
+  // Argument k, counting from 1 as the messages do.
+  const mxArray* argument(int k) const { return prhs_[k - 1]; }
+  // Result slot k, counting from 1; slot 1 exists even when nlhs is 0.
+  void set_result(int k, mxArray* result) const { plhs_[k - 1] = result; }
+
+  // Ends the call with `message` and the identifier
+  // numtoolbox:COMMAND:MNEMONIC (gateway::refuse).
+  [[noreturn]] void refuse(const char* mnemonic, const char* message) const;
+
+  // Refuses with "usage" and `usage` unless min_args <= nrhs <= max_args
+  // and nlhs <= max_results (0 results requested always passes).
+  void require_counts(int min_args, int max_args, int max_results, const char* usage) const;
+
+ private:
+  const char* command_;
+  int nlhs_;
+  mxArray** plhs_;
+  int nrhs_;
+  const mxArray** prhs_;
+};
+
+// ---- Data access: the one place that reads or writes an array's doubles.
+
+// Compiled against either complex interface (MX_HAS_INTERLEAVED_COMPLEX or
+// not), with the same results.
+
+// The real doubles of a double array: every element of a dense one, the
+// stored entries of a sparse one, in storage order. Of a complex array, the
+// real parts (with the interleaved interface a copy in host memory).
+const double* real_data(const mxArray* a);
+// The writable doubles of a real double result the gateway created.
+double* result_data(mxArray* result);
+// Copies the first `count` values of the double array `from` (elements when
+// dense, stored entries when sparse) into the new double array `to` of the
+// same complexity: the real parts and, of a complex array, the imaginary
+// parts, each part one block copy.
+void copy_values(mxArray* to, const mxArray* from, std::size_t count);
+
+// The stored-entry count of a sparse array: its last column start.
+std::size_t stored_count(const mxArray* sparse);
+// True for a sparse array that stores every one of its elements.
+bool stores_every_element(const mxArray* sparse);
+
+// ---- Shapes and broadcasting.
+
+// A dimension list: `ndims` entries (at least 2) at `dims`, `count` their
+// product. The list belongs to an argument or to the host (mxMalloc).
+struct Shape {
+  mwSize ndims;
+  const mwSize* dims;
+  std::size_t count;
+  bool sparse;  // a 2-D sparse array that stores every element
+};
+
+// Dimension d (from 0) of `s`, 1 beyond its last.
+inline std::size_t extent(const Shape& s, mwSize d) {
+  return d < s.ndims ? static_cast<std::size_t>(s.dims[d]) : 1;
+}
+
+// "2x3x4": the dimensions of `s` into `text` (of `size` bytes), cut short
+// with "..." when they do not fit.
+void format_shape(const Shape& s, char* text, std::size_t size);
+
+// An argument ready for the element loop: its real doubles and its shape.
+struct Operand {
+  const double* values;
+  Shape shape;
+};
+
+// Argument k of a command on doubles, tested in this order:
+//   class double   "Input argument K must be of type double."   (notDouble)
+//   real           "Input argument K must be real."             (complex)
+//   dense, or sparse with every element stored
+//                  "Input argument K must be dense or sparse with every
+//                   element stored."                           (sparse)
+// A sparse argument is accepted as the dense array it equals; its values
+// are then every element in column-major order.
+Operand numeric_argument(const Call& call, int k);
+
+// Argument k as the previous, and also a scalar: "Input argument K must be a
+// scalar." (notScalar). For a parameter that does not broadcast.
+double scalar_argument(const Call& call, int k);
+
+// Argument k of a command that takes dense doubles alone, tested in this
+// order:
+//   class double   "Input argument K must be of type double."   (notDouble)
+//   real           "Input argument K must be real."             (complex)
+//   dense          "Input argument K must not be sparse."       (sparse)
+Operand dense_argument(const Call& call, int k);
+
+// Ends the call with "Input argument K must WHAT" (`what` goes on from
+// "must", its full stop included), refused as `mnemonic`.
+[[noreturn]] void refuse_argument(const Call& call, int k, const char* mnemonic, const char* what);
+
+// The shape of a op b for an element-wise op, as Octave and MATLAB broadcast
+// `+`: in each dimension the extents are equal or one of them is 1 (then the
+// other's, 0 included). Anything else is refused: "Arguments must have
+// compatible sizes (2x3 and 4x1)." (sizeMismatch). Trailing singleton
+// dimensions beyond the second are dropped. The result is sparse when both
+// operands are (both are then 2-D and store every element). Its count is
+// SIZE_MAX when the elements are more than a size can count (two arguments
+// of 2^16 elements each do it in 32 bits); create_result refuses such a
+// shape as out of memory.
+Shape broadcast(const Call& call, const Operand& a, const Operand& b);
+
+// ---- Sizes, as rand reads them.
+
+// The shape of the array a random-number command makes, from its arguments
+// first .. last, read as rand reads sizes:
+//   (none)         1x1
+//   n              n-by-n
+//   [m n p ...]    a row or column of sizes, one per dimension (an empty
+//                  array gives 0x0, one element n-by-n)
+//   m, n, p, ...   one scalar per dimension
+// optionally followed by the class name 'double'. Trailing extents of 1
+// beyond the second are dropped; an extent of 0 makes the array empty,
+// however large the others are. Tested in this order:
+//   a last argument that is text: the class name
+//       "The class name must be 'double' (only double arrays are made)."
+//                                                               (badClass)
+//   each size argument K in turn: the tests of numeric_argument, then
+//     alone     "Input argument K must be a scalar or a vector." (notVector)
+//     among several   "Input argument K must be a scalar."       (notScalar)
+//     its values "Input argument K must hold sizes: whole numbers from 0."
+//                (negative, not whole, NaN, infinite)            (badSize)
+//   the shape, which no array can have when its nonzero extents multiply
+//   past PTRDIFF_MAX - 1 (2^63 - 2; the most Octave's dimension vector
+//   holds, empty arrays included), or when it has elements and more than
+//   PTRDIFF_MAX / 8 of them (their bytes must be countable in a signed
+//   size)
+//       "The requested array is too large."                      (tooLarge)
+// Its dimensions live in host memory; its count is the element count. A
+// shape that can be had but not filled is create_result's to refuse.
+Shape size_arguments(const Call& call, int first);
+
+// ---- Results: the one place that creates them.
+
+// The bytes `results` real double arrays of shape `s` take: 8 per element
+// and, when `s` is sparse (every element stored), a row index per element
+// and the column starts. SIZE_MAX when a size cannot count them.
+std::size_t result_bytes(const Shape& s, int results = 1);
+
+// Refuses with "Out of memory: the result is larger than the memory and swap
+// space of this computer." (outOfMemory) when `bytes` are more than the
+// computer's memory and swap space together (read once per plug-in), or
+// than PTRDIFF_MAX, the most any block can be (the bound on a system that
+// does not say its memory; 2^31 - 1 in 32 bits). Every element of a result
+// is written, so such a result could never be made: the host would refuse
+// it with its own message, or, where memory is promised beyond what there
+// is, end the process when it is filled.
+// create_result checks the one result it makes; a command that makes
+// several, or sizes scratch memory by the result, checks their total
+// first.
+void require_memory(const Call& call, std::size_t bytes);
+
+// A real double array of shape `s` in result slot `slot` (default 1), its
+// values left for the caller to fill (the returned pointer). A sparse `s`
+// gives a sparse array storing every element, in column-major order, so it
+// is filled like a dense one. Refused first by require_memory.
+double* create_result(const Call& call, const Shape& s, int slot = 1);
+
+// A logical array of shape `s` (dense) in result slot `slot` (default 1),
+// its elements false, for the caller to fill (the returned pointer).
+mxLogical* create_logical_result(const Call& call, const Shape& s, int slot = 1);
+
+// A real sparse array with the pattern of the sparse array `like` (its first
+// stored_count(like) row indices and its column starts), its values left to
+// fill. Not placed in a slot.
+mxArray* create_real_sparse(const mxArray* like);
+
+// A new sparse double array, rows x columns with room for `nzmax` entries,
+// complex when `complex` is set; not placed in a slot. mxCreateSparse, save
+// that in Octave 7.3's interleaved-complex interface a complex one gets a
+// value block of nzmax doubles, half of its nzmax (real, imaginary) pairs, so
+// the block is replaced there by one of the full size.
+mxArray* create_sparse(mwSize rows, mwSize columns, mwSize nzmax, bool complex);
+
+// ---- The element loop.
+
+// The element loop of a pure element function f (its value at an element
+// depends on that element alone): in chunks on as many threads as the work
+// is worth (parallel/loop.h), in vector lanes where it has an array form.
+// out[i] is f of the inputs at i, the same bits whatever the number of
+// threads. A function with state between calls (util's cached Pochhammer
+// forms) needs a loop of its own.
+//
+// out[i] = f(in[i]) for i = 0 .. count-1.
+template <class F>
+void for_each_element(std::size_t count, const double* in, double* out, F f) {
+  parallel::for_elements(count, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      out[i] = f(in[i]);
+  });
+}
+
+// The same for an array form of a pure function (kernels.h):
+// f(in + begin, out + begin, end - begin) over the chunks.
+using ArrayForm = void (*)(const double* in, double* out, std::size_t n);
+inline void for_each_element(std::size_t count, const double* in, double* out, ArrayForm f) {
+  parallel::for_elements(
+      count, [&](std::size_t begin, std::size_t end) { f(in + begin, out + begin, end - begin); });
+}
+
+// The walk of a broadcast: for each element of the result, in storage order,
+// the positions of the elements of a and b it comes from. Its steps live in
+// host memory.
+class Broadcast {
+ public:
+  Broadcast(const Shape& result, const Shape& a, const Shape& b);
+
+  // Calls visit(i, ia, ib) for each result element i in increasing order.
+  template <class Visit>
+  void walk(Visit visit) const;
+
+  // The same for the elements begin .. end-1 alone. It keeps its position
+  // on its own stack, so ranges may be walked on several threads at once;
+  // at most max_range_dims dimensions.
+  template <class Visit>
+  void walk_range(std::size_t begin, std::size_t end, Visit visit) const;
+  static constexpr mwSize max_range_dims = 64;
+  mwSize dimensions() const { return ndims_; }
+
+ private:
+  std::size_t count_;
+  mwSize ndims_;
+  std::size_t* extent_;     // the result's extents
+  std::ptrdiff_t* step_a_;  // how far a's position moves along each dimension
+  std::ptrdiff_t* step_b_;
+  std::size_t* index_;  // the walk's position in each dimension
+  bool same_;           // a and b both have the result's shape
+};
+
+template <class Visit>
+void Broadcast::walk(Visit visit) const {
+  if (count_ == 0) return;
+  if (same_) {
+    for (std::size_t i = 0; i < count_; ++i)
+      visit(i, i, i);
+    return;
+  }
+  // Dimension 0 innermost; the others advance like an odometer.
+  const std::size_t rows = extent_[0];
+  std::ptrdiff_t ia = 0;
+  std::ptrdiff_t ib = 0;
+  for (mwSize d = 0; d < ndims_; ++d)
+    index_[d] = 0;
+  for (std::size_t i = 0; i < count_;) {
+    std::ptrdiff_t ra = ia;
+    std::ptrdiff_t rb = ib;
+    for (std::size_t r = 0; r < rows; ++r, ++i) {
+      visit(i, static_cast<std::size_t>(ra), static_cast<std::size_t>(rb));
+      ra += step_a_[0];
+      rb += step_b_[0];
+    }
+    for (mwSize d = 1; d < ndims_; ++d) {
+      ia += step_a_[d];
+      ib += step_b_[d];
+      if (++index_[d] < extent_[d]) break;
+      ia -= step_a_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      ib -= step_b_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      index_[d] = 0;
+    }
+  }
+}
+
+template <class Visit>
+void Broadcast::walk_range(std::size_t begin, std::size_t end, Visit visit) const {
+  if (begin >= end) return;
+  if (same_) {
+    for (std::size_t i = begin; i < end; ++i)
+      visit(i, i, i);
+    return;
+  }
+  // The position of element `begin` in each dimension, and in a and b.
+  std::size_t index[max_range_dims];
+  std::size_t rest = begin;
+  std::ptrdiff_t ia = 0;
+  std::ptrdiff_t ib = 0;
+  for (mwSize d = 0; d < ndims_; ++d) {
+    index[d] = rest % extent_[d];
+    rest /= extent_[d];
+    ia += step_a_[d] * static_cast<std::ptrdiff_t>(index[d]);
+    ib += step_b_[d] * static_cast<std::ptrdiff_t>(index[d]);
+  }
+  // Then as walk: dimension 0 innermost, the others like an odometer.
+  const std::size_t rows = extent_[0];
+  for (std::size_t i = begin; i < end;) {
+    for (; index[0] < rows && i < end; ++index[0], ++i) {
+      visit(i, static_cast<std::size_t>(ia), static_cast<std::size_t>(ib));
+      ia += step_a_[0];
+      ib += step_b_[0];
+    }
+    if (i == end) break;
+    ia -= step_a_[0] * static_cast<std::ptrdiff_t>(rows);
+    ib -= step_b_[0] * static_cast<std::ptrdiff_t>(rows);
+    index[0] = 0;
+    for (mwSize d = 1; d < ndims_; ++d) {
+      ia += step_a_[d];
+      ib += step_b_[d];
+      if (++index[d] < extent_[d]) break;
+      ia -= step_a_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      ib -= step_b_[d] * static_cast<std::ptrdiff_t>(extent_[d]);
+      index[d] = 0;
+    }
+  }
+}
+
+// out[i] = f(a[ia], b[ib]) over the broadcast of a and b to `result`, in
+// ranges on as many threads as the work is worth (one walk on the calling
+// thread for more dimensions than a range can walk).
+template <class F>
+void for_each_element(const Shape& result, const Operand& a, const Operand& b, double* out, F f) {
+  Broadcast walk(result, a.shape, b.shape);
+  const double* x = a.values;
+  const double* y = b.values;
+  auto element = [&](std::size_t i, std::size_t ia, std::size_t ib) { out[i] = f(x[ia], y[ib]); };
+  if (walk.dimensions() > Broadcast::max_range_dims) {
+    walk.walk(element);
+    return;
+  }
+  parallel::for_elements(result.count, [&](std::size_t begin, std::size_t end) {
+    walk.walk_range(begin, end, element);
+  });
+}
+
+}  // namespace gateway
+
+#endif  // GATEWAY_GATEWAY_H
