@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "accurate/psi.h"
 #include "gateway/gateway.h"
 #include "kernels/kernels.h"
 #include "mex.h"
