@@ -109,8 +109,8 @@ bool scalar_forced() {
 #error "fast_series.h and psi_series.h must first be included inside the AVX2 region"
 #endif
 }  // namespace kernels
-#include "fast/fast_series.h"
 #include "accurate/psi_series.h"
+#include "fast/fast_series.h"
 namespace kernels {
 
 namespace {

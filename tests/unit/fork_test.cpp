@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "accurate/psi.h"
+#include "child_process.h"
 #include "fast/util.h"
 #include "mex_testing.h"
 #include "parallel/thread_count.h"

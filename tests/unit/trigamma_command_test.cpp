@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "elementwise_testing.h"
 #include "accurate/psi.h"
+#include "elementwise_testing.h"
 
 namespace {
 
