@@ -13,8 +13,9 @@
 ##   ismember_sorted (a, s)  ismember (a, s), arrays of like lengths and one
 ##                           100 times the other, at 10^6 and 10^7
 ##   invdigamma (y)          digamma (x), the function it inverts, at the x
-##                           whose digamma y is
-## and mvgammaln once more on one thread.
+##                           whose digamma y is, and polygamma (0, x), the
+##                           accurate psi
+## and mvgammaln and invdigamma once more on one thread.
 ##
 ## Run from the repository root, after a build of the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
@@ -141,4 +142,13 @@ if (exist ("digamma") == 3)
   yd = digamma (x);
   row ("invdigamma", "digamma (x), the function it inverts", n, @() invdigamma (yd), ...
        @() digamma (x), runs);
+  row ("invdigamma", "polygamma (0, x), the accurate psi", n, @() invdigamma (yd), ...
+       @() polygamma (0, x), runs);
+  if (exist ("numtoolbox_threads") == 3)
+    threads = numtoolbox_threads ();
+    numtoolbox_threads (1);
+    row ("invdigamma", "digamma (x), both on one thread", n, @() invdigamma (yd), ...
+         @() digamma (x), runs);
+    numtoolbox_threads (threads);
+  endif
 endif

@@ -1,7 +1,8 @@
 // genrandn.cpp -- the command x = genrandn(n) / genrandn(m, n, ...) /
-// genrandn([m n ...]): standard normal draws (Marsaglia's polar method,
+// genrandn([m n ...]): standard normal draws (the ziggurat,
 // variate/samplers.h) from the generator genstate seeds, sizes as randn
-// reads them. The draws come in blocks of the output, each from its own
+// reads them, double or (the class name 'single' last) each draw rounded
+// once to single. The draws come in blocks of the output, each from its own
 // stream of the call's key (gateway/draws.h), so they are the same on any
 // number of threads. Every refusal comes before the key is drawn: a refused
 // call leaves the generator as it was.
@@ -17,13 +18,14 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   gateway::Call call("genrandn", nlhs, plhs, nrhs, prhs);
   if (nlhs > 1)
     call.refuse("usage", "Usage: x = genrandn(n), genrandn(m, n, ...) or genrandn([m n ...])");
-  gateway::Shape shape = gateway::size_arguments(call, 1);
-  double* x = gateway::create_result(call, shape);
+  bool single = false;
+  gateway::Shape shape = gateway::size_arguments(call, 1, &single);
+  gateway::Output x = gateway::create_output(call, shape, single);
   const uint64_t key = gateway::take_key();
   gateway::for_blocks(shape.count, gateway::kElementsPerBlock, key,
                       [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
                         samplers::Normal normal;
                         for (std::size_t i = begin; i < end; ++i)
-                          x[i] = normal(st);
+                          gateway::store(x, i, normal(st));
                       });
 }

@@ -27,6 +27,6 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   gateway::Parameter lambda = gateway::parameter_and_sizes(call);
   double* k = gateway::create_result(call, lambda.shape);
   const uint64_t key = gateway::take_key();
-  gateway::draw_elements(lambda.shape.count, lambda.p.values, lambda.p.shape.count == 1, key, k,
-                         [](samplers::Stream& st, double l) { return samplers::poisson(st, l); });
+  gateway::draw_elements<samplers::Poisson>(lambda.shape.count, lambda.p.values,
+                                            lambda.p.shape.count == 1, key, k);
 }

@@ -52,6 +52,9 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   double* work =
       static_cast<double*>(mxMalloc((blocks * d2 > 0 ? blocks * d2 : 1) * sizeof(double)));
   const uint64_t key = gateway::take_key();
+  // A 0x0 sigma gives n empty matrices: nothing to draw, however large n
+  // (walking its blocks would take as long as n says).
+  if (d2 == 0) return;
   gateway::for_blocks(n, kMatricesPerBlock, key,
                       [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
                         samplers::Normal normal;

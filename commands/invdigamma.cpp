@@ -1,8 +1,9 @@
 // invdigamma.cpp -- the command x = invdigamma(y): the x > 0 with psi(x) = y,
 // element by element, by loggamma.h's invdigamma.
 //
-// y: real double, dense of any shape or sparse with every element stored; x
-// has y's shape, sparse when y is.
+// y: real double or single, dense of any shape or sparse with every element
+// stored; x has y's shape and class, sparse when y is sparse double. A single
+// y is computed in double and each value rounded once.
 
 #include "accurate/loggamma.h"
 #include "gateway/gateway.h"
@@ -13,7 +14,7 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
                                                                    const mxArray* prhs[]) {
   gateway::Call call("invdigamma", nlhs, plhs, nrhs, prhs);
   call.require_counts(1, 1, 1, "Usage: x = invdigamma(y)");
-  gateway::Operand y = gateway::numeric_argument(call, 1);
-  double* x = gateway::create_result(call, y.shape);
-  gateway::for_each_element(y.shape.count, y.values, x, invdigamma);
+  gateway::Operand y = gateway::numeric_argument(call, 1, gateway::Classes::double_or_single);
+  gateway::Output x = gateway::create_output(call, y.shape, gateway::single_result(y));
+  gateway::for_each_element(y, x, invdigamma);
 }

@@ -6,8 +6,9 @@
 // dimension whose extent is not 1; the result has extent 1 there; a dim
 // beyond x's dimensions leaves every element alone (logsumexp of one element
 // is the element); [] counts as a 0x1 column, so logsumexp([]) is -Inf, the
-// log of an empty sum. x is a real dense double array; dim a positive whole
-// number.
+// log of an empty sum. x is a real dense double or single array (a single x
+// gives a single result, each run summed in double and rounded once); dim a
+// positive whole number, double or single.
 
 #include <cmath>
 #include <cstddef>
@@ -21,12 +22,12 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
                                                                    const mxArray* prhs[]) {
   gateway::Call call("logsumexp", nlhs, plhs, nrhs, prhs);
   call.require_counts(1, 2, 1, "Usage: y = logsumexp(x) or y = logsumexp(x, dim)");
-  gateway::Operand x = gateway::dense_argument(call, 1);
+  gateway::Operand x = gateway::dense_argument(call, 1, gateway::Classes::double_or_single);
   double dim = 0;  // none given
   if (nrhs == 2) {
-    gateway::Operand d = gateway::dense_argument(call, 2);
+    gateway::Operand d = gateway::dense_argument(call, 2, gateway::Classes::double_or_single);
     if (d.shape.count != 1) call.refuse("notScalar", "Input argument 2 must be a scalar.");
-    dim = d.values[0];
+    dim = d.at(0);
     if (!(dim >= 1 && std::floor(dim) == dim && std::isfinite(dim)))
       call.refuse("badDimension", "Input argument 2 must be a positive whole number.");
   }
@@ -63,6 +64,21 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     --ndims;
 
   gateway::Shape shape = {static_cast<mwSize>(ndims), extents, before * after, false};
+  if (x.single) {
+    // Each run gathered into doubles (exact), summed in double and rounded
+    // once: scratch of one run, not a double copy of x.
+    gateway::Output y = gateway::create_output(call, shape, true);
+    double* run = length == 0 ? nullptr : static_cast<double*>(mxMalloc(length * sizeof(double)));
+    for (std::size_t o = 0; o < after; ++o) {
+      for (std::size_t i = 0; i < before; ++i) {
+        const float* from = x.singles + o * before * length + i;
+        for (std::size_t j = 0; j < length; ++j)
+          run[j] = from[j * before];
+        gateway::store(y, o * before + i, logsumexp(run, length, 1));
+      }
+    }
+    return;
+  }
   double* y = gateway::create_result(call, shape);
   for (std::size_t o = 0; o < after; ++o) {
     for (std::size_t i = 0; i < before; ++i) {

@@ -2,11 +2,12 @@
 // of the multivariate gamma function of dimension d, by loggamma.h's
 // log_multigamma, element by element.
 //
-// x, d: real doubles, dense of any shape or sparse with every element
-// stored, broadcast as for x + d; y has the broadcast shape, sparse when both
-// are. d is taken as the library takes it (a fractional d adds ceil(d) terms,
-// d <= 0 none), except that it may not exceed 2147483647: the terms are
-// counted in a signed 32-bit integer.
+// x, d: real doubles or singles, dense of any shape or sparse with every
+// element stored, broadcast as for x + d; y has the broadcast shape, sparse
+// when both are sparse doubles, single when either is single (computed in
+// double and rounded once). d is taken as the library takes it (a fractional
+// d adds ceil(d) terms, d <= 0 none), except that it may not exceed
+// 2147483647: the terms are counted in a signed 32-bit integer.
 
 #include <cstddef>
 
@@ -26,12 +27,12 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
                                                                    const mxArray* prhs[]) {
   gateway::Call call("mvgammaln", nlhs, plhs, nrhs, prhs);
   call.require_counts(2, 2, 1, "Usage: y = mvgammaln(x, d)");
-  gateway::Operand x = gateway::numeric_argument(call, 1);
-  gateway::Operand d = gateway::numeric_argument(call, 2);
+  gateway::Operand x = gateway::numeric_argument(call, 1, gateway::Classes::double_or_single);
+  gateway::Operand d = gateway::numeric_argument(call, 2, gateway::Classes::double_or_single);
   gateway::Shape shape = gateway::broadcast(call, x, d);
   for (std::size_t i = 0; i < d.shape.count; ++i)
-    if (d.values[i] > max_dimension)
+    if (d.at(i) > max_dimension)
       call.refuse("dimensionTooLarge", "Input argument 2 must not exceed 2147483647.");
-  double* y = gateway::create_result(call, shape);
+  gateway::Output y = gateway::create_output(call, shape, gateway::single_result(x, d));
   gateway::for_each_element(shape, x, d, y, log_multigamma);
 }

@@ -89,6 +89,9 @@ void fill_doubles(fuzz::Input& in, double* p, std::size_t n, std::size_t stride)
     p[i * stride] = in.real();
 }
 
+// Value k of a real double or single array as a double (a single exactly).
+double value_at(const mxArray* a, std::size_t k);
+
 // The real and imaginary parts of a double array's first n values.
 void fill_parts(fuzz::Input& in, const mxArray* a, std::size_t n) {
   mexhost::DoubleParts p = mexhost::double_parts(a);
@@ -101,6 +104,11 @@ double real_part(const mxArray* a, std::size_t k) {
   mexhost::DoubleParts p = mexhost::double_parts(a);
   return p.re[k * p.stride];
 }
+double value_at(const mxArray* a, std::size_t k) {
+  if (mxIsSingle(a)) return static_cast<const float*>(mxGetData(a))[k];
+  return real_part(a, k);
+}
+
 double imag_part(const mxArray* a, std::size_t k) {
   mexhost::DoubleParts p = mexhost::double_parts(a);
   return p.im[k * p.stride];
@@ -434,10 +442,12 @@ void fillsparse_result(const Args& args, const mxArray* r) {
 // ---- The element-wise commands on real doubles: the shared rules.
 
 // The message of the first shared rule that argument k (from 1) breaks, or
-// "": class double, real, dense or sparse with every element stored.
-std::string argument_rule(const mxArray* a, int k) {
+// "": class double (or single, for a command that takes it), real, dense or
+// sparse with every element stored.
+std::string argument_rule(const mxArray* a, int k, bool takes_single = false) {
   std::string arg = "Input argument " + std::to_string(k) + " must ";
-  if (!mxIsDouble(a)) return arg + "be of type double.";
+  if (takes_single && !mxIsDouble(a) && !mxIsSingle(a)) return arg + "be of type double or single.";
+  if (!takes_single && !mxIsDouble(a)) return arg + "be of type double.";
   if (mxIsComplex(a)) return arg + "be real.";
   if (mxIsSparse(a) && stored_count(a) != mxGetNumberOfElements(a))
     return arg + "be dense or sparse with every element stored.";
@@ -477,7 +487,7 @@ std::vector<std::size_t> broadcast_dims(std::vector<std::size_t> a, std::vector<
 std::string shared_rules(int nlhs, const Args& args, std::size_t nargs, const std::string& usage) {
   if (args.size() != nargs || nlhs > 1) return usage;
   for (std::size_t k = 0; k < nargs; ++k) {
-    std::string m = argument_rule(args[k], static_cast<int>(k) + 1);
+    std::string m = argument_rule(args[k], static_cast<int>(k) + 1, true);
     if (!m.empty()) return m;
   }
   if (nargs == 2 && broadcast_dims(dims_of(args[0]), dims_of(args[1])).empty())
@@ -490,17 +500,31 @@ int shared_verdict(int, const Args&) {
   return -2;
 }
 
-// A result of the element-wise command: real double of the broadcast shape,
-// sparse when every argument is, each element f of the elements it comes
-// from, in storage order.
+// A result of the element-wise command: real of the broadcast shape, single
+// when any argument is (then dense), else double and sparse when every
+// argument is; each element f of the elements it comes from (as doubles), in
+// storage order, rounded once to single for a single result.
 void check_elementwise(const Args& args, const mxArray* y,
                        double (*element)(const Args& args, std::size_t i,
                                          const std::vector<std::size_t>& dims)) {
   std::vector<std::size_t> dims = dims_of(args[0]);
   bool sparse = mxIsSparse(args[0]);
-  for (std::size_t k = 1; k < args.size(); ++k) {
-    dims = broadcast_dims(dims, dims_of(args[k]));
+  bool single = false;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (k > 0) dims = broadcast_dims(dims, dims_of(args[k]));
     sparse = sparse && mxIsSparse(args[k]);
+    single = single || mxIsSingle(args[k]);
+  }
+  if (single) {
+    require(mxIsSingle(y) && !mxIsComplex(y) && !mxIsSparse(y),
+            "the result of a single argument is not a real dense single array");
+    require(dims_of(y) == dims, "the result does not have the broadcast shape");
+    for (std::size_t i = 0; i < mxGetNumberOfElements(y); ++i) {
+      float expected = static_cast<float>(element(args, i, dims));
+      require(same_bytes(&static_cast<const float*>(mxGetData(y))[i], &expected, sizeof expected),
+              "element " + std::to_string(i) + " is not the library's value rounded to single");
+    }
+    return;
   }
   require(mxIsDouble(y) && !mxIsComplex(y) && mxIsSparse(y) == sparse,
           "the result is not a real double array, sparse exactly when every argument is");
@@ -527,7 +551,7 @@ double broadcast_element(const mxArray* a, std::size_t i, const std::vector<std:
     if (ad[d] != 1) index += sub * stride;
     stride *= ad[d];
   }
-  return mxGetPr(a)[index];
+  return value_at(a, index);
 }
 
 // The digamma and trigamma commands compute psi.h's polygamma of order 0
@@ -539,7 +563,7 @@ double polygamma_of_order(double x) {
 
 template <double (*f)(double)>
 double unary_element(const Args& args, std::size_t i, const std::vector<std::size_t>&) {
-  return f(mxGetPr(args[0])[i]);
+  return f(value_at(args[0], i));
 }
 
 template <double (*f)(double)>
@@ -567,7 +591,7 @@ void binary_result(const Args& args, const mxArray* y) {
 bool any_second_fails(const Args& args, bool (*ok)(double)) {
   const mxArray* b = args[1];
   for (std::size_t i = 0; i < mxGetNumberOfElements(b); ++i)
-    if (!ok(mxGetPr(b)[i])) return true;
+    if (!ok(value_at(b, i))) return true;
   return false;
 }
 
@@ -592,11 +616,12 @@ bool whole_count(double n) {
 
 // More than a million log-gamma terms over the whole call.
 bool mvgammaln_too_costly(const Args& args) {
-  if (args.size() != 2 || !mxIsDouble(args[1]) || mxIsComplex(args[1])) return false;
+  if (args.size() != 2 || !(mxIsDouble(args[1]) || mxIsSingle(args[1])) || mxIsComplex(args[1]))
+    return false;
   double terms = 0;
   std::size_t count = mxIsSparse(args[1]) ? stored_count(args[1]) : mxGetNumberOfElements(args[1]);
   for (std::size_t i = 0; i < count; ++i)
-    if (mxGetPr(args[1])[i] > 0) terms += mxGetPr(args[1])[i];
+    if (value_at(args[1], i) > 0) terms += value_at(args[1], i);
   std::size_t other = mxGetNumberOfElements(args[0]);
   return terms * static_cast<double>(other > 0 ? other : 1) > 1e6;
 }
@@ -617,7 +642,7 @@ bool whole_order(double k) {
 bool any_first_fails(const Args& args, bool (*ok)(double)) {
   const mxArray* a = args[0];
   for (std::size_t i = 0; i < mxGetNumberOfElements(a); ++i)
-    if (!ok(mxGetPr(a)[i])) return true;
+    if (!ok(value_at(a, i))) return true;
   return false;
 }
 
@@ -659,10 +684,12 @@ void lnpochhammer_result(const Args& args, const mxArray*) {
 
 // ---- logsumexp, ismember_sorted and genrand
 
-// A command on dense doubles alone: class, then real, then not sparse.
-std::string dense_rule(const mxArray* a, int k) {
+// A command on dense doubles alone (or singles, for one that takes them):
+// class, then real, then not sparse.
+std::string dense_rule(const mxArray* a, int k, bool takes_single = false) {
   std::string arg = "Input argument " + std::to_string(k) + " must ";
-  if (!mxIsDouble(a)) return arg + "be of type double.";
+  if (takes_single && !mxIsDouble(a) && !mxIsSingle(a)) return arg + "be of type double or single.";
+  if (!takes_single && !mxIsDouble(a)) return arg + "be of type double.";
   if (mxIsComplex(a)) return arg + "be real.";
   if (mxIsSparse(a)) return arg + "not be sparse.";
   return "";
@@ -671,12 +698,12 @@ std::string dense_rule(const mxArray* a, int k) {
 std::string logsumexp_message(int nlhs, const Args& args) {
   const char* usage = "Usage: y = logsumexp(x) or y = logsumexp(x, dim)";
   if (args.empty() || args.size() > 2 || nlhs > 1) return usage;
-  std::string m = dense_rule(args[0], 1);
+  std::string m = dense_rule(args[0], 1, true);
   if (!m.empty() || args.size() == 1) return m;
-  m = dense_rule(args[1], 2);
+  m = dense_rule(args[1], 2, true);
   if (!m.empty()) return m;
   if (mxGetNumberOfElements(args[1]) != 1) return "Input argument 2 must be a scalar.";
-  double d = real_part(args[1], 0);
+  double d = value_at(args[1], 0);
   if (!(d >= 1 && d == std::floor(d) && std::isfinite(d)))
     return "Input argument 2 must be a positive whole number.";
   return "";
@@ -690,7 +717,7 @@ void logsumexp_result(const Args& args, const mxArray* y) {
   if (xd.size() == 2 && xd[0] == 0 && xd[1] == 0) xd[1] = 1;
   std::size_t along = 0;
   if (args.size() == 2) {
-    double d = real_part(args[1], 0);
+    double d = value_at(args[1], 0);
     along = d > static_cast<double>(xd.size()) ? xd.size() : static_cast<std::size_t>(d) - 1;
   } else {
     while (along + 1 < xd.size() && xd[along] == 1)
@@ -700,8 +727,9 @@ void logsumexp_result(const Args& args, const mxArray* y) {
   if (along < yd.size()) yd[along] = 1;
   while (yd.size() > 2 && yd.back() == 1)
     yd.pop_back();
-  require(mxIsDouble(y) && !mxIsComplex(y) && !mxIsSparse(y),
-          "the result is not real dense double");
+  const bool single = mxIsSingle(args[0]);
+  require((single ? mxIsSingle(y) : mxIsDouble(y)) && !mxIsComplex(y) && !mxIsSparse(y),
+          "the result is not real dense, of x's class");
   require(dims_of(y) == yd, "the result does not have sum's shape");
   std::size_t length = along < xd.size() ? xd[along] : 1;
   for (std::size_t k = 0; k < mxGetNumberOfElements(y); ++k) {
@@ -718,9 +746,15 @@ void logsumexp_result(const Args& args, const mxArray* y) {
       std::size_t index = 0;
       for (std::size_t d = xd.size(); d-- > 0;)
         index = index * xd[d] + sub[d];
-      slice.push_back(real_part(args[0], index));
+      slice.push_back(value_at(args[0], index));
     }
     double expected = logsumexp(slice.data(), slice.size(), 1);
+    if (single) {
+      float rounded = static_cast<float>(expected);
+      require(same_bytes(&static_cast<const float*>(mxGetData(y))[k], &rounded, sizeof rounded),
+              "element " + std::to_string(k) + " is not the library's logsumexp rounded to single");
+      continue;
+    }
     require(same_bytes(&mxGetPr(y)[k], &expected, sizeof expected),
             "element " + std::to_string(k) + " is not the library's logsumexp of its slice");
   }
@@ -776,8 +810,7 @@ void ismember_sorted_result(const Args& args, const mxArray* tf) {
 }
 
 // True for the class name 'double': a 1x6 char row.
-bool names_double(const mxArray* a) {
-  const std::string name = "double";
+bool names_class(const mxArray* a, const std::string& name) {
   if (!mxIsChar(a) || mxGetNumberOfDimensions(a) != 2 || mxGetM(a) != 1 ||
       mxGetNumberOfElements(a) != name.size())
     return false;
@@ -789,8 +822,10 @@ bool names_double(const mxArray* a) {
 
 // The extents genrand reads (a size past what a size holds as SIZE_MAX), or
 // the message of a refusal of the call or of an argument in `message`. A
-// last argument of text is the class name, and only 'double' passes.
-std::vector<std::size_t> genrand_sizes(int nlhs, Args args, std::string& message) {
+// last argument of text is the class name, and only 'double' and 'single'
+// pass.
+std::vector<std::size_t> genrand_sizes(int nlhs, Args args, std::string& message,
+                                       bool takes_single = true) {
   const char* usage = "Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])";
   const double size_range = std::ldexp(1.0, std::numeric_limits<std::size_t>::digits);
   std::vector<std::size_t> dims;
@@ -800,8 +835,12 @@ std::vector<std::size_t> genrand_sizes(int nlhs, Args args, std::string& message
     return dims;
   }
   if (!args.empty() && mxIsChar(args.back())) {
-    if (!names_double(args.back())) {
+    if (!takes_single && !names_class(args.back(), "double")) {
       message = "The class name must be 'double' (only double arrays are made).";
+      return dims;
+    }
+    if (!names_class(args.back(), "double") && !names_class(args.back(), "single")) {
+      message = "The class name must be 'double' or 'single'.";
       return dims;
     }
     args.pop_back();
@@ -875,7 +914,9 @@ std::string genrand_message(int nlhs, const Args& args) {
   if (p > static_cast<unsigned __int128>(PTRDIFF_MAX) - 1 ||
       (!empty && p > static_cast<unsigned __int128>(PTRDIFF_MAX / sizeof(double))))
     return "The requested array is too large.";
-  if (!empty && p * sizeof(double) > memory_and_swap())
+  const std::size_t element =
+      !args.empty() && names_class(args.back(), "single") ? sizeof(float) : sizeof(double);
+  if (!empty && p * element > memory_and_swap())
     return "Out of memory: the result is larger than the memory and swap space of this computer.";
   return "";
 }
@@ -887,9 +928,18 @@ void genrand_result(const Args& args, const mxArray* u) {
   std::vector<std::size_t> dims = genrand_sizes(0, args, message);
   while (dims.size() > 2 && dims.back() == 1)
     dims.pop_back();
-  require(mxIsDouble(u) && !mxIsComplex(u) && !mxIsSparse(u),
-          "the result is not real dense double");
+  const bool single = !args.empty() && names_class(args.back(), "single");
+  require((single ? mxIsSingle(u) : mxIsDouble(u)) && !mxIsComplex(u) && !mxIsSparse(u),
+          "the result is not real dense of the class named");
   require(dims_of(u) == dims, "the result does not have the sizes asked for");
+  if (single) {
+    for (std::size_t i = 0; i < mxGetNumberOfElements(u); ++i) {
+      double v = static_cast<const float*>(mxGetData(u))[i] * 16777216.0;  // 2^24: exact
+      require(v > 0 && v < 16777216.0 && std::fmod(v, 2.0) == 1.0,
+              "element " + std::to_string(i) + " is not a single draw of UniformSingle");
+    }
+    return;
+  }
   for (std::size_t i = 0; i < mxGetNumberOfElements(u); ++i) {
     double v = mxGetPr(u)[i] * 9007199254740992.0;  // 2^53: exact
     require(v > 0 && v < 9007199254740992.0 && std::fmod(v, 2.0) == 1.0,
@@ -918,9 +968,10 @@ constexpr char genrandi_name[] = "genrandi";
 // The shape the size arguments from index `first` of args give, as
 // genrand reads them (its class name last included), or the refusal's
 // message, its argument numbers counted from the first argument of the call.
-std::vector<std::size_t> sampler_sizes(const Args& args, std::size_t first, std::string& message) {
+std::vector<std::size_t> sampler_sizes(const Args& args, std::size_t first, std::string& message,
+                                       bool takes_single = false) {
   Args sizes(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
-  std::vector<std::size_t> dims = genrand_sizes(0, sizes, message);
+  std::vector<std::size_t> dims = genrand_sizes(0, sizes, message, takes_single);
   const std::string prefix = "Input argument ";
   if (message.compare(0, prefix.size(), prefix) == 0) {
     std::size_t end = message.find(' ', prefix.size());
@@ -939,8 +990,8 @@ std::vector<std::size_t> sampler_sizes(const Args& args, std::size_t first, std:
 }
 
 // The host's refusal of `count` doubles (times `results`) past memory.
-std::string memory_message(std::size_t count, int results) {
-  const unsigned __int128 bytes = static_cast<unsigned __int128>(count) * sizeof(double) * results;
+std::string memory_message(std::size_t count, int results, std::size_t element = sizeof(double)) {
+  const unsigned __int128 bytes = static_cast<unsigned __int128>(count) * element * results;
   if (bytes > memory_and_swap() || bytes > static_cast<unsigned __int128>(PTRDIFF_MAX))
     return "Out of memory: the result is larger than the memory and swap space of this computer.";
   return "";
@@ -972,8 +1023,11 @@ std::vector<std::size_t> sampler_shape(const std::string& name, int nlhs, const 
     return {};
   }
   if (!parameter) {
-    std::vector<std::size_t> dims = sampler_sizes(args, 0, message);
-    if (message.empty()) message = memory_message(element_count(dims), 1);
+    // genrandn and genrande take the class name 'single' too.
+    std::vector<std::size_t> dims = sampler_sizes(args, 0, message, true);
+    const bool single = !args.empty() && names_class(args.back(), "single");
+    if (message.empty())
+      message = memory_message(element_count(dims), 1, single ? sizeof(float) : sizeof(double));
     return dims;
   }
   message = argument_rule(args[0], 1);
@@ -1030,12 +1084,13 @@ void sampler_result(const Args& args, const mxArray* r) {
   std::string message;
   const std::string name = Name;
   std::vector<std::size_t> dims = sampler_shape(name, 0, args, message);
-  require(mxIsDouble(r) && !mxIsComplex(r) && !mxIsSparse(r),
-          "the result is not real dense double");
+  const bool single = !args.empty() && names_class(args.back(), "single");
+  require((single ? mxIsSingle(r) : mxIsDouble(r)) && !mxIsComplex(r) && !mxIsSparse(r),
+          "the result is not real dense, of the class named");
   require(dims_of(r) == dims, "the result does not have the shape asked for");
   const bool scalar = !args.empty() && mxGetNumberOfElements(args[0]) == 1;
   for (std::size_t i = 0; i < mxGetNumberOfElements(r); ++i) {
-    const double v = mxGetPr(r)[i];
+    const double v = value_at(r, i);
     const std::string at = "element " + std::to_string(i);
     if (name == "genrandn") {
       require(std::isfinite(v), at + " is not finite");
@@ -1145,6 +1200,7 @@ void gendirichlet_result(const Args& args, const mxArray* x) {
   require(mxIsDouble(x) && !mxIsComplex(x) && !mxIsSparse(x),
           "the result is not real dense double");
   require(dims_of(x) == std::vector<std::size_t>{rows, k}, "the result is not n-by-K");
+  if (k == 0) return;  // n empty rows, however large n
   const double* v = mxGetPr(x);
   for (std::size_t i = 0; i < rows; ++i) {
     double sum = 0;
@@ -1202,6 +1258,7 @@ void genwishart_result(const Args& args, const mxArray* w) {
   require(mxIsDouble(w) && !mxIsComplex(w) && !mxIsSparse(w),
           "the result is not real dense double");
   require(dims_of(w) == dims, "the result is not d-by-d-by-n");
+  if (d == 0) return;  // n empty matrices, however large n
   const double* v = mxGetPr(w);
   for (std::size_t m = 0; m < n; ++m)
     for (std::size_t i = 0; i < d; ++i)

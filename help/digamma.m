@@ -5,14 +5,15 @@
 %   full double accuracy: the values are POLYGAMMA(0, X)'s, bit for bit.
 %
 %   Argument
-%     X  a real array of class double, dense of any size and number of
-%        dimensions, or sparse with every one of its elements stored.
+%     X  a real array of class double or single, dense of any size and
+%        number of dimensions, or sparse with every one of its elements
+%        stored.
 %
 %   Result
-%     Y  a real double array of the size of X, sparse when X is (every
-%        element stored). NaN and -Inf give NaN; +Inf gives +Inf. At the
-%        poles the two one-sided limits differ in sign: 0 gives -Inf and -0
-%        gives +Inf (the limit from the side the sign of zero names), the
+%     Y  a real double or single array of the size of X, sparse when X is
+%        (every element stored). NaN and -Inf give NaN; +Inf gives +Inf. At
+%        the poles the two one-sided limits differ in sign: 0 gives -Inf and
+%        -0 gives +Inf (the limit from the side the sign of zero names), the
 %        negative whole numbers NaN, where no side is named.
 %
 %   The values are the library's polygamma(0,x):
@@ -38,17 +39,25 @@
 %   form of the library, which this command no longer uses, was up to 2.2e4
 %   eps off there and gave the wrong sign at the last).
 %
+%   Single precision: a single argument gives a single result. The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse.
+%
 %   Messages (Octave puts "digamma: " first)
 %     Usage: y = digamma(x)
 %        no argument or more than one, or more than one result requested.
-%     Input argument 1 must be of type double.
+%     Input argument 1 must be of type double or single.
 %     Input argument 1 must be real.
 %        X is complex (its imaginary parts are never dropped silently).
 %     Input argument 1 must be dense or sparse with every element stored.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:digamma:usage      the wrong number of arguments or results
-%     numtoolbox:digamma:notDouble  an argument not of class double
+%     numtoolbox:digamma:notDouble  an argument of another class
 %     numtoolbox:digamma:complex    a complex argument
 %     numtoolbox:digamma:sparse     a sparse argument it does not take
 %

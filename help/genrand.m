@@ -2,10 +2,10 @@
 %   U = GENRAND(N) is an N-by-N array of draws, uniform on the open interval
 %   (0, 1); GENRAND(M, N, P, ...) is M-by-N-by-P-by-...; GENRAND([M N P ...])
 %   the same from a vector of sizes; GENRAND with no argument one draw. Each
-%   form takes the class name 'double' last, as RAND does:
-%   GENRAND(3, 'double') is GENRAND(3), GENRAND('double') one draw. The
-%   array is filled in storage order (column by column) from the generator
-%   that GENSTATE seeds, so the same seed gives the same draws:
+%   form takes the class name 'double' or 'single' last, as RAND does:
+%   GENRAND(3, 'double') is GENRAND(3), GENRAND('single') one single draw.
+%   The array is filled in storage order (column by column) from the
+%   generator that GENSTATE seeds, so the same seed gives the same draws:
 %     genstate(s); a = genrand(5); genstate(s); b = genrand(5);  % a == b
 %   and the draws are the same bits in Octave, in MATLAB and in the 32-bit
 %   build. Draws carry on from call to call: genrand(1, 3) then
@@ -26,19 +26,26 @@
 %                An empty array can have extents of any size (genrand(0, 2^62)
 %                is 0-by-4.6e18), as long as its nonzero extents multiply to
 %                at most 2^63 - 2, as for RAND in Octave.
-%     'double'   the class of the result, the only one: 'single' and any
-%                other name are refused.
+%     'double' or 'single'
+%                the class of the result (double when none is given); any
+%                other name is refused.
 %
 %   Result
-%     U  a real double array of the size asked for.
+%     U  a real double or single array of the size asked for. A single
+%        draw is made from one double draw u, one per element as for
+%        double: its top 23 bits j (u in [j 2^-23, (j+1) 2^-23)) give
+%        (2j + 1) 2^-24, the middle of that interval, which a single holds
+%        exactly. So each single draw is an odd multiple of 2^-24, never 0
+%        and never 1 (rounding u to the nearest single would give 1 for u
+%        above 1 - 2^-25), each of the 2^23 values equally likely, and
+%        within 2^-24 of the double draw the same seed gives.
 %
 %   Messages (Octave puts "genrand: " first). A refused call draws nothing:
 %   the generator is where it was.
 %     Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])
 %        more than one result requested.
-%     The class name must be 'double' (only double arrays are made).
-%        a last argument that is text other than 'double' ('single'
-%        included).
+%     The class name must be 'double' or 'single'.
+%        a last argument that is text other than 'double' or 'single'.
 %     (N is the place of the argument at fault: 1, 2, ...)
 %     Input argument N must be of type double.
 %     Input argument N must be real.
@@ -62,7 +69,8 @@
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:genrand:usage      the wrong number of arguments or results
-%     numtoolbox:genrand:badClass   a class name other than 'double'
+%     numtoolbox:genrand:badClass   a class name other than 'double' or
+%                                   'single'
 %     numtoolbox:genrand:notDouble  an argument not of class double
 %     numtoolbox:genrand:complex    a complex argument
 %     numtoolbox:genrand:sparse     a sparse argument it does not take

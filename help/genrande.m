@@ -4,8 +4,10 @@
 %   GENRANDE([M N P ...]) the same from a vector of sizes; GENRANDE with no
 %   argument one draw. Sizes as RANDE reads them.
 %
-%   Method: inversion, -log(U) for U uniform on (0, 1), so every draw is
-%   finite and positive (at most 36.74). In the tests its draws pass a
+%   Method: the ziggurat of G. Marsaglia and W. W. Tsang (J. Statistical
+%   Software 5(8), 2000), 256 layers of equal area, the tail beyond
+%   r = 7.70 as r - log(U) for U uniform on (0, 1), so every draw is finite
+%   and positive (below 44.44). In the tests its draws pass a
 %   chi-square and a Kolmogorov-Smirnov test against the exact distribution
 %   at 10^6 draws.
 %
@@ -23,10 +25,14 @@
 %                trailing sizes of 1 beyond the second are dropped, as for
 %                RAND; any size 0 gives an empty array.
 %     [M N ...]  a real double vector of such sizes ([] gives 0-by-0).
-%     'double'   optionally last: the class of the result (the only one made).
+%     'double' or 'single'  optionally last: the class of the result.
 %
 %   Result
-%     X  a real double array of the size asked for.
+%     X  a real double or single array of the size asked for. A single
+%        draw is the double draw of the same place rounded once to single
+%        (the same draws as without 'single', rounded). Every draw is
+%        positive: the least double draw, about 1.1e-16, is far above the
+%        least single.
 %
 %   Messages (Octave puts "genrande: " first). A refused call draws nothing:
 %   the generator is where it was.
@@ -41,7 +47,7 @@
 %     Input argument N must hold sizes: whole numbers from 0.
 %     Input argument K must be a scalar or a vector.   (K: the first size)
 %     The requested array is too large.
-%     The class name must be 'double' (only double arrays are made).
+%     The class name must be 'double' or 'single'.
 %     Out of memory: the result is larger than the memory and swap space of this computer.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
@@ -53,7 +59,8 @@
 %     numtoolbox:genrande:notScalar  a size among several that is not a scalar
 %     numtoolbox:genrande:notVector  one size argument neither a scalar nor a vector
 %     numtoolbox:genrande:tooLarge   more elements than an array can hold
-%     numtoolbox:genrande:badClass   a class name other than 'double'
+%     numtoolbox:genrande:badClass   a class name other than 'double' or
+%                                    'single'
 %     numtoolbox:genrande:outOfMemory  a result larger than memory and swap
 %
 %   Example

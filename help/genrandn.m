@@ -4,8 +4,11 @@
 %   GENRANDN([M N P ...]) the same from a vector of sizes; GENRANDN with no
 %   argument one draw. Sizes as RANDN reads them.
 %
-%   Method: Marsaglia's polar method (G. Marsaglia and T. A. Bray, SIAM
-%   Review 6(3), 1964): a point uniform in the unit disc gives two normals.
+%   Method: the ziggurat of G. Marsaglia and W. W. Tsang (J. Statistical
+%   Software 5(8), 2000), 128 layers of equal area, the layer and the
+%   uniform from separate bits of one 64-bit word (J. A. Doornik, 2005), the
+%   tail beyond 3.44 by Marsaglia's method (Technometrics 6(1), 1964); most
+%   draws take one word and no function call.
 %   In the tests its draws pass a chi-square and a Kolmogorov-Smirnov test
 %   against the exact normal distribution at 10^6 draws.
 %
@@ -23,10 +26,12 @@
 %                trailing sizes of 1 beyond the second are dropped, as for
 %                RAND; any size 0 gives an empty array.
 %     [M N ...]  a real double vector of such sizes ([] gives 0-by-0).
-%     'double'   optionally last: the class of the result (the only one made).
+%     'double' or 'single'  optionally last: the class of the result.
 %
 %   Result
-%     X  a real double array of the size asked for.
+%     X  a real double or single array of the size asked for. A single
+%        draw is the double draw of the same place rounded once to single
+%        (the same draws as without 'single', rounded).
 %
 %   Messages (Octave puts "genrandn: " first). A refused call draws nothing:
 %   the generator is where it was.
@@ -41,7 +46,7 @@
 %     Input argument N must hold sizes: whole numbers from 0.
 %     Input argument K must be a scalar or a vector.   (K: the first size)
 %     The requested array is too large.
-%     The class name must be 'double' (only double arrays are made).
+%     The class name must be 'double' or 'single'.
 %     Out of memory: the result is larger than the memory and swap space of this computer.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
@@ -53,7 +58,8 @@
 %     numtoolbox:genrandn:notScalar  a size among several that is not a scalar
 %     numtoolbox:genrandn:notVector  one size argument neither a scalar nor a vector
 %     numtoolbox:genrandn:tooLarge   more elements than an array can hold
-%     numtoolbox:genrandn:badClass   a class name other than 'double'
+%     numtoolbox:genrandn:badClass   a class name other than 'double' or
+%                                    'single'
 %     numtoolbox:genrandn:outOfMemory  a result larger than memory and swap
 %
 %   Example

@@ -7,16 +7,17 @@
 %   broadcast as they do for X + N.
 %
 %   Arguments
-%     X  a real array of class double.
-%     N  a real array of class double holding whole numbers from 0 to
-%        2147483647.
+%     X  a real array of class double or single.
+%     N  a real array of class double or single holding whole numbers from 0
+%        to 2147483647.
 %     Both dense of any size and number of dimensions, or sparse with every
 %     element stored; in each dimension their sizes are equal or one is 1.
 %
 %   Results
-%     P, DP, D2P  real double arrays of the broadcast size, sparse when both
-%        X and N are (every element stored). N = 0 gives 0 in all three,
-%        for any x. Each value depends on its x and n alone. Up to n = 32
+%     P, DP, D2P  real double or single arrays of the broadcast size, sparse
+%        when both X and N are double (every element stored). N = 0 gives 0
+%        in all three, for any x. Each value depends on its x and n alone.
+%        Up to n = 32
 %        the factors x + k are taken exactly: P is one logarithm of their
 %        product carried to twice double precision, DP and D2P their sums;
 %        beyond, the first terms up to x + m >= 32 so, then differences of
@@ -56,10 +57,19 @@
 %     n = 201 ... 1000, x >= 10000 n         0.49 / 0.17
 %     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  1.4 / 0.2
 %
+%   Single precision: a single argument gives a single result, as does a
+%   single among double arguments (the class of X + N). The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse.
+%
 %   Messages (Octave puts "lnpochhammer: " first)
 %     Usage: [p, dp, d2p] = lnpochhammer(x, n)
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument N must be of type double or single.
 %     Input argument N must be real.
 %     Input argument N must be dense or sparse with every element stored.
 %     Arguments must have compatible sizes (2x3 and 4x1).
@@ -74,7 +84,7 @@
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:lnpochhammer:usage
 %        the wrong number of arguments or results
-%     numtoolbox:lnpochhammer:notDouble     an argument not of class double
+%     numtoolbox:lnpochhammer:notDouble     an argument of another class
 %     numtoolbox:lnpochhammer:complex       a complex argument
 %     numtoolbox:lnpochhammer:sparse        a sparse argument it does not take
 %     numtoolbox:lnpochhammer:sizeMismatch  arguments of incompatible sizes

@@ -5,16 +5,17 @@
 %   broadcast as they do for A + B.
 %
 %   Arguments
-%     A, B  real arrays of class double, dense of any size and number of
-%           dimensions, or sparse with every one of their elements stored.
-%           In each dimension their sizes are equal or one of them is 1.
+%     A, B  real arrays of class double or single, dense of any size and
+%           number of dimensions, or sparse with every one of their elements
+%           stored. In each dimension their sizes are equal or one of them
+%           is 1.
 %
 %   Result
-%     Y  a real double array of the broadcast size, sparse when both A and
-%        B are (every element stored). logsum(a, -Inf) and logsum(-Inf, a)
-%        are a; logsum(a, NaN) is a and logsum(NaN, b) is NaN (the smaller
-%        operand, if not finite, is dropped); +Inf with anything but NaN is
-%        +Inf.
+%     Y  a real double or single array of the broadcast size, sparse when
+%        both A and B are (every element stored). logsum(a, -Inf) and
+%        logsum(-Inf, a) are a; logsum(a, NaN) is a and logsum(NaN, b) is
+%        NaN (the smaller operand, if not finite, is dropped); +Inf with
+%        anything but NaN is +Inf.
 %
 %   The values are the library's logSum:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
@@ -23,10 +24,19 @@
 %     a, b in [-50, 50]                    13 / 0.062
 %     a in [-1000, 1000], \|a - b\| <= 40  0.53 / 0.13
 %
+%   Single precision: a single argument gives a single result, as does a
+%   single among double arguments (the class of A + B). The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse.
+%
 %   Messages (Octave puts "logsum: " first)
 %     Usage: y = logsum(a, b)
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument N must be of type double or single.
 %     Input argument N must be real.
 %     Input argument N must be dense or sparse with every element stored.
 %     Arguments must have compatible sizes (2x3 and 4x1).
@@ -38,7 +48,7 @@
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:logsum:usage         the wrong number of arguments or results
-%     numtoolbox:logsum:notDouble     an argument not of class double
+%     numtoolbox:logsum:notDouble     an argument of another class
 %     numtoolbox:logsum:complex       a complex argument
 %     numtoolbox:logsum:sparse        a sparse argument it does not take
 %     numtoolbox:logsum:sizeMismatch  arguments of incompatible sizes

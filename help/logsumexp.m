@@ -8,12 +8,14 @@
 %   logsumexp([-1000 -1000]) is -1000 + log(2), not -Inf.
 %
 %   Arguments
-%     X    a real dense double array of any size and number of dimensions.
-%     DIM  a positive whole number (a double scalar). A DIM beyond the
-%          dimensions of X leaves every element alone: Y is X (with -0 as 0).
+%     X    a real dense double or single array of any size and number of
+%          dimensions.
+%     DIM  a positive whole number (a double or single scalar). A DIM
+%          beyond the dimensions of X leaves every element alone: Y is X
+%          (with -0 as 0).
 %
 %   Result
-%     Y  a real double array. An empty sum gives -Inf, the log of 0
+%     Y  a real double or single array. An empty sum gives -Inf, the log of 0
 %        (logsumexp([]) and logsumexp(zeros(0, 3)) are -Inf and
 %        [-Inf -Inf -Inf]); [] counts as a 0-by-1 column, as for SUM. A sum
 %        with a NaN gives NaN; otherwise one with +Inf gives +Inf, and one
@@ -37,11 +39,18 @@
 %   m + log(sum(exp(x - m))) in Octave on 10^6 elements, as one sum or as
 %   1000 sums of 1000 along either dimension (docs/performance.md).
 %
+%   Single precision: a single X gives a single result. Each sum is formed in
+%   double from the elements converted exactly, and rounded once to single,
+%   so a single result is the double command's value rounded: within one unit
+%   in the last place of single of the true value, and the nearest single to
+%   it, at each point of tests/reference/single.inc (from
+%   scripts/maintainer/single_reference.py).
+%
 %   Messages (Octave puts "logsumexp: " first)
 %     Usage: y = logsumexp(x) or y = logsumexp(x, dim)
 %        no argument or more than two, or more than one result requested.
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument N must be of type double or single.
 %     Input argument N must be real.
 %        a complex argument, even one whose imaginary parts are 0.
 %     Input argument N must not be sparse.
@@ -52,7 +61,7 @@
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:logsumexp:usage
 %        the wrong number of arguments or results
-%     numtoolbox:logsumexp:notDouble     an argument not of class double
+%     numtoolbox:logsumexp:notDouble     an argument of another class
 %     numtoolbox:logsumexp:complex       a complex argument
 %     numtoolbox:logsumexp:sparse        a sparse argument it does not take
 %     numtoolbox:logsumexp:notScalar

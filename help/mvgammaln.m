@@ -2,39 +2,52 @@
 %   Y = MVGAMMALN(X, D) returns log Gamma_d(x) for the elements of X and D:
 %     log Gamma_d(x) = d(d-1)/4 log(pi) + sum_{j=1..d} gammaln(x + (1-j)/2),
 %   from an accurate log-gamma (Taylor pieces about eighths and halves below
-%   32, Stirling's series above): the arguments x, x-1, ... and x-1/2,
-%   x-3/2, ... form two chains, each of which takes one log-gamma at its
-%   smallest argument and a logarithm per further term (log Gamma(b+1) =
-%   log Gamma(b) + log b), and the sum is carried to twice double precision
-%   and rounded once, without forming Gamma_d(x), which overflows for
-%   moderate x. X and D broadcast as they do for X + D.
+%   32, Stirling's series above): the terms at b and b+1/2 pair by the
+%   duplication formula, gammaln(b) + gammaln(b+1/2) = (1-2b) log(2) +
+%   log(pi)/2 + gammaln(2b), the 2b form one chain z, z+2, ..., which takes
+%   one log-gamma at its smallest argument and a logarithm for each further
+%   pair (log Gamma(b+2) = log Gamma(b) + log(b(b+1))), and the sum is
+%   carried to twice double precision and rounded once, without forming
+%   Gamma_d(x), which overflows for moderate x. X and D broadcast as they
+%   do for X + D.
 %
 %   Arguments
-%     X  a real array of class double (x > (d-1)/2 for a finite value).
-%     D  a real array of class double, the dimension: at most 2147483647.
-%        A D that is not whole adds one term for every whole i with
-%        0 <= i < d while the constant term uses d itself; a D <= 0 gives
-%        the constant term alone.
+%     X  a real array of class double or single (x > (d-1)/2 for a finite
+%        value).
+%     D  a real array of class double or single, the dimension: at most
+%        2147483647. A D that is not whole adds one term for every whole i
+%        with 0 <= i < d while the constant term uses d itself; a D <= 0
+%        gives the constant term alone.
 %     Both dense of any size and number of dimensions, or sparse with every
 %     element stored; in each dimension their sizes are equal or one is 1.
 %
 %   Result
-%     Y  a real double array of the broadcast size, sparse when both X and
-%        D are (every element stored). NaN once a term's argument
+%     Y  a real double or single array of the broadcast size, sparse when
+%        both X and D are double (every element stored). NaN once a term's argument
 %        x - (j-1)/2 is negative, else +Inf once one is zero. The cost is
-%        two log-gamma evaluations and d - 2 logarithms per element.
+%        one log-gamma evaluation for an even number of terms, two for an
+%        odd one, and a logarithm for each pair of terms after the first.
 %
 %   The values are loggamma.h's, the library's log_multigamma:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/maintainer/accuracy.py):
-%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.1 / 0.2
-%     d = 1 ... 10, x in [50, 1e6)               1.3 / 0.25
+%   found, not a bound (scripts/accuracy.py):
+%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.5 / 0.27
+%     d = 1 ... 10, x in [50, 1e6)               1.7 / 0.27
+%
+%   Single precision: a single argument gives a single result, as does a
+%   single among double arguments (the class of X + D). The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse.
 %
 %   Messages (Octave puts "mvgammaln: " first)
 %     Usage: y = mvgammaln(x, d)
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument N must be of type double or single.
 %     Input argument N must be real.
 %     Input argument N must be dense or sparse with every element stored.
 %     Arguments must have compatible sizes (2x3 and 4x1).
@@ -48,7 +61,7 @@
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:mvgammaln:usage
 %        the wrong number of arguments or results
-%     numtoolbox:mvgammaln:notDouble          an argument not of class double
+%     numtoolbox:mvgammaln:notDouble          an argument of another class
 %     numtoolbox:mvgammaln:complex            a complex argument
 %     numtoolbox:mvgammaln:sparse
 %        a sparse argument it does not take

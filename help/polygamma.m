@@ -5,15 +5,16 @@
 %   K + X.
 %
 %   Arguments
-%     K  a real array of class double holding whole numbers from 0 to
-%        2147483647.
-%     X  a real array of class double: any value, negative ones included.
+%     K  a real array of class double or single holding whole numbers from 0
+%        to 2147483647.
+%     X  a real array of class double or single: any value, negative ones
+%        included.
 %     Both dense of any size and number of dimensions, or sparse with every
 %     element stored; in each dimension their sizes are equal or one is 1.
 %
 %   Result
-%     Y  a real double array of the broadcast size, sparse when both K and
-%        X are (every element stored).
+%     Y  a real double or single array of the broadcast size, sparse when
+%        both K and X are double (every element stored).
 %        Accuracy, the largest error at the points measured against mpmath
 %        (docs/accuracy.md, 3000 points per domain for k <= 6, 1000 for
 %        k = 7 ... 20; eps = 2^-52): relative to the value, except at x < 0
@@ -55,10 +56,19 @@
 %     commands use; POLYGAMMA(2, X) then took 1.0 to 1.2 times TETRAGAMMA's
 %     time on one thread (docs/performance.md).
 %
+%   Single precision: a single argument gives a single result, as does a
+%   single among double arguments (the class of K + X). The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse.
+%
 %   Messages (Octave puts "polygamma: " first)
 %     Usage: y = polygamma(k, x)
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument N must be of type double or single.
 %     Input argument N must be real.
 %     Input argument N must be dense or sparse with every element stored.
 %     Arguments must have compatible sizes (2x3 and 4x1).
@@ -72,7 +82,7 @@
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:polygamma:usage
 %        the wrong number of arguments or results
-%     numtoolbox:polygamma:notDouble     an argument not of class double
+%     numtoolbox:polygamma:notDouble     an argument of another class
 %     numtoolbox:polygamma:complex       a complex argument
 %     numtoolbox:polygamma:sparse        a sparse argument it does not take
 %     numtoolbox:polygamma:sizeMismatch  arguments of incompatible sizes

@@ -6,16 +6,18 @@
 %   POLYGAMMA(1, X)'s, bit for bit.
 %
 %   Argument
-%     X  a real array of class double, dense of any size and number of
-%        dimensions, or sparse with every one of its elements stored.
+%     X  a real array of class double or single, dense of any size and
+%        number of dimensions, or sparse with every one of its elements
+%        stored.
 %
 %   Result
-%     Y  a real double array of the size of X, sparse when X is (every
-%        element stored). NaN and -Inf give NaN; +Inf gives 0. The poles,
-%        0, -0 and the negative whole numbers, give +Inf, the limit from
-%        both sides (the library's fast trigamma, util.h, which C callers
-%        may still call, gives -Inf there). Results below the normal range
-%        stay subnormal (trigamma(realmax) is 1/realmax), never flushed to 0.
+%     Y  a real double or single array of the size of X, sparse when X is
+%        (every element stored). NaN and -Inf give NaN; +Inf gives 0. The
+%        poles, 0, -0 and the negative whole numbers, give +Inf, the limit
+%        from both sides (the library's fast trigamma, util.h, which C
+%        callers may still call, gives -Inf there). Double results below the
+%        normal range stay subnormal (trigamma(realmax) is 1/realmax), never
+%        flushed to 0.
 %
 %   The values are the library's polygamma(1,x):
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
@@ -34,17 +36,25 @@
 %   These are the largest errors at the points drawn, not bounds. trigamma
 %   has no zeros, so its error is relative to the value everywhere.
 %
+%   Single precision: a single argument gives a single result. The values are
+%   computed in double from the arguments converted exactly, and each is
+%   rounded once to single, so a single result is the double command's value
+%   rounded: within one unit in the last place of single of the true value,
+%   and the nearest single to it, at each point of tests/reference/single.inc
+%   (from scripts/maintainer/single_reference.py). A single result is never
+%   sparse.
+%
 %   Messages (Octave puts "trigamma: " first)
 %     Usage: y = trigamma(x)
 %        no argument or more than one, or more than one result requested.
-%     Input argument 1 must be of type double.
+%     Input argument 1 must be of type double or single.
 %     Input argument 1 must be real.
 %        X is complex (its imaginary parts are never dropped silently).
 %     Input argument 1 must be dense or sparse with every element stored.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:trigamma:usage      the wrong number of arguments or results
-%     numtoolbox:trigamma:notDouble  an argument not of class double
+%     numtoolbox:trigamma:notDouble  an argument of another class
 %     numtoolbox:trigamma:complex    a complex argument
 %     numtoolbox:trigamma:sparse     a sparse argument it does not take
 %

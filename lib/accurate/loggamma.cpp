@@ -30,9 +30,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "accurate/psi.h"
-#include "fast/fast_series.h"
-
 namespace {
 
 #include "loggamma_tables.inc"
@@ -55,6 +52,9 @@ const double stirling_one_term = 67108864;  // 2^26
 const double shift_end = 16;
 // Every double at or beyond this magnitude is a whole number.
 const double all_whole = 0x1p52;
+// Below this log_multigamma's paired arguments 2x - 2p + 1 and p + 1 - 2x
+// (p < 2^30) are exact.
+const double pairs_end = 0x1p50;
 
 // The rounding error of s = a + b: a + b = s + e exactly (Knuth's TwoSum).
 double two_sum_error(double a, double b, double s) {
@@ -75,6 +75,12 @@ struct Pair {
 Pair add(Pair a, Pair b) {
   double s = a.hi + b.hi;
   return {s, two_sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
+}
+
+// c (hi + lo) as a pair, the products rounded (below 2^-52 of the piece:
+// log_multigamma's error is no larger measured with them exact).
+Pair scaled(double c, Pair v) {
+  return {c * v.hi, c * v.lo};
 }
 
 // The value of a Taylor piece at offset t as a pair.
@@ -217,6 +223,20 @@ double loggamma_positive(double x) {
   return v.hi + v.lo;
 }
 
+// log Gamma(x) for finite x > 0, as a pair.
+Pair loggamma_positive_pair(double x) {
+  if (x < eighths_start) {
+    Pair g = loggamma_one_plus(x);
+    Pair l = log_pair({x, 0});
+    return add(g, {-l.hi, -l.lo});
+  }
+  if (x < halves_start) {
+    double j = std::floor(8 * x + 0.5);
+    return piece_pair(loggamma_eighths[static_cast<int>(j) - 4], x - j / 8);
+  }
+  return loggamma_large(x);
+}
+
 }  // namespace
 
 /*
@@ -274,13 +294,17 @@ double loggamma(double x) {
  * function of dimension d.
  *
  * Method: d(d-1)/4 log pi + sum over whole 0 <= i < d of log Gamma(x - i/2),
- * the terms of util's gammaln2. The arguments form two chains b, b + 1,
- * ..., b + m - 1 (the whole and the half offsets from x), whose terms sum to
- * m log Gamma(b) + sum_{j < m-1} (m - 1 - j) log(b + j): two log-gammas and
- * logarithms for the rest (every term but m log Gamma(b) positive, so no
- * sum cancels). The constant with log pi as hi + lo, and the sum carried as
- * hi + lo (TwoSum at each addition), so the result is rounded once. The
- * arguments are exact for x < 2^52; from there one log-gamma each.
+ * the terms of util's gammaln2. The terms pair by Legendre's duplication
+ * formula (A&S 6.1.18), log Gamma(b) + log Gamma(b + 1/2) =
+ * (1 - 2b) log 2 + log(pi)/2 + log Gamma(2b), and the 2b form one chain
+ * z, z + 2, ... whose log-gammas are p log Gamma(z) and logarithms of
+ * products (block below): one log-gamma for an even count of terms, two for
+ * an odd one. The constants with log pi and log 2 as pairs, the log-gamma
+ * from its pair form, the logarithms of the products in double, summed as
+ * hi + lo (TwoSum at each addition); the pieces differ in sign
+ * (p (p + 1 - 2x) log 2 and log Gamma(z) may be negative), and the sum stays
+ * within the measured error. The arguments are exact for
+ * x < 2^50; from there one log-gamma each.
  * Accuracy: docs/accuracy.md (scripts/maintainer/accuracy.py).
  * Special values: NaN for d NaN or above 2^31 - 1, once a term's argument is
  * negative, and for x NaN; otherwise +inf once a term's argument is zero or
@@ -301,21 +325,34 @@ double log_multigamma(double x, double d) {
   if (!(x - (count - 1) / 2.0 >= 0)) return nan_value;  // a negative argument, or NaN
   // The smallest argument zero (a zero elsewhere leaves a negative one).
   if (x == inf_value || x - (count - 1) / 2.0 == 0) return inf_value;
-  if (x >= all_whole) {  // the arguments x - i/2 are not all exact: one log-gamma each
+  if (x >= pairs_end) {  // the arguments x - i/2 are not all exact: one log-gamma each
     for (int32_t i = 0; i < count; ++i)
       add_term(loggamma_positive(x - i / 2.0));
     return std::isfinite(hi) ? hi + lo : inf_value;
   }
-  // Each chain of arguments b, b + 1, ..., b + m - 1 (x, x - 1, ... and
-  // x - 1/2, x - 3/2, ...) from its smallest: the sum of their log-gammas is
-  // m log Gamma(b) + sum_{j < m-1} (m - 1 - j) log(b + j).
-  for (int chain = 0; chain < 2 && chain < count; ++chain) {
-    int32_t m = (count - chain + 1) / 2;
-    double b = x - chain / 2.0 - (m - 1);  // exact: x < 2^52
-    double g = m * loggamma_positive(b);
-    add_term(g);
-    for (int32_t j = 0; j < m - 1; ++j)
-      add_term(static_cast<double>(m - 1 - j) * std::log(b + j));
+  auto add_pair = [&add_term, &lo](Pair term) {
+    add_term(term.hi);
+    lo += term.lo;
+  };
+  // The terms two by two, (b, b + 1/2) for b = x - k - 1/2, k < p, by the
+  // duplication formula log Gamma(b) + log Gamma(b + 1/2) =
+  // (1 - 2b) log 2 + log(pi)/2 + log Gamma(2b). The 2b form one chain z, z + 2,
+  // ..., z + 2(p - 1) from z = 2x - 2p + 1, whose log-gammas sum to
+  // p log Gamma(z) + sum_{q < p-1} (p - 1 - q) log((z + 2q)(z + 2q + 1)); the
+  // (1 - 2b) log 2 sum to p (p + 1 - 2x) log 2. An odd count leaves
+  // log Gamma(x - p). Every argument and p + 1 - 2x are exact: x < 2^50.
+  int32_t p = count / 2;
+  if (count % 2 != 0) add_pair(loggamma_positive_pair(x - p));
+  if (p == 0) return hi + lo;
+  double pd = p;
+  add_pair(scaled(pd * 0.5, {log_pi_hi, log_pi_lo}));
+  double e = pd + 1 - 2 * x;
+  add_pair(scaled(pd * e, {log_two_hi, log_two_lo}));
+  double z = 2 * x - (2 * pd - 1);
+  add_pair(scaled(pd, loggamma_positive_pair(z)));
+  for (int32_t q = 0; q < p - 1; ++q) {
+    double u = z + 2 * q;
+    add_term(static_cast<double>(p - 1 - q) * std::log(u * (u + 1)));
   }
   return std::isfinite(hi) ? hi + lo : inf_value;
 }
@@ -459,38 +496,32 @@ double log_rising_d2(double x, int32_t n) {
 
 namespace {
 
-// From here the root is x >= 12.7, where psi(x) = log x - 1/(2x) - R(x) with
-// the series digamma_series holds, and x = exp(y) exp(h(x)),
-// h(x) = 1/(2x) + R(x), is solved without forming log x: the only rounding
-// of size y is exp's, below half a unit of x.
+// From here the root is x >= 12.7, where the asymptotic series of the root
+// in 1/exp(y) (inverse_exp, the table script's INVERSE_EXP_START) leaves out
+// less than 2^-60 of x.
 const double inverse_series_start = 2.5;
+// From here up to inverse_series_start the pieces about y0 = j/8; below it
+// those in v = -1/(y + gamma) (the table script's INVERSE_Y_GRID, -64/8 less
+// 1/16).
+const double inverse_pieces_start = -8.0625;
+const int inverse_first_piece = -64;
 // Below here the root is x < 1e-10, where psi(x) = -1/x - gamma + O(x)
 // leaves x = 1/(-gamma - y) exact to far below a rounding.
 const double inverse_tiny_start = -1e10;
-// Minka's starting point switches from exp(y) + 1/2 to -1/(y + gamma) here.
-const double inverse_start_switch = -2.22;
-const int inverse_newton_steps = 60;  // a bound; a few steps converge
-// From here the residual of the last step is formed without rounding away
-// what psi's own rounding would: psi(x) - y from x + m >= this.
-const double residual_start = 12;
 
-// psi(x) - y for 1e-4 < x < 2^52, to far below a rounding of psi(x): with
-// z = x + m >= 12 (a pair), psi(x) = log z - 1/(2z) - R(z) - sum_{k<m}
-// 1/(x + k), log z as a pair and each 1/(x + k) with the remainder of its
-// quotient (fused multiply-add), all summed as a pair.
-double digamma_residual(double x, double y) {
-  int32_t m = x < residual_start ? static_cast<int32_t>(std::ceil(residual_start - x)) : 0;
-  double z = x + m;
-  double z_lo = two_sum_error(x, m, z);
-  Pair v = add(log_pair({z, z_lo}), {-y, 0});
-  for (int32_t k = 0; k < m; ++k) {
-    double f = x + k;
-    double fe = two_sum_error(x, k, f);
-    double r = 1 / f;
-    double r_lo = (std::fma(-r, f, 1.0) - r * fe) / f;
-    v = add(v, {-r, -r_lo});
-  }
-  return v.hi + (v.lo - (0.5 / z + digamma_series(1, z)));
+// x0 + c1 u + u^2 (c2 + c3 u + ...) at u + u_lo (|u_lo| below a unit in the
+// last place of u), its leading terms c1 u and their sum with x0 exact
+// (fused multiply-add, TwoSum), so the root is rounded once.
+double from_inverse_piece(const InversePiece& piece, double u, double u_lo) {
+  double q = piece.c[piece.count - 1];
+  for (int i = piece.count - 2; i >= 0; --i)
+    q = q * u + piece.c[i];
+  double linear = piece.c1_hi * u;
+  double linear_error = product_error(piece.c1_hi, u, linear);
+  double s = piece.x0_hi + linear;
+  double s_error = two_sum_error(piece.x0_hi, linear, s);
+  return s + (((u * u) * q + (piece.c1_lo * u + piece.c1_hi * u_lo)) +
+              ((linear_error + s_error) + piece.x0_lo));
 }
 
 }  // namespace
@@ -498,15 +529,16 @@ double digamma_residual(double x, double y) {
 /*
  * invdigamma(y) = the x > 0 with psi(x) = y.
  *
- * Method: y >= 2.5: x = exp(y) (1 + expm1(h(x))), h(x) = 1/(2x) + R(x),
- * the fixed point found by Newton's method from exp(y) + 1/2 and evaluated
- * once more in that form; -1e10 <= y < 2.5: Newton's method on
- * psi(x) - y from Minka's start (exp(y) + 1/2 or -1/(y + gamma)) with the
- * fast series of util's digamma and trigamma (fast_series.h) until a step
- * is below 2^-40 of x, then one step with the residual psi(x) - y formed
- * as a pair (digamma_residual; psi.h's psi below 1e-4); psi is
- * increasing and concave, so from the first step on the iterates rise to
- * the root; y < -1e10: x = 1/(-gamma - y).
+ * Method: y >= 2.5: x = E + 1/2 + sum_k a_k / E^(2k-1), E = exp(y), the
+ * root's asymptotic series (scripts/maintainer/loggamma_tables.py derives it from that
+ * of psi(w + 1/2), A&S 6.3.18), eight terms for 2^-60 of x;
+ * -8.0625 <= y < 2.5: the Taylor series of the root about the nearest
+ * y0 = j/8 (|y - y0| <= 1/16); -1e10 <= y < -8.0625: that of the root in
+ * v = -1/(y + gamma) about the nearest v0 = j/64, v as a pair. Each piece
+ * is the series of psi (or of -1/(psi + gamma)) about the root at its
+ * centre, reverted (the table script), at most eleven terms for 2^-60 of
+ * x, its leading two carried exactly so that x is rounded once;
+ * y < -1e10: x = 1/(-gamma - y).
  * Accuracy: docs/accuracy.md (scripts/maintainer/accuracy.py), relative to the root.
  * Special values: +inf for y = +inf and for y above about 709.78 (the root
  * overflows); +0 for y = -inf; NaN for NaN. The root is subnormal for y
@@ -517,34 +549,30 @@ double invdigamma(double y) {
   if (y == inf_value) return inf_value;
   if (y < inverse_tiny_start) return 1 / (-euler_gamma - y);
   if (y >= inverse_series_start) {
-    double ey = std::exp(y);
-    if (std::isinf(ey)) return ey;
-    // psi(x) ~ log(x - 1/2) + 1/(24 (x - 1/2)^2): a start within about
-    // 1e-7 of the root at x = 12.7, so that two steps square that twice.
-    double x = (ey + 0.5) - 1 / (24 * ey);
-    for (int i = 0; i < 2; ++i) {
-      double image = ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
-      double slope = 1 + image * (0.5 / (x * x) + digamma_series(2, x));
-      x = x - (x - image) / slope;
-    }
-    return ey + ey * std::expm1(0.5 / x + digamma_series(1, x));
+    // x = E + 1/2 + sum_k a_k / E^(2k-1), E = exp(y): the only rounding of
+    // the size of x is exp's and the last addition's.
+    double e = std::exp(y);
+    if (std::isinf(e)) return e;
+    double inverse = 1 / e;
+    double s = inverse * inverse;
+    const int terms = sizeof inverse_exp / sizeof inverse_exp[0];
+    double series = inverse_exp[terms - 1];
+    for (int k = terms - 2; k >= 0; --k)
+      series = series * s + inverse_exp[k];
+    return e + (0.5 + inverse * series);
   }
-  // Newton's steps on the fast series (util's digamma and trigamma, within
-  // about 1e-12 of psi and psi') to their root, then one on the accurate
-  // psi, which squares the error left (psi' need not be accurate there).
-  auto fast = [](double v, bool derivative) {
-    using namespace fast_series;
-    if (v <= Trigamma::small) return polygamma(derivative ? 1 : 0, v);
-    return derivative ? positive<Trigamma>(v) : positive<Digamma>(v);
-  };
-  double x = y >= inverse_start_switch ? std::exp(y) + 0.5 : -1 / (y + euler_gamma);
-  for (int i = 0; i < inverse_newton_steps; ++i) {
-    double step = (fast(x, false) - y) / fast(x, true);
-    double next = x - step;
-    if (!(next > 0)) next = x / 2;
-    x = next;
-    if (std::fabs(step) <= 0x1p-40 * x) break;
+  if (y >= inverse_pieces_start) {
+    // u = y - j/8 is exact: j/8 is a multiple of y's unit in the last place.
+    double j = std::floor(8 * y + 0.5);
+    return from_inverse_piece(inverse_pieces[static_cast<int>(j) - inverse_first_piece], y - j / 8,
+                              0);
   }
-  double residual = x > fast_series::Trigamma::small ? digamma_residual(x, y) : polygamma(0, x) - y;
-  return x - residual / fast(x, true);
+  // v = 1/D, D = -y - gamma as a pair, v's remainder by a fused
+  // multiply-add; u = v - j/64 exact (Sterbenz for j > 0).
+  double dd = -y - euler_gamma;
+  double dd_lo = two_sum_error(-y, -euler_gamma, dd) - euler_gamma_lo;
+  double v = 1 / dd;
+  double v_lo = (std::fma(-v, dd, 1.0) - v * dd_lo) / dd;
+  double j = std::floor(64 * v + 0.5);
+  return from_inverse_piece(inverse_small[static_cast<int>(j)], v - j / 64, v_lo);
 }

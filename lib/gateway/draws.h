@@ -125,15 +125,17 @@ inline Parameter parameter_and_sizes(const Call& call) {
   return r;
 }
 
-// out[i] = draw(stream, p[i]) (p[0] for a scalar p) over the blocks of
-// `count` elements, for an element-wise sampler draw(Stream&, double).
-template <class Draw>
-void draw_elements(std::size_t count, const double* p, bool scalar, uint64_t key, double* out,
-                   const Draw& draw) {
+// out[i] = sampler(stream, p[i]) (p[0] for a scalar p) over the blocks of
+// `count` elements, for an element-wise Sampler, default-constructed once a
+// block (so what it keeps between draws, such as its constants for the last
+// parameter, stays within the block) and called as sampler(Stream&, double).
+template <class Sampler>
+void draw_elements(std::size_t count, const double* p, bool scalar, uint64_t key, double* out) {
   for_blocks(count, kElementsPerBlock, key,
              [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
+               Sampler sampler;
                for (std::size_t i = begin; i < end; ++i)
-                 out[i] = draw(st, p[scalar ? 0 : i]);
+                 out[i] = sampler(st, p[scalar ? 0 : i]);
              });
 }
 

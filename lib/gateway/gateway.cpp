@@ -9,6 +9,7 @@
 #include <limits>
 
 #if defined(__linux__)
+#include <sys/mman.h>
 #include <sys/sysinfo.h>
 #endif
 
@@ -80,6 +81,24 @@ const double* real_data(const mxArray* a) {
 #endif
 }
 
+// The floats of a real single array: its elements, or the stored entries of
+// our host's sparse single.
+const float* single_data(const mxArray* a) {
+#if MX_HAS_INTERLEAVED_COMPLEX
+  return mxGetSingles(a);
+#else
+  return static_cast<const float*>(mxGetData(a));
+#endif
+}
+
+float* single_result_data(mxArray* result) {
+#if MX_HAS_INTERLEAVED_COMPLEX
+  return mxGetSingles(result);
+#else
+  return static_cast<float*>(mxGetData(result));
+#endif
+}
+
 double* result_data(mxArray* result) {
 #if MX_HAS_INTERLEAVED_COMPLEX
   return mxGetDoubles(result);
@@ -143,10 +162,49 @@ void format_shape(const Shape& s, char* text, std::size_t size) {
   }
 }
 
-Operand numeric_argument(const Call& call, int k) {
+namespace {
+
+// The class test every argument of numbers starts with: true for a single
+// argument that `accepted` lets through.
+bool test_class(const Call& call, int k, Classes accepted) {
   const mxArray* a = call.argument(k);
-  if (!mxIsDouble(a)) refuse_argument(call, k, "notDouble", "be of type double.");
+  if (mxIsDouble(a)) return false;
+  if (accepted == Classes::double_or_single) {
+    if (mxIsSingle(a)) return true;
+    refuse_argument(call, k, "notDouble", "be of type double or single.");
+  }
+  refuse_argument(call, k, "notDouble", "be of type double.");
+}
+
+// A single argument's operand: its floats, its dimensions after them, never
+// sparse (a sparse one, which stores every element, reads as dense).
+Operand single_operand(const mxArray* a) {
+  Operand x;
+  x.values = nullptr;
+  x.single = true;
+  x.singles = single_data(a);
+  if (mxIsSparse(a)) {
+    mwSize* dims = new_dims(2);
+    dims[0] = static_cast<mwSize>(mxGetM(a));
+    dims[1] = static_cast<mwSize>(mxGetN(a));
+    x.shape = {2, dims, mxGetNumberOfElements(a), false};
+  } else {
+    x.shape = {mxGetNumberOfDimensions(a), mxGetDimensions(a), mxGetNumberOfElements(a), false};
+  }
+  return x;
+}
+
+}  // namespace
+
+Operand numeric_argument(const Call& call, int k, Classes accepted) {
+  const mxArray* a = call.argument(k);
+  bool single = test_class(call, k, accepted);
   if (mxIsComplex(a)) refuse_argument(call, k, "complex", "be real.");
+  if (single) {
+    if (mxIsSparse(a) && !stores_every_element(a))
+      refuse_argument(call, k, "sparse", "be dense or sparse with every element stored.");
+    return single_operand(a);
+  }
   Operand x;
   if (mxIsSparse(a)) {
     if (!stores_every_element(a))
@@ -166,11 +224,12 @@ Operand numeric_argument(const Call& call, int k) {
   return x;
 }
 
-Operand dense_argument(const Call& call, int k) {
+Operand dense_argument(const Call& call, int k, Classes accepted) {
   const mxArray* a = call.argument(k);
-  if (!mxIsDouble(a)) refuse_argument(call, k, "notDouble", "be of type double.");
+  bool single = test_class(call, k, accepted);
   if (mxIsComplex(a)) refuse_argument(call, k, "complex", "be real.");
   if (mxIsSparse(a)) refuse_argument(call, k, "sparse", "not be sparse.");
+  if (single) return single_operand(a);
   Operand x;
   x.values = real_data(a);
   x.shape = {mxGetNumberOfDimensions(a), mxGetDimensions(a), mxGetNumberOfElements(a), false};
@@ -232,11 +291,10 @@ std::size_t size_value(const Call& call, int k, double v) {
   return v < size_range ? static_cast<std::size_t>(v) : SIZE_MAX;
 }
 
-// True for the text 'double': a 1x6 char row. Its characters are read before
-// its dimensions (see gateway.h).
-bool names_double(const mxArray* a) {
-  static const char name[] = "double";
-  const std::size_t length = sizeof name - 1;
+// True for the text `name`: a char row of its characters. Its characters
+// are read before its dimensions (see gateway.h).
+bool names(const mxArray* a, const char* name) {
+  const std::size_t length = std::strlen(name);
   const mxChar* text = static_cast<const mxChar*>(mxGetData(a));
   if (mxGetNumberOfElements(a) != length) return false;
   if (mxGetNumberOfDimensions(a) != 2 || mxGetM(a) != 1) return false;
@@ -247,11 +305,19 @@ bool names_double(const mxArray* a) {
 
 }  // namespace
 
-Shape size_arguments(const Call& call, int first) {
+Shape size_arguments(const Call& call, int first, bool* single) {
   int last = call.argument_count();
+  if (single != nullptr) *single = false;
   if (last >= first && mxIsChar(call.argument(last))) {
-    if (!names_double(call.argument(last)))
-      call.refuse("badClass", "The class name must be 'double' (only double arrays are made).");
+    const mxArray* name = call.argument(last);
+    if (single == nullptr) {
+      if (!names(name, "double"))
+        call.refuse("badClass", "The class name must be 'double' (only double arrays are made).");
+    } else if (names(name, "single")) {
+      *single = true;
+    } else if (!names(name, "double")) {
+      call.refuse("badClass", "The class name must be 'double' or 'single'.");
+    }
     --last;
   }
 
@@ -323,8 +389,8 @@ std::size_t system_memory() {
 
 }  // namespace
 
-std::size_t result_bytes(const Shape& s, int results) {
-  std::size_t per_element = sizeof(double) + (s.sparse ? sizeof(mwIndex) : 0);
+std::size_t result_bytes(const Shape& s, int results, std::size_t element) {
+  std::size_t per_element = element + (s.sparse ? sizeof(mwIndex) : 0);
   std::size_t bytes;
   std::size_t starts = 0;  // the column starts of a sparse result
   if (s.sparse && __builtin_mul_overflow(extent(s, 1), sizeof(mwIndex), &starts)) return SIZE_MAX;
@@ -341,6 +407,24 @@ void require_memory(const Call& call, std::size_t bytes) {
     call.refuse("outOfMemory",
                 "Out of memory: the result is larger than the memory and swap space of this "
                 "computer.");
+}
+
+// Asks the kernel to back the 2 MiB-aligned pages inside [p, p + bytes)
+// with huge pages when it can (Linux with transparent huge pages on
+// request): a large fresh result is then faulted in 512 times fewer steps,
+// which on first touch costs more than most commands' arithmetic. A hint
+// only: refused or ignored, nothing changes but the time.
+void ask_for_huge_pages(void* p, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  if (bytes < 4 * kHuge) return;
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
 }
 
 double* create_result(const Call& call, const Shape& s, int slot) {
@@ -363,7 +447,20 @@ double* create_result(const Call& call, const Shape& s, int slot) {
     result = mxCreateUninitNumericArray(s.ndims, s.dims, mxDOUBLE_CLASS, mxREAL);
   }
   call.set_result(slot, result);
-  return result_data(result);
+  double* data = result_data(result);
+  ask_for_huge_pages(data, s.count * sizeof(double));
+  return data;
+}
+
+Output create_output(const Call& call, const Shape& s, bool single, int slot) {
+  if (!single) return {create_result(call, s, slot), false};
+  // Dense whatever s says: no host has sparse singles.
+  Shape dense = s;
+  dense.sparse = false;
+  require_memory(call, result_bytes(dense, 1, sizeof(float)));
+  mxArray* result = mxCreateUninitNumericArray(s.ndims, s.dims, mxSINGLE_CLASS, mxREAL);
+  call.set_result(slot, result);
+  return {single_result_data(result), true};
 }
 
 mxLogical* create_logical_result(const Call& call, const Shape& s, int slot) {

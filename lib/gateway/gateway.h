@@ -6,9 +6,9 @@
 //
 //   gateway::Call call("digamma", nlhs, plhs, nrhs, prhs);
 //   call.require_counts(1, 1, 1, "Usage: y = digamma(x)");
-//   gateway::Operand x = gateway::numeric_argument(call, 1);
-//   double* y = gateway::create_result(call, x.shape);
-//   gateway::for_each_element(x.shape.count, x.values, y, digamma);
+//   gateway::Operand x = gateway::numeric_argument(call, 1, gateway::Classes::double_or_single);
+//   gateway::Output y = gateway::create_output(call, x.shape, gateway::single_result(x));
+//   gateway::for_each_element(x, y, kernels::digamma);
 //
 // What goes through here: every read and write of an array's values
 // (real_data, result_data, copy_values: the only code that knows the
@@ -132,11 +132,25 @@ inline std::size_t extent(const Shape& s, mwSize d) {
 // with "..." when they do not fit.
 void format_shape(const Shape& s, char* text, std::size_t size);
 
-// An argument ready for the element loop: its real doubles and its shape.
+// An argument ready for the element loop: its real values and its shape.
+// A double argument's values are `values`; a single one's are `singles`
+// (`single` set, `values` null), which the class-generic loops below read
+// as doubles, each converted exactly.
 struct Operand {
   const double* values;
   Shape shape;
+  const float* singles = nullptr;
+  bool single = false;
+
+  // Element i as a double, whatever the class (exact for a single).
+  double at(std::size_t i) const { return single ? static_cast<double>(singles[i]) : values[i]; }
 };
+
+// The classes an argument of numbers may have: double alone (the default,
+// refused otherwise as "Input argument K must be of type double."), or
+// double and single (refused as "... must be of type double or single.").
+// Either way the refusal's mnemonic is notDouble.
+enum class Classes { double_only, double_or_single };
 
 // Argument k of a command on doubles, tested in this order:
 //   class double   "Input argument K must be of type double."   (notDouble)
@@ -145,8 +159,11 @@ struct Operand {
 //                  "Input argument K must be dense or sparse with every
 //                   element stored."                           (sparse)
 // A sparse argument is accepted as the dense array it equals; its values
-// are then every element in column-major order.
-Operand numeric_argument(const Call& call, int k);
+// are then every element in column-major order. With
+// Classes::double_or_single a single argument passes too (class first, as
+// for a double); a single operand never makes a result sparse (no host has
+// sparse singles; our host's, which stores every element, reads as dense).
+Operand numeric_argument(const Call& call, int k, Classes accepted = Classes::double_only);
 
 // Argument k as the previous, and also a scalar: "Input argument K must be a
 // scalar." (notScalar). For a parameter that does not broadcast.
@@ -157,7 +174,8 @@ double scalar_argument(const Call& call, int k);
 //   class double   "Input argument K must be of type double."   (notDouble)
 //   real           "Input argument K must be real."             (complex)
 //   dense          "Input argument K must not be sparse."       (sparse)
-Operand dense_argument(const Call& call, int k);
+// With Classes::double_or_single a single argument passes too.
+Operand dense_argument(const Call& call, int k, Classes accepted = Classes::double_only);
 
 // Ends the call with "Input argument K must WHAT" (`what` goes on from
 // "must", its full stop included), refused as `mnemonic`.
@@ -183,12 +201,15 @@ Shape broadcast(const Call& call, const Operand& a, const Operand& b);
 //   [m n p ...]    a row or column of sizes, one per dimension (an empty
 //                  array gives 0x0, one element n-by-n)
 //   m, n, p, ...   one scalar per dimension
-// optionally followed by the class name 'double'. Trailing extents of 1
+// optionally followed by the class name 'double' (or 'single', when the
+// caller passes `single`, which is then set for 'single' and cleared
+// otherwise). Trailing extents of 1
 // beyond the second are dropped; an extent of 0 makes the array empty,
 // however large the others are. Tested in this order:
 //   a last argument that is text: the class name
 //       "The class name must be 'double' (only double arrays are made)."
-//                                                               (badClass)
+//       or, taking 'single' too,
+//       "The class name must be 'double' or 'single'."          (badClass)
 //   each size argument K in turn: the tests of numeric_argument, then
 //     alone     "Input argument K must be a scalar or a vector." (notVector)
 //     among several   "Input argument K must be a scalar."       (notScalar)
@@ -202,14 +223,15 @@ Shape broadcast(const Call& call, const Operand& a, const Operand& b);
 //       "The requested array is too large."                      (tooLarge)
 // Its dimensions live in host memory; its count is the element count. A
 // shape that can be had but not filled is create_result's to refuse.
-Shape size_arguments(const Call& call, int first);
+Shape size_arguments(const Call& call, int first, bool* single = nullptr);
 
 // ---- Results: the one place that creates them.
 
 // The bytes `results` real double arrays of shape `s` take: 8 per element
-// and, when `s` is sparse (every element stored), a row index per element
-// and the column starts. SIZE_MAX when a size cannot count them.
-std::size_t result_bytes(const Shape& s, int results = 1);
+// (`element` bytes: 4 for single) and, when `s` is sparse (every element
+// stored), a row index per element and the column starts. SIZE_MAX when a
+// size cannot count them.
+std::size_t result_bytes(const Shape& s, int results = 1, std::size_t element = sizeof(double));
 
 // Refuses with "Out of memory: the result is larger than the memory and swap
 // space of this computer." (outOfMemory) when `bytes` are more than the
@@ -229,6 +251,32 @@ void require_memory(const Call& call, std::size_t bytes);
 // gives a sparse array storing every element, in column-major order, so it
 // is filled like a dense one. Refused first by require_memory.
 double* create_result(const Call& call, const Shape& s, int slot = 1);
+
+// A result of either class: a double one as create_result makes it, or a
+// dense single array of s's dimensions. Its values are `data`, doubles or
+// floats as `single` says, left for the caller to fill.
+struct Output {
+  void* data;
+  bool single;
+};
+// The class of a result of element-wise operands, as for + in the host: single
+// when any operand is single, else double.
+inline bool single_result(const Operand& a) {
+  return a.single;
+}
+inline bool single_result(const Operand& a, const Operand& b) {
+  return a.single || b.single;
+}
+// The result of shape `s` in slot `slot`, single when `single` is set;
+// refused first by require_memory at its own element size.
+Output create_output(const Call& call, const Shape& s, bool single, int slot = 1);
+// Writes v to element i of `out`, rounded once to single for a single result.
+inline void store(const Output& out, std::size_t i, double v) {
+  if (out.single)
+    static_cast<float*>(out.data)[i] = static_cast<float>(v);
+  else
+    static_cast<double*>(out.data)[i] = v;
+}
 
 // A logical array of shape `s` (dense) in result slot `slot` (default 1),
 // its elements false, for the caller to fill (the returned pointer).
@@ -270,6 +318,67 @@ using ArrayForm = void (*)(const double* in, double* out, std::size_t n);
 inline void for_each_element(std::size_t count, const double* in, double* out, ArrayForm f) {
   parallel::for_elements(
       count, [&](std::size_t begin, std::size_t end) { f(in + begin, out + begin, end - begin); });
+}
+
+// ---- The class-generic element loop.
+//
+// The same loops over operands and results of either class: each element
+// read as a double (a single converted exactly), the function evaluated in
+// double, and its value rounded once to single for a single result. A double
+// operand into a double result takes the loops above, so the double
+// commands keep their speed and bits.
+
+namespace detail {
+
+// out[i] = f(in[i]) over [begin, end), converting as the types say.
+template <class In, class Out, class F>
+void convert_range(const In* in, Out* out, std::size_t begin, std::size_t end, F& f) {
+  for (std::size_t i = begin; i < end; ++i)
+    out[i] = static_cast<Out>(f(static_cast<double>(in[i])));
+}
+
+// An array form fed in blocks of doubles on the stack: each block converted
+// in, computed, and rounded out. A block is small enough for the first
+// cache level and long enough to keep the vector lanes busy.
+constexpr std::size_t form_block = 256;
+template <class In, class Out>
+void convert_range(const In* in, Out* out, std::size_t begin, std::size_t end,
+                   void (*f)(const double*, double*, std::size_t)) {
+  double from[form_block];
+  double to[form_block];
+  for (std::size_t s = begin; s < end; s += form_block) {
+    std::size_t n = end - s < form_block ? end - s : form_block;
+    for (std::size_t j = 0; j < n; ++j)
+      from[j] = static_cast<double>(in[s + j]);
+    f(from, to, n);
+    for (std::size_t j = 0; j < n; ++j)
+      out[s + j] = static_cast<Out>(to[j]);
+  }
+}
+
+template <class In, class Out, class F>
+void convert_loop(std::size_t count, const In* in, Out* out, F f) {
+  parallel::for_elements(
+      count, [&](std::size_t begin, std::size_t end) { convert_range(in, out, begin, end, f); });
+}
+
+}  // namespace detail
+
+// out = f(x) element by element, x and out of either class (out single when
+// x is; a double x may go to a single out when another argument made it so).
+// f is a pure function of a double or an ArrayForm.
+template <class F>
+void for_each_element(const Operand& x, const Output& out, F f) {
+  const std::size_t n = x.shape.count;
+  if (!x.single && !out.single) {
+    for_each_element(n, x.values, static_cast<double*>(out.data), f);
+  } else if (x.single && out.single) {
+    detail::convert_loop(n, x.singles, static_cast<float*>(out.data), f);
+  } else if (out.single) {
+    detail::convert_loop(n, x.values, static_cast<float*>(out.data), f);
+  } else {
+    detail::convert_loop(n, x.singles, static_cast<double*>(out.data), f);
+  }
 }
 
 // The walk of a broadcast: for each element of the result, in storage order,
@@ -379,12 +488,17 @@ void Broadcast::walk_range(std::size_t begin, std::size_t end, Visit visit) cons
 // out[i] = f(a[ia], b[ib]) over the broadcast of a and b to `result`, in
 // ranges on as many threads as the work is worth (one walk on the calling
 // thread for more dimensions than a range can walk).
-template <class F>
-void for_each_element(const Shape& result, const Operand& a, const Operand& b, double* out, F f) {
-  Broadcast walk(result, a.shape, b.shape);
-  const double* x = a.values;
-  const double* y = b.values;
-  auto element = [&](std::size_t i, std::size_t ia, std::size_t ib) { out[i] = f(x[ia], y[ib]); };
+namespace detail {
+
+// out[i] = f(x[ia], y[ib]) over the broadcast, each value read as a double
+// and written as Out (the identity for doubles).
+template <class X, class Y, class Out, class F>
+void broadcast_loop(const Shape& result, const Shape& sa, const Shape& sb, const X* x, const Y* y,
+                    Out* out, F f) {
+  Broadcast walk(result, sa, sb);
+  auto element = [&](std::size_t i, std::size_t ia, std::size_t ib) {
+    out[i] = static_cast<Out>(f(static_cast<double>(x[ia]), static_cast<double>(y[ib])));
+  };
   if (walk.dimensions() > Broadcast::max_range_dims) {
     walk.walk(element);
     return;
@@ -392,6 +506,33 @@ void for_each_element(const Shape& result, const Operand& a, const Operand& b, d
   parallel::for_elements(result.count, [&](std::size_t begin, std::size_t end) {
     walk.walk_range(begin, end, element);
   });
+}
+
+}  // namespace detail
+
+template <class F>
+void for_each_element(const Shape& result, const Operand& a, const Operand& b, double* out, F f) {
+  detail::broadcast_loop(result, a.shape, b.shape, a.values, b.values, out, f);
+}
+
+// The same with operands and result of either class (single_result): each
+// pair of elements read as doubles, f evaluated in double, its value rounded
+// once for a single result.
+template <class F>
+void for_each_element(const Shape& result, const Operand& a, const Operand& b, const Output& out,
+                      F f) {
+  if (!out.single) {
+    // Double operands alone make a double result.
+    for_each_element(result, a, b, static_cast<double*>(out.data), f);
+    return;
+  }
+  float* y = static_cast<float*>(out.data);
+  if (a.single && b.single)
+    detail::broadcast_loop(result, a.shape, b.shape, a.singles, b.singles, y, f);
+  else if (a.single)
+    detail::broadcast_loop(result, a.shape, b.shape, a.singles, b.values, y, f);
+  else
+    detail::broadcast_loop(result, a.shape, b.shape, a.values, b.singles, y, f);
 }
 
 }  // namespace gateway

@@ -9,10 +9,10 @@
 // are independent.
 //
 // Every operation is IEEE double or uint64_t arithmetic, with log, exp,
-// log1p, sqrt and lgamma_r of the C library: one build gives the same bits
-// on any thread count and under any host; a build whose libm rounds log,
-// exp, log1p or lgamma_r differently (32-bit x86) can differ where a draw
-// depends on them.
+// log1p and sqrt of the C library and the tables of ziggurat_tables.h: one
+// build gives the same bits on any thread count and under any host; a build
+// whose libm rounds log, exp or log1p differently (32-bit x86) can differ
+// where a draw depends on them.
 
 #ifndef VARIATE_SAMPLERS_H_
 #define VARIATE_SAMPLERS_H_
@@ -22,7 +22,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+
+#include "variate/ziggurat_tables.h"
 
 namespace samplers {
 
@@ -124,39 +127,118 @@ inline uint64_t bounded(Stream& s, uint64_t range) {
 
 // ---- Normal and exponential.
 
-// Standard normal draws by Marsaglia's polar method (G. Marsaglia and T. A.
-// Bray, "A convenient method for generating normal variables", SIAM Review
-// 6(3), 1964): a point uniform in the unit disc, (v1, v2) with
-// s = v1^2 + v2^2 in (0, 1), gives two independent normals v1 f and v2 f,
-// f = sqrt(-2 log(s) / s). The second is kept for the next draw.
+// The ziggurat method (G. Marsaglia and W. W. Tsang, "The ziggurat method for
+// generating random variables", J. Statistical Software 5(8), 2000) over the
+// tables of ziggurat_tables.h: the density's right half is covered by N
+// layers of equal area, layer 0 the rectangle [0, r] x [0, f(r)] with the
+// tail beyond r, layer i >= 1 the rectangle [0, x_i] x [f(x_i), f(x_{i+1})].
+// A draw picks a layer uniformly and a point x = u x_i across it: below
+// x_{i+1} the point lies under the density (about 99% of draws, one word of
+// the stream and no function call); in layer 0 beyond r the draw is from
+// the tail; otherwise a uniform height in the layer is tested against f(x).
+// The layer index (and the normal's sign) come from the low bits of the
+// word and u from its top 52 bits, bits that never overlap: with them
+// shared, as in the original 32-bit form, the draw and the layer are
+// correlated (J. A. Doornik, "An improved ziggurat method to generate normal
+// random samples", 2005). Exact up to the rounding of the tables to doubles.
+
+// u in (0, 1) from the top 52 bits of w (bits 12 to 63), as Stream::uniform
+// forms it: the odd multiple (2k + 1) 2^-53.
+inline double uniform_from_top_bits(uint64_t w) {
+  return static_cast<double>((w >> 11) | 1) * 0x1p-53;
+}
+
+// A normal draw beyond the ziggurat's r, by Marsaglia's method (G.
+// Marsaglia, "Generating a variable from the tail of the normal
+// distribution", Technometrics 6(1), 1964): t = -log(u1) / r and
+// e = -log(u2) until 2 e >= t^2, then r + t.
+inline double normal_tail(Stream& st) {
+  double t, e;
+  do {
+    t = -std::log(st.uniform()) / tables::kNormalR;
+    e = -std::log(st.uniform());
+  } while (2 * e < t * t);
+  return tables::kNormalR + t;
+}
+
+// x with the sign of bit 7 of w (x >= 0): the sign bit set without a branch,
+// which would be mispredicted on half the draws.
+inline double with_sign_bit(double x, uint64_t w) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits |= (w & 0x80) << 56;
+  std::memcpy(&x, &bits, sizeof bits);
+  return x;
+}
+
+// The draw's slow path (2.8% of words, out of line so the fast path
+// inlines into its callers): word w picked layer i and x outside the layer's
+// core.
+__attribute__((noinline)) inline double normal_beyond_core(Stream& st, uint64_t w, double x) {
+  using tables::kNormalF;
+  using tables::kNormalX;
+  for (;;) {
+    const unsigned i = static_cast<unsigned>(w & 127);
+    const bool negative = (w >> 7) & 1;
+    if (x < kNormalX[i + 1]) return negative ? -x : x;
+    if (i == 0) {
+      const double z = normal_tail(st);
+      return negative ? -z : z;
+    }
+    if (kNormalF[i] + st.uniform() * (kNormalF[i + 1] - kNormalF[i]) < std::exp(-0.5 * x * x))
+      return negative ? -x : x;
+    w = st.next();
+    x = uniform_from_top_bits(w) * kNormalX[w & 127];
+  }
+}
+
+// A standard normal draw: 128 layers of exp(-x^2/2), index from bits 0 to 6
+// of the word, sign from bit 7, the tail by normal_tail.
+inline double normal(Stream& st) {
+  const uint64_t w = st.next();
+  const unsigned i = static_cast<unsigned>(w & 127);
+  const double x = uniform_from_top_bits(w) * tables::kNormalX[i];
+  if (x < tables::kNormalX[i + 1]) return with_sign_bit(x, w);
+  return normal_beyond_core(st, w, x);
+}
+
+// The normal sampler the gamma, Dirichlet and Wishart samplers draw from
+// (stateless: every draw is normal(st)).
 class Normal {
  public:
-  double operator()(Stream& st) {
-    if (has_spare_) {
-      has_spare_ = false;
-      return spare_;
-    }
-    double v1, v2, s;
-    do {
-      v1 = 2 * st.uniform() - 1;
-      v2 = 2 * st.uniform() - 1;
-      s = v1 * v1 + v2 * v2;
-    } while (s >= 1);  // never 0: each v is an odd multiple of 2^-52
-    const double f = std::sqrt(-2 * std::log(s) / s);
-    spare_ = v2 * f;
-    has_spare_ = true;
-    return v1 * f;
-  }
-
- private:
-  double spare_ = 0;
-  bool has_spare_ = false;
+  double operator()(Stream& st) const { return samplers::normal(st); }
 };
 
-// Standard exponential by inversion: -log(u), u in (0, 1) so the draw is
-// finite and positive (at most 36.7, from u = 2^-53).
+// An exponential draw beyond the ziggurat's r: r plus an exponential (the
+// distribution has no memory), that one by inversion, -log(u).
+inline double exponential_tail(Stream& st) {
+  return tables::kExponentialR - std::log(st.uniform());
+}
+
+// The exponential draw's slow path (2.2% of words), as normal_beyond_core's.
+__attribute__((noinline)) inline double exponential_beyond_core(Stream& st, uint64_t w, double x) {
+  using tables::kExponentialF;
+  using tables::kExponentialX;
+  for (;;) {
+    const unsigned i = static_cast<unsigned>(w & 255);
+    if (x < kExponentialX[i + 1]) return x;
+    if (i == 0) return exponential_tail(st);
+    if (kExponentialF[i] + st.uniform() * (kExponentialF[i + 1] - kExponentialF[i]) < std::exp(-x))
+      return x;
+    w = st.next();
+    x = uniform_from_top_bits(w) * kExponentialX[w & 255];
+  }
+}
+
+// A standard exponential draw: 256 layers of exp(-x), index from bits 0 to
+// 7 of the word, the tail by exponential_tail: every draw finite and
+// positive, at most r + 36.8 (u = 2^-53 in the tail).
 inline double exponential(Stream& st) {
-  return -std::log(st.uniform());
+  const uint64_t w = st.next();
+  const unsigned i = static_cast<unsigned>(w & 255);
+  const double x = uniform_from_top_bits(w) * tables::kExponentialX[i];
+  if (x < tables::kExponentialX[i + 1]) return x;
+  return exponential_beyond_core(st, w, x);
 }
 
 // ---- Gamma.
@@ -239,21 +321,13 @@ inline double gamma(Stream& st, Normal& normal, double a, double* log_draw = nul
 
 // ---- Poisson.
 
-// log(k!) by the C library's reentrant lgamma_r (lgamma itself writes the
-// global signgam, a race between threads).
-inline double log_factorial(double k) {
-  int sign;
-  return lgamma_r(k + 1, &sign);
-}
-
-// Stirling's error log(k!) - [(k + 1/2) log k - k + log(2 pi) / 2], k >= 1:
-// from log_factorial below 16 (a difference of terms under 30, so about
-// 1e-14 absolute), else the asymptotic series 1/(12k) - 1/(360k^3) +
-// 1/(1260k^5) - 1/(1680k^7) + 1/(1188k^9), whose first omitted term,
-// 691/(360360k^11), is below 1.2e-16 from k = 16.
+// Stirling's error log(k!) - [(k + 1/2) log k - k + log(2 pi) / 2], k >= 1
+// whole: from the table of ziggurat_tables.h below 16 (mpmath, to the last
+// bit), else the asymptotic series 1/(12k) - 1/(360k^3) + 1/(1260k^5) -
+// 1/(1680k^7) + 1/(1188k^9), whose first omitted term, 691/(360360k^11), is
+// below 1.2e-16 from k = 16.
 inline double stirling_error(double k) {
-  const double half_log_2pi = 0.91893853320467274178;
-  if (k < 16) return log_factorial(k) - ((k + 0.5) * std::log(k) - k + half_log_2pi);
+  if (k < 16) return tables::kStirlingError[static_cast<int>(k)];
   const double r = 1 / k, r2 = r * r;
   return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 * (1.0 / 1680 - r2 / 1188))));
 }
@@ -294,57 +368,104 @@ inline double poisson_log_pmf(double k, double lambda) {
 // constants Hormann fitted for lambda >= 10).
 constexpr double kPoissonSwitch = 10;
 
-// Poisson by sequential inversion: one uniform u, the least k whose
-// distribution function reaches u, summing the pmf from exp(-lambda). Cost
-// about lambda + 1 steps, so only for small lambda. The sum's rounding
-// can leave it below u by a few ulps near 1: the walk stops once the terms
-// vanish (a draw beyond k then has probability under 1e-16).
-inline double poisson_inversion(Stream& st, double lambda) {
-  const double u = st.uniform();
-  double p = std::exp(-lambda);
-  double f = p;
-  double k = 0;
-  while (u > f && p > 0) {
-    k += 1;
-    p *= lambda / k;
-    f += p;
+// Poisson draws of mean lambda, with what depends on lambda alone kept from
+// one draw to the next while lambda stays the same (a scalar parameter: the
+// commands keep one Poisson a block), so that a draw costs no square root,
+// log or exp of lambda. The same bits as computing them afresh each draw.
+//
+// Below kPoissonSwitch, sequential inversion: one uniform u, the least k
+// whose distribution function reaches u, summing the pmf from exp(-lambda)
+// (cost about lambda + 1 steps, so only for small lambda). The partial sums
+// are kept as far as draws have needed them (the first kKept), so a later
+// draw walks a table instead of multiplying and dividing again. The sum's
+// rounding can leave it below u by a few ulps near 1: the walk stops once
+// the terms vanish (a draw beyond k then has probability under 1e-16).
+//
+// From it, PTRS, the transformed rejection with squeeze of W. Hormann, "The
+// transformed rejection method for generating Poisson random variables",
+// Insurance: Mathematics and Economics 12(1), 1993: two uniforms a try,
+// about 1.1 tries, a cost independent of lambda. The final test is on
+// poisson_log_pmf, accurate at every lambda.
+//
+// 0 for lambda = 0; NaN for a negative, infinite or NaN lambda. Exact
+// integers while lambda stays below about 2^52 (the draw then holds every
+// digit).
+class Poisson {
+ public:
+  double operator()(Stream& st, double lambda) {
+    if (!(lambda == lambda_)) prepare(lambda);
+    if (!(lambda >= 0 && lambda < std::numeric_limits<double>::infinity()))
+      return std::numeric_limits<double>::quiet_NaN();
+    if (lambda == 0) return 0;
+    if (lambda < kPoissonSwitch) return inversion(st, lambda);
+    return ptrs(st, lambda);
   }
-  return k;
-}
 
-// Poisson by PTRS, the transformed rejection with squeeze of W. Hormann,
-// "The transformed rejection method for generating Poisson random
-// variables", Insurance: Mathematics and Economics 12(1), 1993: two uniforms
-// a try, about 1.1 tries, a cost independent of lambda. The final test is
-// on poisson_log_pmf, accurate at every lambda.
-inline double poisson_ptrs(Stream& st, double lambda) {
-  const double slam = std::sqrt(lambda);
-  const double b = 0.931 + 2.53 * slam;
-  const double a = -0.059 + 0.02483 * b;
-  const double log_inv_alpha = std::log(1.1239 + 1.1328 / (b - 3.4));
-  const double vr = 0.9277 - 3.6224 / (b - 2);
-  for (;;) {
-    const double u = st.uniform() - 0.5;
-    const double v = st.uniform();
-    const double us = 0.5 - std::fabs(u);
-    const double k = std::floor((2 * a / us + b) * u + lambda + 0.43);
-    if (us >= 0.07 && v <= vr) return k;
-    if (k < 0 || (us < 0.013 && v > us)) continue;
-    if (std::log(v) + log_inv_alpha - std::log(a / (us * us) + b) <= poisson_log_pmf(k, lambda))
-      return k;
+ private:
+  static constexpr int kKept = 64;
+
+  void prepare(double lambda) {
+    lambda_ = lambda;
+    if (!(lambda > 0 && lambda < std::numeric_limits<double>::infinity())) return;
+    if (lambda < kPoissonSwitch) {
+      term_[0] = std::exp(-lambda);
+      sum_[0] = term_[0];
+      kept_ = 1;
+      return;
+    }
+    slam_ = std::sqrt(lambda);
+    b_ = 0.931 + 2.53 * slam_;
+    a_ = -0.059 + 0.02483 * b_;
+    log_inv_alpha_ = std::log(1.1239 + 1.1328 / (b_ - 3.4));
+    vr_ = 0.9277 - 3.6224 / (b_ - 2);
   }
-}
 
-// A Poisson draw of mean lambda: 0 for lambda = 0, inversion below
-// kPoissonSwitch, PTRS from it; NaN for a negative, infinite or NaN lambda.
-// Exact integers while lambda stays below about 2^52 (the draw then holds
-// every digit).
+  double inversion(Stream& st, double lambda) {
+    const double u = st.uniform();
+    int k = 0;
+    for (;;) {
+      if (!(u > sum_[k] && term_[k] > 0)) return k;
+      if (k + 1 == kept_) {
+        if (kept_ == kKept) break;
+        term_[kept_] = term_[k] * (lambda / (k + 1));
+        sum_[kept_] = sum_[k] + term_[kept_];
+        ++kept_;
+      }
+      ++k;
+    }
+    // Past the table (a draw of probability below 1e-29): the plain walk.
+    double p = term_[k], f = sum_[k], kk = k;
+    while (u > f && p > 0) {
+      kk += 1;
+      p *= lambda / kk;
+      f += p;
+    }
+    return kk;
+  }
+
+  double ptrs(Stream& st, double lambda) const {
+    for (;;) {
+      const double u = st.uniform() - 0.5;
+      const double v = st.uniform();
+      const double us = 0.5 - std::fabs(u);
+      const double k = std::floor((2 * a_ / us + b_) * u + lambda + 0.43);
+      if (us >= 0.07 && v <= vr_) return k;
+      if (k < 0 || (us < 0.013 && v > us)) continue;
+      if (std::log(v) + log_inv_alpha_ - std::log(a_ / (us * us) + b_) <=
+          poisson_log_pmf(k, lambda))
+        return k;
+    }
+  }
+
+  double lambda_ = std::numeric_limits<double>::quiet_NaN();
+  double slam_ = 0, b_ = 0, a_ = 0, log_inv_alpha_ = 0, vr_ = 0;
+  int kept_ = 0;
+  double term_[kKept], sum_[kKept];
+};
+
+// One Poisson draw of mean lambda (Poisson above, nothing kept).
 inline double poisson(Stream& st, double lambda) {
-  if (!(lambda >= 0 && lambda < std::numeric_limits<double>::infinity()))
-    return std::numeric_limits<double>::quiet_NaN();
-  if (lambda == 0) return 0;
-  if (lambda < kPoissonSwitch) return poisson_inversion(st, lambda);
-  return poisson_ptrs(st, lambda);
+  return Poisson()(st, lambda);
 }
 
 // ---- Dirichlet and Wishart.

@@ -40,6 +40,17 @@ VARIATE_API void ResetSeed(void);
 // and never 1. The values are the same on every platform (x86-64 and 32-bit x86 alike).
 VARIATE_API double Uniform(void);
 
+// The single-precision form of a draw u of Uniform: its top 23 bits j (u lies in
+// [j 2^-23, (j + 1) 2^-23)) give the odd multiple (2j + 1) 2^-24, the middle of that interval,
+// which a float holds exactly. So each of the 2^23 values is equally likely, and the draw is on
+// the open interval (0, 1) as Uniform's: never 0 and never 1 (rounding u to the nearest float
+// would give 1 for u above 1 - 2^-25).
+static inline float UniformSingle(double u) {
+  const double scale = 8388608.0;         /* 2^23 */
+  const int32_t j = (int32_t)(u * scale); /* u * 2^23 is exact, in [0, 2^23) */
+  return (float)(((double)j + 0.5) / scale);
+}
+
 #ifdef __cplusplus
 }
 #endif

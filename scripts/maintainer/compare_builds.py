@@ -17,6 +17,11 @@ tests/octave/dump_commands.m (the commands in Octave).
                                 by at most MAX_ULPS units in the last place
                                 (the 64-bit and the 32-bit build)
 
+A function NAME_single holds the values the commands give for single
+arguments: the argument a single, the value rounded once to single (held as
+a double); in cross mode its values may differ by one unit of single where
+the double ones may differ at all.
+
 Only functions present in B are compared, so B may hold a subset of A. A
 name FUNCTION@COMMAND in B (the command COMMAND, which computes FUNCTION) is
 compared with A's FUNCTION.
@@ -65,7 +70,21 @@ def arguments(key):
     return "(" + ", ".join(repr(from_bits(b)) for b in key[1:]) + ")"
 
 
+def single_ulps(a, b):
+    """The distance of two singles (held as doubles) in units of single."""
+    if math.isnan(a) and math.isnan(b):
+        return 0
+    if math.isnan(a) or math.isnan(b):
+        return math.inf
+    (ia,) = struct.unpack("<i", struct.pack("<f", a))
+    (ib,) = struct.unpack("<i", struct.pack("<f", b))
+    ia = ia if ia >= 0 else -(ia & 0x7FFFFFFF)
+    ib = ib if ib >= 0 else -(ib & 0x7FFFFFFF)
+    return abs(ia - ib)
+
+
 def calls_math_library(name, x):
+    name = name.removesuffix("_single")
     # The accurate polygamma of orders 1 and 2 takes no math-library call for
     # x > 0; its other paths take log, pow or tan.
     if name in ("polygamma1", "polygamma2"):
@@ -89,12 +108,16 @@ def main():
             print(f"{name}{arguments(key)} missing from {path_a}")
             failures += 1
             continue
-        d = ulps(a[key_a], vb)
+        # A NAME_single line holds a value rounded to single: the builds'
+        # doubles an ulp apart round to the same single but at a midpoint,
+        # where they fall one single apart.
+        single = function.endswith("_single")
+        d = single_ulps(a[key_a], vb) if single else ulps(a[key_a], vb)
         s = summary.setdefault(name, {"lines": 0, "identical": 0, "max_ulps": 0})
         s["lines"] += 1
         s["identical"] += d == 0
         s["max_ulps"] = max(s["max_ulps"], d)
-        allowed = MAX_ULPS if mode == "cross" and calls_math_library(function, x) else 0
+        allowed = (1 if single else MAX_ULPS) if mode == "cross" and calls_math_library(function, x) else 0
         if d > allowed:
             print(f"{name}{arguments(key)}: {a[key_a]!r} vs {vb!r}, {d} ulps (allowed {allowed})")
             failures += 1

@@ -20,20 +20,45 @@ significant digits, which read back as that double):
                     x >= 32 needs below 2^-60 of the value;
   half_log_two_pi   log(2 pi)/2 as a pair hi + lo;
   log_pi, log_two   log(pi) and log(2) as pairs hi + lo;
-  euler_gamma       Euler's constant, -psi(1);
+  euler_gamma       Euler's constant, -psi(1), as a pair (euler_gamma and
+                    euler_gamma_lo);
   digamma_tail      B_2j / (2j), j = 1 ... 10, the coefficients of
                     log x - 1/(2x) - psi(x) in 1/x^(2j) (A&S 6.3.18), as many
-                    as x >= 12 needs below 2^-60 of 1/(2x).
+                    as x >= 12 needs below 2^-60 of 1/(2x);
+  inverse_exp       the a_k of the root of psi(x) = y for large y,
+                    x = E + 1/2 + sum_{k>=1} a_k / E^(2k-1), E = exp(y):
+                    psi(w + 1/2) = log w - sum_k B_2k(1/2) / (2k w^2k)
+                    (A&S 6.3.18 with the shift of 23.1.7) solved for
+                    w = x - 1/2 as a series in 1/E^2, in exact rationals
+                    (Bernoulli numbers and polynomials at 1/2 from their
+                    recurrences), as many terms as y >= 2.5 needs below
+                    2^-60 of x;
+  inverse_pieces    the Taylor series of the root x(y) of psi(x) = y about
+                    y0 = j/8, j = -64 ... 20 (for |y - y0| <= 1/16), and
+  inverse_small     of x as a function of v = -1/(y + gamma) about
+                    v0 = j/64, j = 0 ... 9 (|v - v0| <= 1/128; the root
+                    below 0.15): x = x0 + c1 u + sum_{k>=2} c_k u^k,
+                    u = y - y0 or v - v0, x0 and c1 as pairs hi + lo, and
+                    the fewest c_k that leave out less than 2^-60 of x
+                    anywhere on the piece. The roots x0 are
+                    reference_formulas.invdigamma's; the c_k come from the
+                    Taylor series of psi about x0 (psi^(k)(x0)/k!), or of
+                    -1/(psi + gamma) (at v0 = 0 from psi(1 + x) + gamma =
+                    sum_k (-1)^(k+1) zeta(k+1) x^k), reverted.
 
 Rerun from anywhere with
 
     /usr/bin/python3 scripts/maintainer/loggamma_tables.py
 """
 
+import math
 import os
+from fractions import Fraction
 
 import mpmath
 from mpmath import mp, mpf, bernoulli, loggamma, psi, zeta
+
+import reference_formulas as formulas
 
 mp.dps = 50
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -44,6 +69,14 @@ STIRLING_START = 32  # loggamma.cpp's stirling_start
 STIRLING_TERMS = 7
 DIGAMMA_TAIL_START = 12  # loggamma.cpp's inverse takes the series from x >= 12
 DIGAMMA_TAIL_TERMS = 10
+INVERSE_EXP_START = 2.5  # loggamma.cpp's inverse_series_start
+INVERSE_EXP_TERMS = 16  # the series is worked out to this order, then cut
+# (first j, last j, denominator) of the inverse's pieces: y0 = j/8 up to
+# y = 2.5 (loggamma.cpp's inverse_series_start), then v0 = j/64 for the y
+# below -8.0625 (loggamma.cpp's inverse_pieces_start).
+INVERSE_Y_GRID = (-64, 20, 8)
+INVERSE_V_GRID = (0, 9, 64)
+INVERSE_SERIES_ORDER = 24  # each piece's series is worked out to this order, then cut
 
 # (first j, last j, denominator): centres j / denominator, half-width 1/(2 denominator).
 PIECE_GRIDS = [(4, 66, 8), (17, 64, 2)]
@@ -83,6 +116,157 @@ def stirling():
     left_out = abs(bernoulli(2 * STIRLING_TERMS + 2)) / ((2 * STIRLING_TERMS + 2) * (2 * STIRLING_TERMS + 1)) / x ** (2 * STIRLING_TERMS + 1)
     assert left_out < TOL * value, "the Stirling series needs more terms at %d" % STIRLING_START
     return coeffs
+
+
+def inverse_exp_series():
+    """The a_k of x = E + 1/2 + sum_k a_k E^(1 - 2k) for psi(x) = y = log E,
+    exact, to order INVERSE_EXP_TERMS, then cut where y >= INVERSE_EXP_START
+    leaves out less than 2^-60 of x."""
+    n = INVERSE_EXP_TERMS
+    bern = [Fraction(1)]
+    for m in range(1, 2 * n + 1):
+        bern.append(-sum(math.comb(m + 1, k) * bern[k] for k in range(m)) / Fraction(m + 1))
+    # y = log w + sum_k b_k w^-2k, b_k = -B_2k(1/2) / (2k), B_2k(1/2) = (2^(1-2k) - 1) B_2k.
+    b = [Fraction(0)] + [-(Fraction(2) ** (1 - 2 * k) - 1) * bern[2 * k] / (2 * k)
+                         for k in range(1, n + 1)]
+
+    def mul(a, c):
+        r = [Fraction(0)] * (n + 1)
+        for i, ai in enumerate(a):
+            if ai:
+                for j in range(n + 1 - i):
+                    r[i + j] += ai * c[j]
+        return r
+
+    def one_plus_power(a, e):  # (1 + a)^e, a[0] = 0, by the binomial series
+        r, term, c = [Fraction(1)] + [Fraction(0)] * n, [Fraction(1)] + [Fraction(0)] * n, Fraction(1)
+        for k in range(1, n + 1):
+            term, c = mul(term, a), c * (e - k + 1) / k
+            r = [ri + c * ti for ri, ti in zip(r, term)]
+        return r
+
+    def exp_series(a):  # exp(a), a[0] = 0
+        r, term = [Fraction(1)] + [Fraction(0)] * n, [Fraction(1)] + [Fraction(0)] * n
+        for k in range(1, n + 1):
+            term = [t / k for t in mul(term, a)]
+            r = [ri + ti for ri, ti in zip(r, term)]
+        return r
+
+    # w = E (1 + A(s)), s = 1/E^2: w^-2k = s^k (1 + A)^-2k, and
+    # 1 + A = exp(-sum_k b_k w^-2k); each pass fixes one more coefficient.
+    a = [Fraction(0)] * (n + 1)
+    for _ in range(n + 1):
+        exponent = [Fraction(0)] * (n + 1)
+        for k in range(1, n + 1):
+            p = one_plus_power(a, -2 * k)
+            for i in range(n + 1 - k):
+                exponent[i + k] -= b[k] * p[i]
+        a = exp_series(exponent)
+        a[0] = Fraction(0)
+    s = mp.exp(-2 * mpf(INVERSE_EXP_START))
+    for count in range(1, n):
+        if abs(mpf(a[count + 1].numerator) / a[count + 1].denominator) * s ** (count + 1) < TOL:
+            return [mpf(c.numerator) / c.denominator for c in a[1:count + 1]]
+    raise RuntimeError("the inverse's exp series needs more than %d terms" % n)
+
+
+def series_mul(a, b):
+    n = len(a)
+    r = [mpf(0)] * n
+    for i in range(n):
+        if a[i]:
+            for j in range(n - i):
+                r[i + j] += a[i] * b[j]
+    return r
+
+
+def series_revert(f):
+    """The g with f(g(u)) = u, for a series f with f[0] = 0 != f[1]: each
+    pass of g -= (f(g) - u) / f[1] fixes one more coefficient."""
+    n = len(f)
+    g = [mpf(0)] * n
+    g[1] = 1 / f[1]
+    for _ in range(n):
+        composed = [mpf(0)] * n
+        power = [mpf(1)] + [mpf(0)] * (n - 1)
+        for k in range(1, n):
+            power = series_mul(power, g)
+            for i in range(n):
+                composed[i] += f[k] * power[i]
+        composed[1] -= 1
+        g = [gi - ci / f[1] for gi, ci in zip(g, composed)]
+    return g
+
+
+def series_reciprocal(a):
+    n = len(a)
+    r = [mpf(0)] * n
+    r[0] = 1 / a[0]
+    for m in range(1, n):
+        r[m] = -sum(a[k] * r[m - k] for k in range(1, m + 1)) / a[0]
+    return r
+
+
+def cut(c, h, smallest):
+    """c[0], c[1], ... up to the last term needed for 2^-60 of `smallest`
+    where |u| <= h."""
+    for count in range(2, len(c) - 1):
+        if sum(abs(c[k]) * h ** k for k in range(count + 1, len(c))) < TOL * smallest:
+            return c[: count + 1]
+    raise RuntimeError("an inverse piece needs more than %d terms" % len(c))
+
+
+def inverse_pieces():
+    """The pieces of the root as series in u = y - y0 about y0 = j/8."""
+    first, last, den = INVERSE_Y_GRID
+    n = INVERSE_SERIES_ORDER
+    h = mpf(1) / (2 * den)
+    out = []
+    for j in range(first, last + 1):
+        y0 = mpf(j) / den
+        x0 = formulas.invdigamma(y0)
+        f = [mpf(0)] + [psi(k, x0) / mpmath.factorial(k) for k in range(1, n)]
+        c = series_revert(f)
+        c[0] = x0
+        out.append((j, den, cut(c, h, formulas.invdigamma(y0 - h))))
+    return out
+
+
+def inverse_small():
+    """The pieces of the root as series in u = v - v0, v = -1/(y + gamma),
+    about v0 = j/64."""
+    first, last, den = INVERSE_V_GRID
+    n = INVERSE_SERIES_ORDER
+    h = mpf(1) / (2 * den)
+    out = []
+    for j in range(first, last + 1):
+        v0 = mpf(j) / den
+        if j == 0:
+            # v = x / (1 - x q(x)), q(x) = psi(1 + x) + gamma.
+            q = [mpf(0)] + [(-1) ** (k + 1) * zeta(k + 1) for k in range(1, n)]
+            v = [mpf(0)] + series_reciprocal([mpf(1)] + [-c for c in q[:-1]])[:-1]
+            x0 = mpf(0)
+            smallest = None
+        else:
+            x0 = formulas.invdigamma(-1 / v0 - mp.euler)
+            s = [psi(0, x0) + mp.euler] + [psi(k, x0) / mpmath.factorial(k) for k in range(1, n)]
+            v = [-c for c in series_reciprocal(s)]
+            v[0] = mpf(0)
+            smallest = formulas.invdigamma(-1 / (v0 - h) - mp.euler)
+        c = series_revert(v)
+        c[0] = x0
+        if j == 0:
+            # x ~ v: the tail against the root at |u| = h, relative to u.
+            for count in range(2, n - 1):
+                if sum(abs(c[k]) * h ** (k - 1) for k in range(count + 1, n)) < TOL:
+                    c = c[: count + 1]
+                    break
+            else:
+                raise RuntimeError("the inverse's first small piece needs more terms")
+        else:
+            c = cut(c, h, smallest)
+        out.append((j, den, c))
+    return out
 
 
 def main():
@@ -127,13 +311,41 @@ def main():
         lines.append("// %s as hi + lo" % {"log_pi": "log(pi)", "log_two": "log(2)"}[name])
         lines.append("const double %s_hi = %s;" % (name, d(h[0])))
         lines.append("const double %s_lo = %s;" % (name, d(h[1])))
-    lines.append("// Euler's constant")
+    lines.append("// Euler's constant as hi + lo")
     lines.append("const double euler_gamma = %s;" % d(mp.euler))
+    lines.append("const double euler_gamma_lo = %s;" % d(pair(mp.euler)[1]))
     tail = [bernoulli(2 * j) / (2 * j) for j in range(1, DIGAMMA_TAIL_TERMS + 1)]
     x = mpf(DIGAMMA_TAIL_START)
     assert abs(bernoulli(2 * DIGAMMA_TAIL_TERMS + 2)) / (2 * DIGAMMA_TAIL_TERMS + 2) / x ** (2 * DIGAMMA_TAIL_TERMS + 2) < TOL / (2 * x)
     lines.append("// B_2j / (2j) for j = 1 ... %d" % DIGAMMA_TAIL_TERMS)
     lines.append("const double digamma_tail[%d] = {%s};" % (DIGAMMA_TAIL_TERMS, ", ".join(d(v) for v in tail)))
+    inverse = inverse_exp_series()
+    lines.append("// a_k of x = exp(y) + 1/2 + sum_k a_k exp(y)^(1 - 2k), the root of psi(x) = y, k = 1 ... %d" % len(inverse))
+    lines.append("const double inverse_exp[%d] = {%s};" % (len(inverse), ", ".join(d(v) for v in inverse)))
+    y_pieces = inverse_pieces()
+    v_pieces = inverse_small()
+    most = max(len(c) for _, _, c in y_pieces + v_pieces) - 2
+    lines += [
+        "const int inverse_most_terms = %d;" % most,
+        "struct InversePiece {",
+        "  double x0_hi, x0_lo, c1_hi, c1_lo;  // the root at the centre and its slope, each hi + lo",
+        "  int count;                          // coefficients c_2 ... c_(count+1) in c",
+        "  double c[%d];" % most,
+        "};",
+    ]
+    for name, pieces, grid, what in (("inverse_pieces", y_pieces, INVERSE_Y_GRID, "y0"),
+                                     ("inverse_small", v_pieces, INVERSE_V_GRID, "v0")):
+        first, last, den = grid
+        lines.append("// the root of psi(x) = y about %s = j/%d for j = %d ... %d" % (what, den, first, last)
+                     + ("" if what == "y0" else ", v = -1/(y + gamma)"))
+        lines.append("const InversePiece %s[%d] = {" % (name, last - first + 1))
+        for j, dd, c in pieces:
+            a0 = pair(c[0])
+            a1 = pair(c[1])
+            rest = ", ".join(d(v) for v in c[2:])
+            lines.append("    {%s, %s, %s, %s, %d, {%s}},  // %s = %d/%d" % (
+                d(a0[0]), d(a0[1]), d(a1[0]), d(a1[1]), len(c) - 2, rest, what, j, dd))
+        lines.append("};")
     lines.append("// clang-format on")
     with open(OUT, "w") as f:
         f.write("\n".join(lines) + "\n")

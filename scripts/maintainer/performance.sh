@@ -5,6 +5,7 @@
 #   build/x64/bench/tetragamma_command_bench  the command through our host
 #   bench/tetragamma_octave_bench.m           the command in Octave against psi
 #   bench/commands_octave_bench.m             each command in Octave against its idiom
+#   bench/single_octave_bench.m               each command on single against double
 #   bench/samplers_octave_bench.m             the samplers against Octave's generators
 #   scripts/maintainer/dieharder_streams.sh              dieharder on the samplers' block streams
 # Installs what is missing (scripts/setup.sh), builds what the benchmarks need
@@ -73,6 +74,10 @@ echo "performance: commands_octave_bench.m ($octave_runs runs)"
 "${pin[@]}" octave-cli --no-history --no-window-system --quiet --norc \
   bench/commands_octave_bench.m build/octave/mex "$octave_runs" > "$out/commands_octave.txt"
 
+echo "performance: single_octave_bench.m ($octave_runs runs)"
+"${pin[@]}" octave-cli --no-history --no-window-system --quiet --norc \
+  bench/single_octave_bench.m build/octave/mex "$octave_runs" > "$out/single_octave.txt"
+
 echo "performance: tetragamma_command_bench on the scalar path ($command_repetitions repetitions)"
 NUMTOOLBOX_KERNELS=scalar "${pin[@]}" build/x64/bench/tetragamma_command_bench \
   --benchmark_repetitions="$command_repetitions" --benchmark_report_aggregates_only=true \
@@ -92,6 +97,9 @@ GLIBC_TUNABLES=glibc.malloc.hugetlb=1 octave-cli --no-history --no-window-system
 echo "performance: commands_octave_bench.m on every processor ($octave_runs runs)"
 octave-cli --no-history --no-window-system --quiet --norc \
   bench/commands_octave_bench.m build/octave/mex "$octave_runs" > "$out/commands_octave_threads.txt"
+echo "performance: single_octave_bench.m on every processor ($octave_runs runs)"
+octave-cli --no-history --no-window-system --quiet --norc \
+  bench/single_octave_bench.m build/octave/mex "$octave_runs" > "$out/single_octave_threads.txt"
 
 echo "performance: samplers_octave_bench.m ($octave_runs runs), one thread and every processor"
 octave-cli --no-history --no-window-system --quiet --norc \

@@ -10,7 +10,9 @@ lscpu.txt; for the threads and the vector kernels, command_scalar.json
 (bench/parallel_bench), parallel_octave.txt and parallel_octave_hugetlb.txt
 (bench/parallel_octave_bench.m without and with
 GLIBC_TUNABLES=glibc.malloc.hugetlb=1) and commands_octave_threads.txt
-(bench/commands_octave_bench.m on every processor).
+(bench/commands_octave_bench.m on every processor), single_octave.txt and
+single_octave_threads.txt (bench/single_octave_bench.m on one thread and on
+every processor).
 Every figure in the document comes from those files; nothing is typed in.
 """
 
@@ -412,6 +414,49 @@ def ns(s):
     return "%.1f" % (s * 1e9) if s * 1e9 < 100 else "%.0f" % (s * 1e9)
 
 
+def single_table(path):
+    """The rows of bench/single_octave_bench.m: fields separated by " | "."""
+    header, rows = "", []
+    with open(path) as f:
+        for line in f:
+            if line.startswith("single against double"):
+                header = line.strip()
+                continue
+            fields = [x.strip() for x in line.split(" | ")]
+            if len(fields) < 3 or fields[0] == "call":
+                continue
+            if fields[2] == "not built":
+                continue
+            rows.append(dict(call=fields[0], n=int(fields[1]), single=float(fields[2]),
+                             double=float(fields[3]), single_bytes=int(fields[5]),
+                             double_bytes=int(fields[6])))
+    return header, rows
+
+
+def single_section(raw, w):
+    """Single against double in Octave, one thread and every processor, where measured."""
+    runs = [("one thread", "single_octave.txt"), ("every processor", "single_octave_threads.txt")]
+    present = [(label, single_table(os.path.join(raw, name)))
+               for label, name in runs if os.path.exists(os.path.join(raw, name))]
+    if not present:
+        return
+    w("### Octave, single against double")
+    w("")
+    w("`bench/single_octave_bench.m`: each command that takes single on a single array of "
+      "10^7 elements against the same values in double, in one run (%s). Target: single no "
+      "slower than double (double / single at least 1, within the run's noise) and half the "
+      "bytes for the result." % present[0][1][0])
+    w("")
+    w("| call | threads | single (s) | double (s) | double / single | result bytes, single "
+      "/ double |")
+    w("|---|---|---|---|---|---|")
+    for label, (_, rows) in present:
+        for r in rows:
+            w("| `%s` | %s | %.4f | %.4f | %.2fx | %.2f |"
+              % (r["call"], label, r["single"], r["double"], r["double"] / r["single"],
+                 r["single_bytes"] / r["double_bytes"]))
+    w("")
+
 # The issue's targets for the samplers, host time over ours at 10^7 draws:
 # on every processor, and (at least 1x each) on one thread.
 SAMPLER_TARGETS = {"genrandg": 50, "genrandp": 50, "genrandn": 5, "genrande": 5, "genrandi": 5,
@@ -662,6 +707,7 @@ def main(raw, output):
                  ("3x: " + ("met" if ratio >= 3 else "not met")) if builtin else "&mdash;"))
         w("")
 
+    single_section(raw, w)
     samplers_section(raw, w)
 
     w("## How to rerun")

@@ -17,7 +17,7 @@ script's parent directory):
                   terms where they exceed 100 times the value,
   log_rising.inc  {"reason", x, n, log (x)_n, its first and second
                   derivative} for x > 0, loggamma.h's forms,
-  invdigamma.inc  {"reason", y, the x > 0 with psi(x) = y},
+  invdigamma.inc  {"reason", y, the x > 0 with psi(x) = y, the root less x},
   log_multigamma.inc {"reason", x, d, log multivariate gamma} at large d,
   two_log.inc     {"reason", x, n, two-log approximation, log_rising},
 
@@ -576,27 +576,39 @@ def log_multigamma_rows():
 
 
 def invdigamma_rows():
+    """The root as a pair x + rest, so that a test can measure errors below a
+    unit in the last place of x (the pieces' corrections are of that size)."""
     rows = [
         ("most negative double: x = 1/(-gamma - y)", -1.7976931348623157e308),
         ("y far below zero", -1e300),
         ("last point of 1/(-gamma - y)", -1.0000000001e10),
-        ("first point of Newton's method", -1e10),
-        ("below Minka's switch", -2.3),
-        ("above Minka's switch", -2.2),
+        ("first point of the pieces in v = -1/(y + gamma)", -1e10),
+        ("v's remainder matters", -123449.34909704216),
+        ("the low part of Euler's constant in v matters", -4420606520.581191),
+        ("the low part of a piece's slope matters", -123.01188919523224),
+        ("the low part of a piece's centre matters (in v)", -14.756957940654308),
+        ("the exact leading terms matter (in v)", -15.477110051701327),
+        ("last point of the pieces in v", down(-8.0625)),
+        ("first point of the pieces in y", -8.0625),
+        ("below the reference's switch of starting point", -2.3),
+        ("above the reference's switch of starting point", -2.2),
+        ("the low part of a piece's centre matters (in y)", -1.9213701093974542),
+        ("the exact leading terms matter (in y)", -4.1612098505692945),
         ("psi(1) = -gamma to a rounding", -0.5772156649015329),
         ("the zero of psi", 0.0),
-        ("Newton's last residual as a pair matters", 1.5735871585587162),
-        ("last point of Newton's method", down(2.5)),
-        ("first point of the exp form", 2.5),
+        ("a y whose root by Newton's method needs the residual as a pair", 1.5735871585587162),
+        ("last point of the pieces in y", down(2.5)),
+        ("first point of the exp form: its sixth term matters", 2.5),
         ("y = 10", 10.0),
-        ("the exp form matters: Newton's residual would lose y's digits", 10.38677550216068),
+        ("a y whose root through log x would lose y's digits", 10.38677550216068),
         ("y = 100", 100.0),
         ("near the overflow of x", 709.0),
     ]
     out = []
     for reason, y in rows:
         x = reference(lambda: formulas.invdigamma(y))
-        out.append([cstr(reason), lit(y), lit(x)])
+        rest = reference(lambda: formulas.invdigamma(y) - x)
+        out.append([cstr(reason), lit(y), lit(x), lit(rest)])
     return out
 
 
@@ -640,7 +652,8 @@ def main():
     write_table("log_rising.inc",
                 ["reason", "x", "n", "log (x)_n", "sum_{k<n} 1/(x+k)", "-sum_{k<n} 1/(x+k)^2"],
                 log_rising_rows())
-    write_table("invdigamma.inc", ["reason", "y", "x with psi(x) = y"], invdigamma_rows())
+    write_table("invdigamma.inc", ["reason", "y", "x with psi(x) = y", "the root less x"],
+                invdigamma_rows())
     write_table("log_multigamma.inc",
                 ["reason", "x", "d", "d(d-1)/4 log(pi) + sum_{0<=i<d} log Gamma(x - i/2)"],
                 log_multigamma_rows())

@@ -22,6 +22,7 @@ import os
 from mpmath import mp, mpf
 
 import reference_formulas as formulas
+import ziggurat_tables
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 BINS = 100  # bins aimed at, before merging
@@ -29,6 +30,13 @@ MIN_MASS = 2e-4  # the least probability a bin may hold (200 draws of 10^6)
 
 # (reason, sampler, parameters). Samplers:
 #   normal, exponential: the standard distributions;
+#   normal_tail, exponential_tail (r): the tail samplers of the ziggurats,
+#       the distribution beyond r (r from scripts/maintainer/ziggurat_tables.py, the
+#       samplers' own); only in the C++ table (no command draws them alone);
+#   normal_beyond, exponential_beyond (c): |X| for X a normal draw, X for an
+#       exponential one, given |X| > c (the test draws until one is): where
+#       the ziggurats' lowest layers and their wedges lie, beyond the last
+#       bin of the whole distributions; only in the C++ table;
 #   gamma_log (a): log G for G gamma of shape a (the log-draws, which exist
 #       for every a; the draws themselves underflow for tiny a);
 #   poisson (lambda);
@@ -39,6 +47,11 @@ MIN_MASS = 2e-4  # the least probability a bin may hold (200 draws of 10^6)
 CASES = [
     ("standard normal", "normal", []),
     ("standard exponential", "exponential", []),
+    ("normal beyond r, the ziggurat's tail (the whole normal's bins stop at 2.33)",
+     "normal_tail", [ziggurat_tables.NORMAL_R]),
+    ("exponential beyond r, the ziggurat's tail", "exponential_tail", [ziggurat_tables.EXPONENTIAL_R]),
+    ("|normal| beyond 2: the lowest layers and their wedges", "normal_beyond", [2.0]),
+    ("exponential beyond 3: the lowest layers and their wedges", "exponential_beyond", [3.0]),
     ("a = 1e-3: boosted, log-draws near -1000", "gamma_log", [1e-3]),
     ("a = 0.1: boosted", "gamma_log", [0.1]),
     ("a = 0.5: boosted", "gamma_log", [0.5]),
@@ -105,6 +118,15 @@ def edges_and_cdf(sampler, params):
         return [normal_quantile(q) for q in qs], formulas.normal_cdf
     if sampler == "exponential":
         return [-math.log1p(-q) for q in qs], formulas.exponential_cdf
+    if sampler in ("normal_tail", "normal_beyond"):
+        r = params[0]
+        tail = formulas.normal_cdf(-r)
+        cdf = lambda x: (formulas.normal_cdf(x) - formulas.normal_cdf(r)) / tail
+        fast = lambda x: 1 - math.erfc(x / math.sqrt(2)) / math.erfc(r / math.sqrt(2))
+        return [bisect(fast, q, r, r + 8) for q in qs], cdf
+    if sampler in ("exponential_tail", "exponential_beyond"):
+        r = params[0]
+        return [r - math.log1p(-q) for q in qs], lambda x: formulas.exponential_cdf(x - mpf(r))
     if sampler == "gamma_log":
         a = params[0]
         cdf = lambda t: formulas.gamma_log_cdf(t, a)
@@ -205,6 +227,8 @@ def main():
         f.write("function cases = sampler_fit_cases ()\n")
         f.write("  cases = struct ('reason', {}, 'sampler', {}, 'params', {}, 'edges', {}, 'below', {});\n")
         for reason, sampler, params, edges, below in rows:
+            if sampler.endswith("_tail") or sampler.endswith("_beyond"):
+                continue
             f.write("  cases(end + 1) = struct ('reason', '%s', 'sampler', '%s', 'params', [%s], ...\n"
                     % (reason.replace("'", "''"), sampler, " ".join(repr(float(p)) for p in params)))
             f.write("    'edges', [%s], ...\n" % " ".join(repr(e) for e in edges))

@@ -8,6 +8,18 @@
 ## Each command is called once per function, on all its arguments as one
 ## column, in the order of the dump.
 1;
+## The command a dump line's NAME calls and its arguments as it takes them:
+## NAME_single calls NAME on singles (the dump's values are singles held as
+## doubles, so the conversion is exact); lnpochhammer_p, _dp and _d2p call
+## lnpochhammer.
+function [command, x] = as_called (name, x)
+  command = regexprep (name, "_single$", "");
+  if (! strcmp (command, name))
+    x = single (x);
+  endif
+  command = regexprep (command, "^lnpochhammer_(p|dp|d2p)$", "lnpochhammer");
+endfunction
+
 args = argv ();
 addpath (args{1});
 out = fopen (args{2}, "w");
@@ -17,27 +29,32 @@ for f = 3:numel (args)
   ## Each one-argument command at the arguments of the dump's function it
   ## computes: tetragamma and invdigamma the library's, digamma and trigamma
   ## the accurate polygamma of order 0 and 1, written as
-  ## "FUNCTION@COMMAND x value".
+  ## "FUNCTION@COMMAND x value". A FUNCTION_single line calls the command
+  ## on the single arguments, its single values written as doubles.
   for pair = {{"tetragamma", "tetragamma"}, {"digamma", "polygamma0"}, ...
-              {"trigamma", "polygamma1"}, {"invdigamma", "invdigamma"}}
+              {"trigamma", "polygamma1"}, {"invdigamma", "invdigamma"}, ...
+              {"digamma", "polygamma0_single"}, {"trigamma", "polygamma1_single"}, ...
+              {"invdigamma", "invdigamma_single"}}
     [command, dumped] = deal (pair{1}{:});
     t = regexp (text, ['(?m)^' dumped ' ' hex ' [0-9a-f]{16}$'], "tokens");
     if (isempty (t))
       continue;
     endif
     xb = cellfun (@(c) c{1}, t, "UniformOutput", false);
-    y = feval (command, hex2num (char (xb)));
+    [~, x] = as_called (dumped, hex2num (char (xb)));
+    y = double (feval (command, x));
     for k = 1:numel (xb)
       fprintf (out, "%s@%s %s %s\n", dumped, command, xb{k}, num2hex (y(k)));
     endfor
   endfor
   ## The accurate polygamma of each order K dumped ("polygammaK x value").
-  orders = regexp (text, '(?m)^polygamma([0-9]+) ', "tokens");
+  orders = regexp (text, '(?m)^polygamma([0-9]+(_single)?) ', "tokens");
   for order = unique (cellfun (@(c) c{1}, orders, "UniformOutput", false))
     name = ["polygamma" order{1}];
     t = regexp (text, ['(?m)^' name ' ' hex ' [0-9a-f]{16}$'], "tokens");
     xb = cellfun (@(c) c{1}, t, "UniformOutput", false);
-    y = polygamma (str2double (order{1}), hex2num (char (xb)));
+    [~, x] = as_called (name, hex2num (char (xb)));
+    y = double (polygamma (str2double (strtok (order{1}, "_")), x));
     for k = 1:numel (xb)
       fprintf (out, "%s %s %s\n", name, xb{k}, num2hex (y(k)));
     endfor
@@ -45,26 +62,30 @@ for f = 3:numel (args)
   ## logsum and mvgammaln directly; lnpochhammer's three results each under
   ## its own name, all three from one call; logsumexp along the rows of
   ## [a b], each row one sum of two.
-  for name = {"logsum", "mvgammaln", "lnpochhammer_p", "logsumexp"}
+  for name = {"logsum", "mvgammaln", "lnpochhammer_p", "logsumexp", "logsum_single", ...
+              "mvgammaln_single", "lnpochhammer_p_single", "logsumexp_single"}
     t = regexp (text, ['(?m)^' name{1} ' ' hex ' ' hex ' [0-9a-f]{16}$'], "tokens");
     if (isempty (t))
       continue;
     endif
     ab = cellfun (@(c) c{1}, t, "UniformOutput", false);
     bb = cellfun (@(c) c{2}, t, "UniformOutput", false);
-    a = hex2num (char (ab));
-    b = hex2num (char (bb));
-    if (strcmp (name{1}, "lnpochhammer_p"))
+    [command, a] = as_called (name{1}, hex2num (char (ab)));
+    [~, b] = as_called (name{1}, hex2num (char (bb)));
+    suffix = name{1}(numel (command) + 1:end);
+    if (strncmp (command, "lnpochhammer", 12))
       y = cell (1, 3);
       [y{:}] = lnpochhammer (a, b);
-      names = {"lnpochhammer_p", "lnpochhammer_dp", "lnpochhammer_d2p"};
-    elseif (strcmp (name{1}, "logsumexp"))
+      names = strcat ({"lnpochhammer_p", "lnpochhammer_dp", "lnpochhammer_d2p"}, ...
+                      regexprep (suffix, "^_p", ""));
+    elseif (strcmp (command, "logsumexp"))
       y = {logsumexp([a, b], 2)};
       names = name;
     else
-      y = {feval(name{1}, a, b)};
+      y = {feval(command, a, b)};
       names = name;
     endif
+    y = cellfun (@double, y, "UniformOutput", false);
     for r = 1:numel (y)
       for k = 1:numel (ab)
         fprintf (out, "%s %s %s %s\n", names{r}, ab{k}, bb{k}, num2hex (y{r}(k)));

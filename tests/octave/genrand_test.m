@@ -76,10 +76,12 @@
 %! sizes2 = "Input argument 2 must hold sizes: whole numbers from 0.";
 %! too_large = "The requested array is too large.";
 %! memory = "Out of memory: the result is larger than the memory and swap space of this computer.";
-%! bad_class = "The class name must be 'double' (only double arrays are made).";
+%! bad_class = "The class name must be 'double' or 'single'.";
 %! cases = {
 %!   "two results", @() two_results (), usage, "usage"
-%!   "single", @() genrand (3, "single"), bad_class, "badClass"
+%!   "another class", @() genrand (3, "int8"), bad_class, "badClass"
+%!   "'Single': the case matters", @() genrand (3, "Single"), bad_class, "badClass"
+%!   "a good class name, then the sizes", @() genrand (-1, "single"), sizes1, "badSize"
 %!   "the name's case matters", @() genrand (3, "Double"), bad_class, "badClass"
 %!   "'double' in two rows", @() genrand (3, ["double"; "double"]), bad_class, "badClass"
 %!   "the class name before the sizes", @() genrand (-1, "int8"), bad_class, "badClass"

@@ -97,15 +97,14 @@
 %!   "no argument", @() logsumexp (), usage
 %!   "three arguments", @() logsumexp (1, 1, 1), usage
 %!   "two results", @() nthargout (1:2, @logsumexp, 1), usage
-%!   "single", @() logsumexp (single (1)), "Input argument 1 must be of type double."
-%!   "int32", @() logsumexp (int32 (1)), "Input argument 1 must be of type double."
-%!   "logical", @() logsumexp (true), "Input argument 1 must be of type double."
-%!   "char", @() logsumexp ("a"), "Input argument 1 must be of type double."
-%!   "cell", @() logsumexp ({1}), "Input argument 1 must be of type double."
+%!   "int32", @() logsumexp (int32 (1)), "Input argument 1 must be of type double or single."
+%!   "logical", @() logsumexp (true), "Input argument 1 must be of type double or single."
+%!   "char", @() logsumexp ("a"), "Input argument 1 must be of type double or single."
+%!   "cell", @() logsumexp ({1}), "Input argument 1 must be of type double or single."
 %!   "complex", @() logsumexp ([1 2i]), "Input argument 1 must be real."
 %!   "sparse", @() logsumexp (sparse ([1 2])), "Input argument 1 must not be sparse."
 %!   "x before dim", @() logsumexp ([1 2i], 0), "Input argument 1 must be real."
-%!   "int8 dim", @() logsumexp (1, int8 (1)), "Input argument 2 must be of type double."
+%!   "int8 dim", @() logsumexp (1, int8 (1)), "Input argument 2 must be of type double or single."
 %!   "complex dim", @() logsumexp (1, 1i), "Input argument 2 must be real."
 %!   "sparse dim", @() logsumexp (1, sparse (1)), "Input argument 2 must not be sparse."
 %!   "two dims", @() logsumexp (1, [1 2]), "Input argument 2 must be a scalar."

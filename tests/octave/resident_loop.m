@@ -77,7 +77,7 @@ function table = argument_rows ()
     "genrand",    "sparse sizes",       @() {sparse([2 3])},                          false
     "genrand",    "size, refused",      @() {2, -1},                                  true
     "genrand",    "class name",         @() {2, 3, "double"},                         false
-    "genrand",    "class name, refused", @() {2, "single"},                           true
+    "genrand",    "class name, refused", @() {2, "int8"},                             true
     "genrand",    "huge empty",         @() {0, 2^62},                                false
     "genrand",    "out of memory, refused", @() {2^59, 1},                            true
     "genrandn",   "sizes",              @() {200, 3},                                 false

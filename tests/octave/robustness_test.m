@@ -166,11 +166,17 @@
 ## one-argument element-wise command ("Usage: y = NAME(x)") must accept
 ## whatever the rules let through. A command that takes a class name last
 ## (one with a badClass refusal, `class_message`) reads a last argument of
-## text as one, and only 'double' passes.
-%!function msg = shared_rules (cmd, args, class_message)
+## text as one, and only 'double' passes (and 'single', when its message
+## names it). A command whose class message is "... must be of type double
+## or single." takes single arguments as doubles.
+%!function msg = shared_rules (cmd, args, class_message, takes_single)
 %!  msg = "";
+%!  names = {"double"};
+%!  if (ischar (class_message) && ! isempty (strfind (class_message, "'single'")))
+%!    names{end+1} = "single";
+%!  endif
 %!  if (! isempty (class_message) && ! isempty (args) && ischar (args{end}))
-%!    if (! (isrow (args{end}) && strcmp (args{end}, "double")))
+%!    if (! (isrow (args{end}) && any (strcmp (args{end}, names))))
 %!      msg = class_message;
 %!      return;
 %!    endif
@@ -178,7 +184,9 @@
 %!  endif
 %!  for k = 1:numel (args)
 %!    a = args{k};
-%!    if (! isa (a, "double"))
+%!    if (takes_single && ! (isa (a, "double") || isa (a, "single")))
+%!      msg = sprintf ("%s: Input argument %d must be of type double or single.", cmd, k);
+%!    elseif (! takes_single && ! isa (a, "double"))
 %!      msg = sprintf ("%s: Input argument %d must be of type double.", cmd, k);
 %!    elseif (iscomplex (a))
 %!      msg = sprintf ("%s: Input argument %d must be real.", cmd, k);
@@ -202,12 +210,14 @@
 %!   class_message = messages{strcmp (names, cmd{1})}(strcmp (identifiers{strcmp (names, cmd{1})}, ...
 %!                                                     ["numtoolbox:" cmd{1} ":badClass"]));
 %!   class_message = [class_message{:}];
+%!   takes_single = any (strcmp (messages{strcmp (names, cmd{1})}, ...
+%!                               [cmd{1} ": Input argument 1 must be of type double or single."]));
 %!   for k = 1:nargs
 %!     for j = 1:numel (v)
 %!       args = repmat ({1}, 1, nargs);
 %!       args{k} = v{j};
 %!       got = outcome (cmd{1}, 1, args);
-%!       expected = shared_rules (cmd{1}, args, class_message);
+%!       expected = shared_rules (cmd{1}, args, class_message, takes_single);
 %!       unary = strcmp (messages{strcmp (names, cmd{1})}{1}, ...
 %!                       [cmd{1} ": Usage: y = " cmd{1} "(x)"]);
 %!       if (! isempty (expected) || unary)

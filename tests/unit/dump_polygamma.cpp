@@ -30,6 +30,12 @@ unsigned long long bits(double v) {
   return b;
 }
 
+// x and the value rounded to single, as the commands give them for a single
+// argument: the function at the single nearest x, rounded once.
+double single_of(double x) {
+  return static_cast<float>(x);
+}
+
 void dump(double x) {
   std::printf("digamma %016llx %016llx\n", bits(x), bits(digamma(x)));
   std::printf("trigamma %016llx %016llx\n", bits(x), bits(trigamma(x)));
@@ -37,6 +43,13 @@ void dump(double x) {
   for (int k : {0, 1, 2, 3, 4, 5, 6, 10, 20})
     std::printf("polygamma%d %016llx %016llx\n", k, bits(x), bits(polygamma(k, x)));
   std::printf("invdigamma %016llx %016llx\n", bits(x), bits(invdigamma(x)));
+  const double xs = single_of(x);
+  std::printf("digamma_single %016llx %016llx\n", bits(xs), bits(single_of(digamma(xs))));
+  std::printf("trigamma_single %016llx %016llx\n", bits(xs), bits(single_of(trigamma(xs))));
+  for (int k : {0, 1, 3})
+    std::printf("polygamma%d_single %016llx %016llx\n", k, bits(xs),
+                bits(single_of(polygamma(k, xs))));
+  std::printf("invdigamma_single %016llx %016llx\n", bits(xs), bits(single_of(invdigamma(xs))));
 }
 
 }  // namespace

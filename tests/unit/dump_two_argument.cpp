@@ -24,9 +24,21 @@ unsigned long long bits(double v) {
 
 using Pairs = std::vector<std::pair<double, double>>;
 
+double single_of(double x) {
+  return static_cast<float>(x);
+}
+
+// Each pair as given, then as the singles nearest it, under NAME_single:
+// the value rounded once to single, as the commands give it for single
+// arguments.
 void dump(const char* name, const Pairs& pairs, double (*f)(double, double)) {
   for (const auto& [a, b] : pairs)
     std::printf("%s %016llx %016llx %016llx\n", name, bits(a), bits(b), bits(f(a, b)));
+  for (const auto& [a, b] : pairs) {
+    const double as = single_of(a), bs = single_of(b);
+    std::printf("%s_single %016llx %016llx %016llx\n", name, bits(as), bits(bs),
+                bits(single_of(f(as, bs))));
+  }
 }
 
 template <double (*form)(double, int32_t)>

@@ -48,14 +48,15 @@ inline std::vector<double> special_values() {
           1e-300,       1e-4, 0.5, 8.0, 1e15, -1e15 - 0.5};
 }
 
-// The refusals every command on real doubles shares, for argument k of a
-// command called with `nargs` valid scalars around it.
+// The refusals every element-wise command on real doubles and singles
+// shares, for argument k of a command called with `nargs` valid scalars
+// around it.
 inline void expect_argument_refusals(const std::string& command, int nargs, int k) {
   Arrays a;
   mwSize one[2] = {1, 1};
   const char* field = "f";
   const std::string n = std::to_string(k);
-  const std::string not_double = "Input argument " + n + " must be of type double.";
+  const std::string not_double = "Input argument " + n + " must be of type double or single.";
   const std::string complex = "Input argument " + n + " must be real.";
   const std::string sparse =
       "Input argument " + n + " must be dense or sparse with every element stored.";
@@ -65,8 +66,8 @@ inline void expect_argument_refusals(const std::string& command, int nargs, int 
     std::string message;
   };
   const Case cases[] = {
-      {"single", a.numeric(mxSINGLE_CLASS, {2, 2}), not_double},
       {"int8, smaller than a double", a.numeric(mxINT8_CLASS, {1, 3}), not_double},
+      {"int32, as wide as a single", a.numeric(mxINT32_CLASS, {2, 2}), not_double},
       {"uint64", a.numeric(mxUINT64_CLASS, {1, 1}), not_double},
       {"logical", a.keep(mxCreateLogicalArray(2, one)), not_double},
       {"char", a.keep(mxCreateString("abc")), not_double},
@@ -74,9 +75,11 @@ inline void expect_argument_refusals(const std::string& command, int nargs, int 
       {"struct", a.keep(mxCreateStructMatrix(1, 1, 1, &field)), not_double},
       {"function handle", a.keep(mexhost::create_function_handle()), not_double},
       {"sparse logical", a.keep(mxCreateSparseLogicalMatrix(2, 2, 4)), not_double},
-      {"empty single: class before anything else", a.numeric(mxSINGLE_CLASS, {0, 0}), not_double},
-      {"complex single: class before complexity",
-       a.keep(mxCreateNumericArray(2, one, mxSINGLE_CLASS, mxCOMPLEX)), not_double},
+      {"empty int16: class before anything else", a.numeric(mxINT16_CLASS, {0, 0}), not_double},
+      {"complex int8: class before complexity",
+       a.keep(mxCreateNumericArray(2, one, mxINT8_CLASS, mxCOMPLEX)), not_double},
+      {"complex single: a single is real or refused as a double is",
+       a.keep(mxCreateNumericArray(2, one, mxSINGLE_CLASS, mxCOMPLEX)), complex},
       {"complex", a.dense({1, 2}, {1, 2}, {0, 1}), complex},
       {"complex with zero imaginary parts: not dropped silently", a.dense({1, 1}, {1}, {0}),
        complex},
@@ -107,7 +110,7 @@ inline void expect_usage_refusals(const std::string& command, int nargs, int max
                                   const std::string& usage) {
   Arrays a;
   const mxArray* x = a.scalar(2);
-  const mxArray* bad = a.numeric(mxSINGLE_CLASS, {1, 1});
+  const mxArray* bad = a.numeric(mxINT8_CLASS, {1, 1});
   struct Case {
     const char* reason;
     int nlhs;
@@ -428,8 +431,8 @@ inline void expect_size_refusals(const std::string& command, const Values& a_val
     SCOPED_TRACE("a wrong class in argument 2 comes before the sizes");
     Arrays arrays;
     Call call(command, 1,
-              {arrays.dense({2, 3}, a_values(6)), arrays.numeric(mxSINGLE_CLASS, {4, 1})});
-    EXPECT_EQ(call.message(), "Input argument 2 must be of type double.");
+              {arrays.dense({2, 3}, a_values(6)), arrays.numeric(mxUINT8_CLASS, {4, 1})});
+    EXPECT_EQ(call.message(), "Input argument 2 must be of type double or single.");
   }
 }
 

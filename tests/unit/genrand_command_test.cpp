@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -92,6 +93,44 @@ TEST_F(GenrandCommand, SizesAsRandTakesThem) {
     std::vector<double> expected = draws(got.size());
     EXPECT_EQ(got, expected);
     EXPECT_EQ(after, draws(2));
+  }
+}
+
+// genrand(..., 'single'): a single array of the sizes, each element the
+// double draw at its place taken to its top 23 bits, (2j + 1) 2^-24, so
+// within 2^-24 of it, strictly inside (0, 1), and one draw per element.
+TEST_F(GenrandCommand, SingleDrawsAreTheDoubleDrawsTopBits) {
+  Arrays a;
+  const mxArray* name = a.keep(mxCreateString("single"));
+  const struct {
+    const char* reason;
+    std::vector<const mxArray*> args;
+    std::vector<mwSize> dims;
+  } cases[] = {
+      {"class name alone: one draw", {name}, {1, 1}},
+      {"m, n, class name", {a.scalar(300), a.scalar(700), name}, {300, 700}},
+      {"vector of sizes, class name", {a.row({2, 0, 3}), name}, {2, 0, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    SetSeed(7, 8, 9);
+    Call call("genrand", 1, c.args);
+    ASSERT_TRUE(call.ok()) << call.message();
+    EXPECT_TRUE(mxIsSingle(call.result()) && !mxIsComplex(call.result()));
+    EXPECT_EQ(dimensions(call.result()), c.dims);
+    std::vector<float> got = mex_testing::single_values(call.result());
+    std::vector<double> after = draws(2);
+    SetSeed(7, 8, 9);
+    std::vector<double> u = draws(got.size());
+    EXPECT_EQ(after, draws(2)) << "one draw per element";
+    int wrong = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const double g = got[i];
+      const double twice = std::ldexp(g, 24);  // (2j + 1): odd and whole
+      const bool ok = g > 0 && g < 1 && std::fabs(g - u[i]) <= std::ldexp(1.0, -24) &&
+                      twice == std::floor(twice) && std::fmod(twice, 2.0) == 1.0;
+      if (!ok && wrong++ < 5) ADD_FAILURE() << "element " << i << ": " << g << " from " << u[i];
+    }
   }
 }
 
@@ -215,7 +254,7 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
   const char* sizes1 = "Input argument 1 must hold sizes: whole numbers from 0.";
   const char* sizes2 = "Input argument 2 must hold sizes: whole numbers from 0.";
   const char* too_large = "The requested array is too large.";
-  const char* bad_class = "The class name must be 'double' (only double arrays are made).";
+  const char* bad_class = "The class name must be 'double' or 'single'.";
   const mex_testing::Refusal cases[] = {
       {"two results", 2, {a.scalar(2)}, usage},
       {"usage before class", 2, {a.numeric(mxINT8_CLASS, {1, 1})}, usage},
@@ -251,7 +290,6 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
       {"NaN", 1, {a.scalar(nan_)}, sizes1},
       {"inf", 1, {a.scalar(2), a.scalar(inf)}, sizes2},
       {"a size past any extent: too large, not a bad size", 1, {a.scalar(1e300)}, too_large},
-      {"single", 1, {a.scalar(3), a.keep(mxCreateString("single"))}, bad_class},
       {"another class", 1, {a.scalar(3), a.keep(mxCreateString("int8"))}, bad_class},
       {"the name's case matters", 1, {a.keep(mxCreateString("Double"))}, bad_class},
       {"empty text", 1, {a.scalar(3), a.keep(mxCreateString(""))}, bad_class},
@@ -264,8 +302,14 @@ TEST_F(GenrandCommand, RefusesWithFixedMessagesInOrderAndDrawsNothing) {
       {"'double' as 1x3x2", 1, {a.scalar(3), text_array(a, {1, 3, 2}, "double")}, bad_class},
       {"the class name before any size",
        1,
-       {a.scalar(-1), a.keep(mxCreateString("single"))},
+       {a.scalar(-1), a.keep(mxCreateString("int8"))},
        bad_class},
+      {"'single' as a column", 1, {a.scalar(3), text_array(a, {6, 1}, "single")}, bad_class},
+      {"'Single': the case matters", 1, {a.keep(mxCreateString("Single"))}, bad_class},
+      {"a good class name, then the sizes",
+       1,
+       {a.scalar(-1), a.keep(mxCreateString("single"))},
+       sizes1},
       {"text before the last argument is a size",
        1,
        {a.keep(mxCreateString("double")), a.scalar(3)},

@@ -68,10 +68,21 @@ TEST_F(Command, DrawsAreTheLibrarysByBlocks) {
     EXPECT_TRUE(same_bits(real_values(call.result()), expected));
     EXPECT_EQ(Uniform(), next);
   }
-  // 0-by-0 sigma: 0-by-0 draws.
+  // 0-by-0 sigma: 0-by-0 draws; as many as 2^50 of them at once (empty, so
+  // at once: a walk over their blocks would not end in any useful time),
+  // the call's key taken all the same.
   Call empty("genwishart", 1, {a.dense({0, 0}, {}), a.scalar(1)});
   ASSERT_TRUE(empty.ok()) << empty.message();
   EXPECT_EQ(mxGetNumberOfElements(empty.result()), 0u);
+  SetSeed(1, 2, 3);
+  Uniform();
+  Uniform();
+  const double after_key = Uniform();
+  SetSeed(1, 2, 3);
+  Call many("genwishart", 1, {a.dense({0, 0}, {}), a.scalar(1), a.scalar(0x1p50)});
+  ASSERT_TRUE(many.ok()) << many.message();
+  EXPECT_EQ(mex_testing::dimensions(many.result()), (std::vector<mwSize>{0, 0, mwSize{1} << 50}));
+  EXPECT_EQ(Uniform(), after_key);
 }
 
 TEST_F(Command, SameBitsOnAnyThreadsAndAfterTheSameSeed) {

@@ -26,9 +26,14 @@ const double eps = DBL_EPSILON;
 const double loggamma_bound = 1.5 * eps;
 const double multigamma_bound = 4 * eps;
 const double rising_bound = 4 * eps;
-// invdigamma: the largest error measured (0.94 eps, docs/accuracy.md), with
-// headroom for the rounding of another math library.
+// invdigamma, from the largest errors measured (docs/accuracy.md): on the
+// pieces (-1e10 <= y < 2.5), which take no function of the math library,
+// 0.49 eps, with a little headroom (a dropped correction there costs 0.15
+// to 0.5 eps); elsewhere (exp(y), or one division) 0.9 eps, with headroom
+// for the rounding of another math library.
+const double invdigamma_piece_bound = 0.6 * eps;
 const double invdigamma_bound = 1.2 * eps;
+const double invdigamma_pieces_start = -1e10, invdigamma_pieces_end = 2.5;
 
 struct LogGammaRow {
   const char* reason;
@@ -61,7 +66,7 @@ const RisingRow rising_reference[] = {
 
 struct InvdigammaRow {
   const char* reason;
-  double y, x;
+  double y, x, rest;  // the root is x + rest
 };
 const InvdigammaRow invdigamma_reference[] = {
 #include "../reference/invdigamma.inc"
@@ -214,8 +219,14 @@ TEST(LogRising, RecurrenceInTheCount) {
 TEST(Invdigamma, MatchesTheReference) {
   for (const InvdigammaRow& row : invdigamma_reference) {
     double v = invdigamma(row.y);
-    EXPECT_LE(std::fabs(v - row.x), invdigamma_bound * row.x)
-        << row.reason << ": invdigamma(" << row.y << ") = " << v << ", want " << row.x;
+    bool piece = row.y >= invdigamma_pieces_start && row.y < invdigamma_pieces_end;
+    // v - x is exact (Sterbenz); a subnormal root is rounded to its grid.
+    double error = std::fabs((v - row.x) - row.rest);
+    double bound = (piece ? invdigamma_piece_bound : invdigamma_bound) * row.x +
+                   std::numeric_limits<double>::denorm_min() / 2;
+    EXPECT_LE(error, bound) << row.reason << ": invdigamma(" << row.y << ") = " << v << ", want "
+                            << row.x << " + " << row.rest << ", " << error / row.x / eps
+                            << " eps off";
   }
 }
 

@@ -80,6 +80,15 @@ struct Arrays {
     return a;
   }
 
+  // A dense real single array of the given dimensions, column-major values.
+  mxArray* singles(const std::vector<mwSize>& dims, const std::vector<float>& values) {
+    mxArray* a = keep(mxCreateNumericArray(dims.size(), dims.data(), mxSINGLE_CLASS, mxREAL));
+    float* data = static_cast<float*>(mxGetData(a));
+    for (std::size_t k = 0; k < values.size(); ++k)
+      data[k] = values[k];
+    return a;
+  }
+
   // An array of any numeric class, its elements zero.
   mxArray* numeric(mxClassID cls, const std::vector<mwSize>& dims) {
     return keep(mxCreateNumericArray(dims.size(), dims.data(), cls, mxREAL));
@@ -215,6 +224,18 @@ inline std::vector<double> real_values(const mxArray* a) {
 }
 inline std::vector<double> imag_values(const mxArray* a) {
   return parts_of(a, true, value_count(a));
+}
+
+// The elements of a dense real single array, in storage order.
+inline std::vector<float> single_values(const mxArray* a) {
+  const float* data = static_cast<const float*>(mxGetData(a));
+  std::size_t n = mxGetNumberOfElements(a);
+  return data == nullptr ? std::vector<float>() : std::vector<float>(data, data + n);
+}
+
+// Bitwise equality of singles.
+inline bool same_bits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 inline std::vector<mwSize> dimensions(const mxArray* a) {

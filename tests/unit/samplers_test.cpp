@@ -53,6 +53,28 @@ double draw(const FitCase& c, Stream& st, Normal& normal, double* l, double* wor
   const std::vector<double>& p = c.params;
   if (c.sampler == "normal") return normal(st);
   if (c.sampler == "exponential") return samplers::exponential(st);
+  if (c.sampler == "normal_tail") {
+    EXPECT_EQ(p[0], samplers::tables::kNormalR);
+    return samplers::normal_tail(st);
+  }
+  if (c.sampler == "normal_beyond") {
+    double x;
+    do
+      x = std::fabs(normal(st));
+    while (!(x > p[0]));
+    return x;
+  }
+  if (c.sampler == "exponential_beyond") {
+    double x;
+    do
+      x = samplers::exponential(st);
+    while (!(x > p[0]));
+    return x;
+  }
+  if (c.sampler == "exponential_tail") {
+    EXPECT_EQ(p[0], samplers::tables::kExponentialR);
+    return samplers::exponential_tail(st);
+  }
   if (c.sampler == "gamma_log") {
     double log_g;
     samplers::gamma(st, normal, p[0], &log_g);
@@ -486,3 +508,55 @@ TEST(Samplers, BlocksHaveTheirOwnStreams) {
 }
 
 }  // namespace
+
+// The ziggurats' tables (scripts/maintainer/ziggurat_tables.py) against the equations
+// that define them, so an entry off by far less than a draw test can see
+// (a 1% error of one layer moves 1e-4 of the mass) still fails: every layer
+// i >= 1 of area x_i (f(x_{i+1}) - f(x_i)) = v, f_i = f(x_i), the base
+// x_0 f(r) = v = r f(r) + (the tail's area), the top layer reaching f = 1
+// at x_N = 0.
+// 1e-13: the roundings of the 17-digit entries and of exp, measured at most
+// 1.4e-14 (the differences of f near the top lose a digit).
+TEST(Samplers, ZigguratLayersHaveEqualAreas) {
+  using namespace samplers::tables;
+  const double pi = 3.14159265358979323846;
+  const struct {
+    const char* reason;
+    int layers;
+    const double *x, *f;
+    double r, v, tail;
+    double (*density)(double);
+  } rows[] = {
+      {"normal, exp(-x^2/2)", 128, kNormalX, kNormalF, kNormalR, kNormalV,
+       std::sqrt(pi / 2) * std::erfc(kNormalR / std::sqrt(2.0)),
+       [](double x) { return std::exp(-x * x / 2); }},
+      {"exponential, exp(-x)", 256, kExponentialX, kExponentialF, kExponentialR, kExponentialV,
+       std::exp(-kExponentialR), [](double x) { return std::exp(-x); }},
+  };
+  const double tol = 1e-13;
+  for (const auto& z : rows) {
+    SCOPED_TRACE(z.reason);
+    EXPECT_EQ(z.x[1], z.r);
+    EXPECT_EQ(z.x[z.layers], 0);
+    EXPECT_NEAR(z.x[0] * z.density(z.r) / z.v, 1, tol);
+    EXPECT_NEAR((z.r * z.density(z.r) + z.tail) / z.v, 1, tol);
+    for (int i = 0; i <= z.layers; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(z.f[i] / z.density(z.x[i]), 1, tol);
+      if (i >= 1 && i < z.layers) {
+        EXPECT_NEAR(z.x[i] * (z.f[i + 1] - z.f[i]) / z.v, 1, tol);
+      }
+    }
+  }
+}
+
+// Stirling's error below 16, where it comes from the table, against
+// log(k!) summed directly (exact to a few ulps of about 30).
+TEST(Samplers, StirlingErrorTableMatchesLogFactorials) {
+  double log_factorial = 0;
+  for (int k = 1; k < 16; ++k) {
+    log_factorial += std::log(static_cast<double>(k));
+    const double stirling = (k + 0.5) * std::log(static_cast<double>(k)) - k + 0.91893853320467274;
+    EXPECT_NEAR(samplers::stirling_error(k), log_factorial - stirling, 1e-14) << k;
+  }
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -102,6 +104,47 @@ TEST(VariateTest, DrawsLieStrictlyInsideUnitInterval) {
       ASSERT_LT(u, 1.0);
     }
   }
+}
+
+// The single form of a draw: the middle of the 2^-23 interval holding it,
+// so the ends of Uniform's range stay inside (0, 1) where rounding the draw
+// to the nearest single would reach 1.
+TEST(VariateTest, UniformSingleKeepsTheOpenInterval) {
+  const struct {
+    const char* reason;
+    double u;
+    float single;
+  } cases[] = {
+      {"the least draw, 2^-53", 0x1p-53, 0x1p-24f},
+      {"the largest draw, 1 - 2^-53: not 1", 1 - 0x1p-53, 1 - 0x1p-24f},
+      {"above 1 - 2^-25, where the nearest single is 1", 1 - 0x1p-26, 1 - 0x1p-24f},
+      {"a half", 0.5, 0.5f + 0x1p-24f},
+      {"just below an interval's end", 0x1p-23 - 0x1p-53, 0x1p-24f},
+      {"an interval's start", 0x1p-23 + 0x1p-53, 3 * 0x1p-24f},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(UniformSingle(c.u), c.single) << c.reason;
+}
+
+// The single draws' distribution against the uniform one on (0, 1): the
+// Kolmogorov-Smirnov distance of 10^6 draws at a fixed seed below 1.63 /
+// sqrt(n) (1% level); the single draws' own discreteness adds 2^-24. A
+// draw scaled by 0.99 moves the distance to 0.01, eight times the bound.
+TEST(VariateTest, UniformSingleIsUniform) {
+  const std::size_t n = 1000000;
+  std::vector<float> v(n);
+  SetSeed(11, 12, 13);
+  for (float& s : v)
+    s = UniformSingle(Uniform());
+  std::sort(v.begin(), v.end());
+  double distance = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = v[i];
+    distance = std::max(
+        distance, std::max(static_cast<double>(i + 1) / n - x, x - static_cast<double>(i) / n));
+  }
+  EXPECT_LT(distance, 1.63 / std::sqrt(static_cast<double>(n)) + 0x1p-24);
+  ResetSeed();
 }
 
 TEST(VariateTest, MatchesPublishedGenerator) {
