@@ -31,7 +31,7 @@
 %   The values are loggamma.h's, the library's log_multigamma:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
-%   found, not a bound (scripts/accuracy.py):
+%   found, not a bound (scripts/maintainer/accuracy.py):
 %     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.5 / 0.27
 %     d = 1 ... 10, x in [50, 1e6)               1.7 / 0.27
 %
