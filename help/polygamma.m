@@ -20,14 +20,16 @@
 %        k = 7 ... 20; eps = 2^-52): relative to the value, except at x < 0
 %        where the reflection's two terms exceed 100 times the value (next
 %        to a zero of psi^(k) between two poles), where it is measured
-%        against their magnitude. For x > 0, k = 0 ... 20: at most 3.6 eps,
-%        median at most 0.52 eps. For x < 0: k = 1, 3, 4: at most 3.5 eps;
-%        k = 2 at most 8.2 eps; k = 0 at most 3.3 eps on (-50, 0) and 35 eps
-%        on (-1e15, -50] (where psi(1 - x) and the cotangent term cancel up
-%        to 100 times); k = 5 ... 11 at most 6.7 eps, growing with k;
-%        k = 12 ... 20 at most 2.2 eps; median at most 0.4 eps. From order
-%        12 on, x < 0 sums the poles that matter, with k! from a table up to
-%        order 1000: orders 21 ... 100 at most 1.7 eps at 600 random points
+%        against their magnitude. For k = 0 ... 20: x > 0 at most 1.8 eps,
+%        median at most 0.33 eps (orders 3 ... 20 at most 0.61 eps below
+%        1e6, 1.4 eps above);
+%        x < 0, on (-50, 0), (-1e15, -50], next to -(n + 1/2) and next to
+%        digamma's zeros, at most 1.9 eps, median at most 0.34 eps (where
+%        the reflection's terms cancel, or for the orders 3 ... 20 at a
+%        distance of 0.3 or more from the nearest pole, its terms are
+%        carried in double-double and rounded once). From order 12 on, x < 0
+%        sums the poles that matter (orders 12 ... 20 within 0.3 of a pole
+%        only), with k! from a table up to order 1000: orders 21 ... 100 at most 1.7 eps at 600 random points
 %        (x in (-41, 0) and next to the half-integers), orders 101 ... 1000
 %        at most 2.1 eps at the 630 finite values among 2400 random points
 %        (x in (-41, 0) and next to the half-integers down to -400; the

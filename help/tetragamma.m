@@ -27,6 +27,8 @@
 %     (-50, 0), 0.05 or more from a pole  1.1e4 / 0.98
 %     (-50, 0), within 0.05 of a pole     3.9 / 0.77
 %     (-1e15, -50]                        3.7 / 0.77
+%     next to -(n + 1/2)                  7.3e5 / 0.65
+%     next to digamma's zeros below 0     1.3e2 / 0.94
 %
 %   The error comes from the asymptotic series, cut at x >= 8 after a fixed
 %   number of terms: the recurrence carries every smaller x up to there, so

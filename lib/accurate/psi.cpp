@@ -21,8 +21,13 @@
 //
 // Where x + j or 1 - x is not a double, the rounding error e of the sum is
 // recovered exactly (two_sum_error) and the value corrected by e times the
-// derivative, so that no argument loses a digit. All arithmetic is IEEE
-// double in the order written; the build forbids fused multiply-adds.
+// derivative, so that no argument loses a digit. The orders 3 to 20 take
+// zeta(k + 1, x) in double-double (Dekker's error-free products and Knuth's
+// TwoSum), rounded once; at x < 0 the reflection is carried in
+// double-double where its two terms cancel (next to the zeros) or where
+// P_k magnifies the rounding of cot(pi r) (|r| >= 0.3, orders from 2): each
+// term to double-double accuracy, the sum rounded once. All arithmetic is
+// IEEE double in the order written; the build forbids fused multiply-adds.
 
 #include "accurate/psi.h"
 
@@ -58,8 +63,20 @@ const int32_t largest_tabled_order = 170;
 // at most 1.9 eps where P_k loses up to 32, and from order 16 on it takes
 // less time; below 12 its sums need too many terms.
 const int32_t pole_sum_order = 12;
+// The orders 3 to 20 take zeta(k + 1, x) in double-double (x > 0, and x < 0
+// with |r| >= pole_split) where its powers x^(k+1) stay normal doubles:
+// |the exponent of x| (k + 1) below this.
+const int largest_double2_order = 20;
+const int double2_exponent_limit = 1000;
 // A term below this fraction of a sum of like-signed terms changes nothing.
 const double negligible = 0x1p-60;
+// Where the reflection's terms exceed this multiple of their sum, x < 0
+// takes them in double-double (below it their rounding costs at most about
+// this many half units of the last place).
+const double cancelling_ratio = 2.5;
+// The same for psi'', whose double-double path is rarely taken (only next to
+// the half-integers): from a lower ratio.
+const double cancelling_ratio_order2 = 1.25;
 
 // r = x - n for the whole number n nearest x < 0, |x| < 2^52, not whole:
 // r in [-1/2, 1/2], exact (x - trunc(x) and f + 1 are, by Sterbenz). By
@@ -179,11 +196,12 @@ double general_threshold(int32_t k) {
 
 // The sum of the asymptotic series of zeta(k + 1, y) after its leading term,
 // relative to that term y^-k / k: k/(2y) + sum_j B_2j/(2j)! (k)_2j y^-2j,
-// with (k)_2j = k (k+1) ... (k+2j-1); stops once a term is negligible.
-double zeta_tail_relative(int32_t k, double y) {
+// with (k)_2j = k (k+1) ... (k+2j-1) (without k/(2y) when with_first is
+// false); stops once a term is negligible.
+double zeta_tail_relative(int32_t k, double y, bool with_first = true) {
   double kd = static_cast<double>(k);
   double w = 1 / (y * y);
-  double sum = kd / (2 * y);
+  double sum = with_first ? kd / (2 * y) : 0.0;
   double rising = kd * (kd + 1) * w;  // (k)_2j y^-2j for j = 1
   for (int j = 1; j <= 31; ++j) {
     double term = bernoulli_ratio[j - 1] * rising;
@@ -332,11 +350,127 @@ Scaled factorial_zeta(int32_t k, double x, double lo) {
   return exp2_scaled(log_value * log2_e);
 }
 
+// ---------------------------------------------------------------------------
+// Double-double arithmetic: the orders 3 to 11 and, at x < 0, the
+// reflection where its terms cancel
+// ---------------------------------------------------------------------------
+
+// A value hi + lo with |lo| at most half a unit in the last place of hi.
+struct Double2 {
+  double hi;
+  double lo;
+};
+
+// hi + lo renormalised (Dekker's FastTwoSum, |hi| >= |lo|).
+Double2 renormalised(double hi, double lo) {
+  double s = hi + lo;
+  return {s, lo - (s - hi)};
+}
+
+Double2 plus(Double2 a, Double2 b) {
+  double s = a.hi + b.hi;
+  double e = two_sum_error(a.hi, b.hi, s);
+  return renormalised(s, e + (a.lo + b.lo));
+}
+
+Double2 plus(Double2 a, double b) {
+  return plus(a, Double2{b, 0});
+}
+
+// a b = p + e exactly, by Dekker's splitting (the build has no fused
+// multiply-add); |a|, |b| well inside the range.
+Double2 two_product(double a, double b) {
+  const double splitter = 134217729.0;  // 2^27 + 1
+  double ta = splitter * a;
+  double a1 = ta - (ta - a);
+  double a2 = a - a1;
+  double tb = splitter * b;
+  double b1 = tb - (tb - b);
+  double b2 = b - b1;
+  double p = a * b;
+  double e = ((a1 * b1 - p) + a1 * b2 + a2 * b1) + a2 * b2;
+  return {p, e};
+}
+
+// 1/r to double-double accuracy: q = 1/r rounded, and the residual 1 - q r
+// (q r = p + e exactly, 1 - p exact as p is within a unit of 1) over r.
+Double2 reciprocal(double r) {
+  double q = 1 / r;
+  Double2 p = two_product(q, r);
+  return {q, ((1 - p.hi) - p.lo) / r};
+}
+
+Double2 times(Double2 a, Double2 b) {
+  Double2 p = two_product(a.hi, b.hi);
+  return renormalised(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// a / b to double-double accuracy: q = a_hi / b_hi and the residual a - q b
+// over b_hi.
+Double2 divided(Double2 a, Double2 b) {
+  double q = a.hi / b.hi;
+  Double2 qb = two_product(q, b.hi);
+  double residual = (((a.hi - qb.hi) - qb.lo) + a.lo) - q * b.lo;
+  return renormalised(q, residual / b.hi);
+}
+
+// v^-n for v > 0 and n >= 1 (v^n a normal double) in
+// double-double, by binary powering.
+Double2 inverse_power_double2(double v, int32_t n) {
+  Double2 power = {1, 0};
+  Double2 base = {v, 0};
+  for (int32_t m = n; m > 0; m /= 2) {
+    if (m % 2 == 1) power = times(power, base);
+    base = times(base, base);
+  }
+  return divided(Double2{1, 0}, power);
+}
+
+// zeta(k + 1, s + e) in double-double for 2 <= k <= largest_double2_order,
+// s > 0 with double2_powers_fit(k, s),
+// e below half a unit of s: the terms of zeta_scaled (below the threshold of
+// the asymptotic series) each in double-double, then y^-k/k (1 + k/(2y) +
+// ...) with the terms past k/(2y) (below 6% of the sum) in double.
+Double2 zeta_double2(int32_t k, double s, double e) {
+  int32_t n = k + 1;
+  double threshold = general_threshold(k);
+  Double2 sum = {0, 0};
+  double j = 0;
+  for (; s + j < threshold; j = j + 1) {
+    double v = s + j;
+    double ev = two_sum_error(s, j, v) + e;
+    Double2 t = inverse_power_double2(v, n);
+    t.lo = t.lo - t.hi * (n * (ev / v));
+    sum = plus(sum, t);
+  }
+  double y = s + j;
+  double ey = two_sum_error(s, j, y) + e;
+  double kd = static_cast<double>(k);
+  Double2 lead = divided(inverse_power_double2(y, k), Double2{kd, 0});
+  // 1 + k/(2y) + the rest, the rest summed apart (below 6% of the bracket;
+  // summed with k/(2y) it would carry that sum's larger rounding).
+  Double2 bracket = plus(plus(Double2{1, 0}, 0.5 * kd / y), zeta_tail_relative(k, y, false));
+  Double2 tail = times(lead, bracket);
+  tail.lo = tail.lo - tail.hi * (kd * (ey / y));
+  return plus(sum, tail);
+}
+
+// Whether x^(k+1) and x^-(k+1) are normal doubles, with room for the sums.
+bool double2_powers_fit(int32_t k, double x) {
+  int e = std::ilogb(x);
+  return (e < 0 ? -e : e) * (k + 1) < double2_exponent_limit;
+}
+
 // psi^(k)(x) for k >= 3 and x > 0. Kept out of line, as the other general
 // paths below: inlined, their frames would burden the fast paths' callers.
 [[gnu::noinline]] double polygamma_positive(int32_t k, double x) {
   double sign = -alternating(k);  // (-1)^(k+1)
   if (x == inf_value) return sign * 0.0;
+  if (k <= largest_double2_order && double2_powers_fit(k, x)) {
+    // k! zeta(k + 1, x) in double-double, rounded once.
+    Double2 z = times(Double2{factorials[k], 0}, zeta_double2(k, x, 0));
+    return sign * (z.hi + z.lo);
+  }
   if (k <= largest_tabled_order) {
     int scale = 0;
     double z = zeta_scaled(k, x, 0, scale);
@@ -408,9 +542,28 @@ double cot_remainder(int32_t k, double r) {
   return sum;
 }
 
-// d^k/dt^k cot t as the polynomial P_k(c) in c = cot t: P_0 = c,
-// P_(k+1) = -(1 + c^2) P_k'(c). P_k has the parity of k + 1 and all its
-// coefficients the sign (-1)^k, so it is summed in c^2 without cancellation.
+// The coefficients a[0 ... k + 1] of P_k(c) = d^k/dt^k cot t in c = cot t,
+// by the recurrence P_0 = c, P_(k+1) = -(1 + c^2) P_k'(c), k <= largest_double2_order
+// + 1. P_k has the parity of k + 1 and all its coefficients the sign (-1)^k.
+void cot_derivative_coefficients(int32_t k, double* a) {
+  for (int32_t i = 0; i <= k + 1; ++i)
+    a[i] = 0;
+  a[1] = 1;
+  for (int32_t m = 0; m < k; ++m) {
+    // degree m + 1 -> m + 2; coefficients of the parity of m + 1 are nonzero
+    double b[largest_double2_order + 3] = {0};
+    for (int32_t i = (m + 1) % 2; i <= m + 1; i += 2) {
+      if (i == 0) continue;
+      b[i - 1] = b[i - 1] - i * a[i];
+      b[i + 1] = b[i + 1] - i * a[i];
+    }
+    for (int32_t i = 0; i <= m + 2; ++i)
+      a[i] = b[i];
+  }
+}
+
+// d^k/dt^k cot t as the polynomial P_k(c) in c = cot t, summed in c^2
+// without cancellation (its coefficients share one sign).
 double cot_derivative(int32_t k, double c) {
   switch (k) {
     case 0:
@@ -422,25 +575,22 @@ double cot_derivative(int32_t k, double c) {
     default:
       break;
   }
-  double a[pole_sum_order + 2] = {0};  // a[i]: coefficient of c^i
-  a[1] = 1;
-  for (int32_t m = 0; m < k; ++m) {
-    // degree m + 1 -> m + 2; coefficients of the parity of m + 1 are nonzero
-    double b[pole_sum_order + 2] = {0};
-    for (int32_t i = (m + 1) % 2; i <= m + 1; i += 2) {
-      if (i == 0) continue;
-      b[i - 1] = b[i - 1] - i * a[i];
-      b[i + 1] = b[i + 1] - i * a[i];
-    }
-    for (int32_t i = 0; i <= m + 2; ++i)
-      a[i] = b[i];
-  }
+  double a[largest_double2_order + 3];
+  cot_derivative_coefficients(k, a);
   double u = c * c;
   int32_t top = k + 1;
   double p = a[top];
   for (int32_t i = top - 2; i >= 0; i -= 2)
     p = p * u + a[i];
   return (top % 2 == 1) ? p * c : p;
+}
+
+// P_2(c) = 2c(1 + c^2), as cot_derivative, and its slope P_2'(c) = 2 + 6c^2
+// (for the correction of c's rounding; only psi'' takes it).
+double cot_derivative2(double c, double& slope) {
+  double u = c * c;
+  slope = 2 + 6 * u;
+  return 2 * c * (1 + u);
 }
 
 // psi^(k)(1 - x) for x < 0: 1 - x = s + e exactly, and psi^(k)(s + e) =
@@ -516,6 +666,132 @@ double polygamma_negative_large_order(int32_t k, double x, double r) {
   return to_double(plus(cot_part, inner));
 }
 
+// log 2 split so that e log2_hi is exact for every exponent e of a double.
+const double log2_hi = 0x1.62e42fefa2000p-1;
+const double log2_lo = 7.371002565167799e-13;
+// 2 zeta(2) = pi^2/3 as hi + lo.
+const double two_zeta2_hi = 3.289868133696453;
+const double two_zeta2_lo = 6.081344700796952e-17;
+
+// log s for s >= 6 to double-double accuracy: s = 2^e m, m in [1/sqrt 2,
+// sqrt 2), log s = e log 2 + log m with e log2_hi exact and log m (|log m| <
+// 0.35, rounded by the math library to within a unit of its last place,
+// about 2^-54 against log s >= log 6) in double.
+Double2 log_double2(double s) {
+  int e = 0;
+  double m = std::frexp(s, &e);
+  if (m < 0.7071067811865476) {
+    m = 2 * m;
+    e = e - 1;
+  }
+  double ed = static_cast<double>(e);
+  Double2 sum = renormalised(ed * log2_hi, std::log(m));
+  return plus(sum, ed * log2_lo);
+}
+
+// pi cot(pi r) for 0 < |r| < pole_split in double-double: 1/r - 2 zeta(2) r
+// - ..., 1/r and the first term of the series in double-double, the rest
+// (below 2% of 1/r) in double.
+Double2 pi_cot_near_pole(double r) {
+  Double2 cot = reciprocal(r);
+  Double2 first = two_product(two_zeta2_hi, r);
+  double u = r * r;
+  double rest = u * r * series_in(cot_remainder0 + 1, cot_remainder0_terms - 1, u);
+  cot = plus(cot, Double2{-first.hi, -(first.lo + two_zeta2_lo * r)});
+  return plus(cot, rest);
+}
+
+// cot(pi r) for pole_split <= |r| <= 1/2 in double-double: tan(u) of sign
+// r, u = pi (1/2 - |r|) in [0, pi/5] (1/2 - |r| exact) as pi_hi d + pi_lo d,
+// and tan u = u + u^3/3 + u^5 T(u^2) with u^3/3 in double-double (the high
+// orders magnify its rounding) and the rest (below 2% of tan u, T
+// economised: psi_tables.inc) in double.
+Double2 cot_far_from_pole(double r) {
+  double d = 0.5 - std::fabs(r);
+  Double2 p = two_product(pi, d);
+  Double2 u = renormalised(p.hi, p.lo + pi_lo * d);
+  Double2 u2 = two_product(u.hi, u.hi);
+  Double2 u3 = two_product(u2.hi, u.hi);
+  u3.lo = u3.lo + u2.lo * u.hi + 3 * u2.hi * u.lo;
+  double third = u3.hi / 3;  // u^3/3 = third + (u3 - 3 third)/3
+  Double2 t3 = two_product(third, 3);
+  Double2 cubic = {third, (((u3.hi - t3.hi) - t3.lo) + u3.lo) / 3};
+  double rest = u3.hi * u2.hi * series_in(tan_rest, tan_rest_terms, u2.hi);
+  Double2 t = plus(plus(u, cubic), rest);
+  if (r < 0) t = {-t.hi, -t.lo};
+  return t;
+}
+
+// psi(x) for x < 0 where psi(1 - x) and pi cot(pi r) = pi_cot cancel (about
+// digamma's zeros): the reflection in double-double. 1 - x = s + e exactly;
+// below 6, psi(s + e) = psi(y + e_y) - sum_{j<m} 1/(s + e + j), y = s + m
+// >= 6, the terms in double-double; psi(y + e_y) by its asymptotic series
+// with log y in double-double and the rest (below 5% of it) in double.
+// Rounded once.
+double digamma_negative_cancelling(double x, Double2 pi_cot) {
+  double s = 1 - x;
+  double e = two_sum_error(1, -x, s);
+  Double2 steps = {0, 0};
+  double y = s;
+  double ey = e;
+  if (s < asymptotic_start) {
+    double m = steps_to_asymptotic(s);
+    for (double j = 0; j < m; j = j + 1) {
+      double v = s + j;
+      double ev = two_sum_error(s, j, v) + e;
+      Double2 t = reciprocal(v);
+      t.lo = t.lo - t.hi * (ev / v);
+      steps = plus(steps, t);
+    }
+    y = s + m;
+    ey = two_sum_error(s, m, y) + e;
+  }
+  double v = 1 / y;
+  double w = v * v;
+  double tail =
+      (0.5 * v + w * series_in(digamma_asymptotic, digamma_asymptotic_terms, w)) - ey / (y - 0.5);
+  Double2 inner = plus(plus(log_double2(y), -tail), Double2{-steps.hi, -steps.lo});
+  Double2 value = plus(inner, Double2{-pi_cot.hi, -pi_cot.lo});
+  return value.hi + value.lo;
+}
+
+// Whether the reflection's terms a - b exceed ratio times their sum.
+bool cancels(double a, double b, double ratio = cancelling_ratio) {
+  return std::fabs(a) + std::fabs(b) > ratio * std::fabs(a - b);
+}
+
+// psi^(k)(x) for 2 <= k <= largest_double2_order, x < 0 with pole_split <= |r| <=
+// 1/2 (r = x - round(x)), by the reflection in double-double:
+// (-1)^k psi^(k)(1 - x) = -k! zeta(k + 1, 1 - x) and pi^(k+1) P_k(cot(pi r))
+// each to double-double accuracy and summed, rounded once. For the orders
+// from 3 the polynomial magnifies the rounding of a cot in double about k/2
+// times at |r| ~ 0.3; for even k the two terms cancel next to the zeros
+// about the half-integers. c = cot(pi r) and P_k(c) in double-double;
+// pi^(k+1) by powering pi_hi + pi_lo.
+double reflection_far_from_pole(int32_t k, double x, double r) {
+  double s = 1 - x;
+  double e = two_sum_error(1, -x, s);
+  Double2 zeta = zeta_double2(k, s, e);
+  Double2 inner = times(Double2{-factorials[k], 0}, zeta);
+  Double2 c = cot_far_from_pole(r);
+  double a[largest_double2_order + 3];
+  cot_derivative_coefficients(k, a);
+  // Horner's rule in u = c^2, in double-double: at |r| ~ 0.3 (c ~ 0.73) the
+  // high powers outweigh the constant term.
+  Double2 u = times(c, c);
+  int32_t low = (k % 2 == 0) ? 1 : 0;
+  Double2 p = {a[k + 1], 0};
+  for (int32_t i = k - 1; i >= low; i -= 2)
+    p = plus(times(p, u), a[i]);
+  if (low == 1) p = times(p, c);
+  Double2 pi_power = {pi, pi_lo};
+  for (int32_t i = 0; i < k; ++i)
+    pi_power = times(pi_power, Double2{pi, pi_lo});
+  Double2 cot = times(pi_power, p);
+  Double2 value = plus(inner, Double2{-cot.hi, -cot.lo});
+  return value.hi + value.lo;
+}
+
 // psi(x) next to its zero z_n in (-n, -n + 1), where the two terms of the
 // reflection cancel: the Taylor series about z_n, in d = x - z_n (x - hi is
 // exact, Sterbenz). Sets `done` when x is close enough to a tabled zero.
@@ -541,6 +817,9 @@ double digamma_near_negative_zero(double x, bool& done) {
     if (done) return value;
   }
   double r = offset_to_nearest_whole(x);  // cot(pi x) = cot(pi r)
+  if (k >= 3 && k <= largest_double2_order && std::fabs(r) >= pole_split &&
+      double2_powers_fit(k, 1 - x))
+    return reflection_far_from_pole(k, x, r);
   if (k >= pole_sum_order) return polygamma_negative_large_order(k, x, r);
   double inner = alternating(k) * reflected_positive(k, x);
   double cot_term;  // d^k/dx^k pi cot(pi x)
@@ -556,11 +835,28 @@ double digamma_near_negative_zero(double x, bool& done) {
     else
       pole = alternating(k) * factorials[k] * std::pow(r, -(k + 1));
     cot_term = pole + cot_remainder(k, r);
+    // The terms cancel to less than half their size: digamma's zeros.
+    if (k == 0 && cancels(inner, cot_term))
+      return digamma_negative_cancelling(x, pi_cot_near_pole(r));
+  } else if (k == 2) {
+    // cot(pi r) in double-double (P_2 nearly doubles its rounding), P_2(c)
+    // = P_2(c_hi) + c_lo P_2'(c_hi); in double-double where the terms cancel.
+    Double2 c = cot_far_from_pole(r);
+    double slope = 0;
+    double p = cot_derivative2(c.hi, slope);
+    cot_term = pi_powers[k] * (p + c.lo * slope);
+    if (cancels(inner, cot_term, cancelling_ratio_order2)) return reflection_far_from_pole(k, x, r);
   } else {
     // cot(pi r) = tan(pi (1/2 - |r|)) sign(r); 1/2 - |r| is exact.
     double c = std::tan(pi * (0.5 - std::fabs(r)));
     if (r < 0) c = -c;
     cot_term = pi_powers[k] * cot_derivative(k, c);
+    if (k == 0 && cancels(inner, cot_term)) {
+      Double2 t = cot_far_from_pole(r);
+      Double2 pi_t = two_product(pi, t.hi);
+      pi_t.lo = pi_t.lo + (pi * t.lo + pi_lo * t.hi);
+      return digamma_negative_cancelling(x, pi_t);
+    }
   }
   return inner - cot_term;
 }
@@ -578,6 +874,10 @@ double digamma_near_negative_zero(double x, bool& done) {
  * the exact reduction r = x - round(x): below order 12, next to a pole the
  * pole term and a power series, elsewhere pi^(k+1) P_k(cot(pi r)); from
  * there, both terms as sums over the poles that matter, in pairs about x.
+ * Orders 3 to 20 sum zeta(k + 1, x) in double-double; at x < 0 the
+ * reflection goes to double-double where its terms cancel to less than half
+ * their size (digamma; psi'' from 1/1.25) and, for the orders 3 to 20, at
+ * |r| >= 0.3.
  * Accuracy: see docs/accuracy.md and help/polygamma.m (measured against
  * mpmath); orders above 1000 carry k! and the powers as their logarithms,
  * whose rounding (about k log2 k units in the last place) sets their error.

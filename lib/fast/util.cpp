@@ -69,6 +69,8 @@ bool is_pole(double x) {
  *   (-50, 0), 0.05 or more from a pole  1.6e3 / 0.52
  *   (-50, 0), within 0.05 of a pole     1.3 / 0.27
  *   (-1e15, -50]                        3.0e3 / 0.3
+ *   next to -(n + 1/2)                  5.4e3 / 0.34
+ *   next to digamma's zeros below 0     9.1e8 / 3.7e2
  *
  * The error comes from the series cut (691/(32760 x^12), 2.4e-15 at
  * x = 12), carried by the recurrence: large relative to psi next to its zero
@@ -113,6 +115,8 @@ double digamma(double x) {
  *   (-50, 0), 0.05 or more from a pole  1.1e2 / 0.66
  *   (-50, 0), within 0.05 of a pole     4.5 / 0.52
  *   (-1e15, -50]                        2.5 / 0.48
+ *   next to -(n + 1/2)                  1.0e2 / 0.44
+ *   next to digamma's zeros below 0     87 / 0.62
  *
  * The error comes from the series cut (691/(2730 x^13), 4.6e-13 at x = 8),
  * which the recurrence carries down to every x below 8: largest relative to
@@ -155,6 +159,8 @@ double trigamma(double x) {
  *   (-50, 0), 0.05 or more from a pole  1.1e4 / 0.98
  *   (-50, 0), within 0.05 of a pole     3.9 / 0.77
  *   (-1e15, -50]                        3.7 / 0.77
+ *   next to -(n + 1/2)                  7.3e5 / 0.65
+ *   next to digamma's zeros below 0     1.3e2 / 0.94
  *
  * The error comes from the series cut (13 * 691/(2730 x^14), 7.5e-13 at
  * x = 8), which the recurrence carries down to every x below 8: largest

@@ -115,6 +115,21 @@ def polygamma_domains():
             if x != math.floor(x):
                 return x
 
+    def half_integer(rng):  # next to -(n + 1/2), where even orders have their zeros
+        n = rng.randrange(50) if rng.random() < 0.5 else math.floor(log_uniform(rng, 50, 1e12))
+        return -(n + 0.5) + log_uniform(rng, 1e-14, 1e-2) * rng.choice((-1, 1))
+
+    def digamma_zero(rng):  # next to digamma's zero between -n and -n + 1
+        while True:
+            x = -log_uniform(rng, 1, 1e15)
+            n = math.floor(x)
+            s = 1 - x
+            psi = math.log(s) - 0.5 / s  # about psi(1 - x); pi cot(pi r) = psi at the zero
+            z = n + math.atan(math.pi / psi) / math.pi
+            y = z + log_uniform(rng, 1e-16 * abs(z), 1e-3) * rng.choice((-1, 1))
+            if y != math.floor(y):
+                return y
+
     return [
         ("(0, 1e-4]", "log-uniform from 1e-12", lambda r: log_uniform(r, 1e-12, 1e-4)),
         ("(1e-4, 1)", "log-uniform", lambda r: log_uniform(r, 1e-4, 1)),
@@ -126,6 +141,11 @@ def polygamma_domains():
          away),
         ("(-50, 0), within 0.05 of a pole", "distance log-uniform in [1e-10, 0.05]", near),
         ("(-1e15, -50]", "\\|x\\| log-uniform, whole numbers (the poles) left out", large_negative),
+        ("next to -(n + 1/2)", "n below 50 or log-uniform to 1e12, the distance log-uniform in "
+         "[1e-14, 0.01]", half_integer),
+        ("next to digamma's zeros below 0", "\\|x\\| log-uniform in [1, 1e15], the distance "
+         "to the zero of log(1 - x) - 1/(2(1 - x)) - pi cot(pi x) between its poles "
+         "log-uniform in [1e-16 \\|x\\|, 0.001]", digamma_zero),
     ]
 
 

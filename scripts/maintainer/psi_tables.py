@@ -27,6 +27,10 @@ significant digits, which read back as that double):
                     polynomial in t = x - centre that approximates
                     psi(x) / (x - x0) (near-minimax: Chebyshev interpolation,
                     mpmath.chebyfit), with its relative error bound;
+  tan_rest          tan u = u + u^3/3 + u^5 T(u^2) for |u| <= pi/5: T as
+                    a polynomial in u^2 (Chebyshev interpolation,
+                    mpmath.chebyfit) to 2^-54 of it; and pi_lo, pi less
+                    the nearest double to pi;
   digamma_negative_zeros
                     for the zeros z_n of psi in (-n, -n + 1), n = 1 ... 80: z_n
                     as hi + lo, the half-width D_n of the interval around z_n
@@ -252,6 +256,29 @@ def main():
     out.append("const double digamma_zero_taylor[%d] = {" % len(flat))
     out.extend("    %s," % d(v) for v in flat)
     out.append("};")
+    # tan u = u + u^3/3 + u^5 T(u^2) for |u| <= pi/5 (the reflection's
+    # cot(pi r) for 0.3 <= |r| <= 1/2 as tan(pi (1/2 - |r|))): T economised
+    # on [0, (pi/5)^2] (mpmath.chebyfit), with the fewest coefficients that
+    # keep its error below 2^-54 of T (u^5 T is below 2% of tan u).
+    tan_top = (mp.pi / 5) ** 2
+    def tan_rest(z):
+        if z == 0:
+            return mpf(2) / 15
+        u = mp.sqrt(z)
+        return (mp.tan(u) - u - u ** 3 / 3) / u ** 5
+    with mp.workdps(80):
+        for n in range(3, 30):
+            poly, err = chebyfit(tan_rest, [0, tan_top], n, error=True)
+            if err / (mpf(2) / 15) < mpf(2) ** -54:
+                break
+    out.append("// tan u = u + u^3/3 + u^5 T(u^2), |u| <= pi/5: T(z), z = u^2, constant first;")
+    out.append("// its error is below %s of T" % mp.nstr(err / (mpf(2) / 15), 2))
+    out.append("const int tan_rest_terms = %d;" % n)
+    out.append("const double tan_rest[%d] = {" % n)
+    out.extend("    %s," % d(v) for v in reversed(poly))
+    out.append("};")
+    out.append("// pi - (the nearest double to pi)")
+    out.append("const double pi_lo = %s;" % d(mp.pi - float(mp.pi)))
     out.append("// clang-format on")
 
     with open(OUT, "w") as f:

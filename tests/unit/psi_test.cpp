@@ -15,9 +15,10 @@ const double inf = std::numeric_limits<double>::infinity();
 const double nan_ = std::numeric_limits<double>::quiet_NaN();
 const double eps = DBL_EPSILON;
 
-// The documented accuracy for the orders 0 ... 4: 4 units of epsilon
-// relative to the value, or to the terms that cancel next to a zero.
-const double documented_bound = 4 * eps;
+// The documented accuracy for the orders 0 ... 20 (help/polygamma.m): 2
+// units of epsilon relative to the value, or to the terms that cancel next
+// to a zero.
+const double documented_bound = 2 * eps;
 
 struct ReferenceRow {
   const char* reason;
@@ -29,9 +30,9 @@ const ReferenceRow reference[] = {
 #include "../reference/psi.inc"
 };
 
-// Orders 5 to 100 carry the rounding of larger coefficients (the reflection
-// polynomial's, built over k steps): measured up to 12 eps for orders 5 to 20
-// (docs/accuracy.md) and 6.6 eps at the row k = 100, x = -0.4; this bound
+// Orders 21 to 100 carry the rounding of the sums over poles and of zeta's
+// terms in double: measured up to 1.7 eps at 600 random points
+// (help/polygamma.m) and 6.6 eps at the row k = 100, x = -0.4; this bound
 // leaves room above that.
 const double mid_order_bound = 16 * eps;
 
@@ -41,7 +42,7 @@ const double high_order_bound = 8 * eps;
 
 // The bound of order k up to 1000.
 double bound_of(int k) {
-  return k > 100 ? high_order_bound : k > 4 ? mid_order_bound : documented_bound;
+  return k > 100 ? high_order_bound : k > 20 ? mid_order_bound : documented_bound;
 }
 
 TEST(Psi, MatchesHighPrecisionReference) {
