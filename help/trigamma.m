@@ -32,6 +32,8 @@
 %     (-50, 0), 0.05 or more from a pole  1.6 / 0.33
 %     (-50, 0), within 0.05 of a pole     1.4 / 0.26
 %     (-1e15, -50]                        1.6 / 0.3
+%     next to -(n + 1/2)                  1.6 / 0.34
+%     next to digamma's zeros below 0     1.3 / 0.3
 %
 %   These are the largest errors at the points drawn, not bounds. trigamma
 %   has no zeros, so its error is relative to the value everywhere.
