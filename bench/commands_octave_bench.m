@@ -2,8 +2,8 @@
 ## user writes instead, at 10^6 elements, in one run:
 ##   digamma (x)             psi (x)
 ##   trigamma (x)            psi (1, x)
-##   polygamma (k, x)        psi (k, x) for k = 0, 1, 2, and the fast forms
-##                           digamma (x), trigamma (x), tetragamma (x)
+##   polygamma (k, x)        psi (k, x) for k = 0, 1, 2, and polygamma (2, x)
+##                           against the fast form tetragamma (x)
 ##   logsum (a, b)           max (a, b) + log1p (exp (-abs (a - b)))
 ##   logsumexp (X)           m = max (X); m + log (sum (exp (X - m)))
 ##   mvgammaln (x, d)        d(d-1)/4 log(pi) + the sum of gammaln (x - j/2), j < d
@@ -90,11 +90,8 @@ for k = 0:2
   row (sprintf ("polygamma (%d, x)", k), sprintf ("psi (%d, x)", k), n, @() polygamma (k, x), ...
        @() psi (k, x), runs);
 endfor
-## ... and against the library's fast forms, whose shorter series it extends.
-row ("polygamma (0, x)", "digamma (x), the fast form", n, @() polygamma (0, x), ...
-     @() digamma (x), runs);
-row ("polygamma (1, x)", "trigamma (x), the fast form", n, @() polygamma (1, x), ...
-     @() trigamma (x), runs);
+## ... and against the library's fast tetragamma, whose shorter series it
+## extends (digamma and trigamma are the accurate forms themselves).
 row ("polygamma (2, x)", "tetragamma (x), the fast form", n, @() polygamma (2, x), ...
      @() tetragamma (x), runs);
 row ("logsum", "max (a, b) + log1p (exp (-abs (a - b)))", n, @() logsum (a, b), ...

@@ -1,8 +1,9 @@
 // parallel_bench -- what the threads and the vector kernels buy, as ratios
 // measured side by side in one run:
 //
-//   kernel/FUNCTION/INPUTS/PATH  the array form of digamma, trigamma or
-//       tetragamma over 65536 elements in the caches (bench_inputs.h), PATH
+//   kernel/FUNCTION/INPUTS/PATH  the array form of util's digamma, trigamma
+//       or tetragamma, or of psi's polygamma of order 0, 1 or 2
+//       (polygammaK), over 65536 elements in the caches (bench_inputs.h), PATH
 //       scalar (the library in a loop) or avx2; counter ns: per element.
 //       These are the per-element costs the element loop's threshold uses.
 //   wake/K   one task of K chunks that do nothing, on K threads of a pool:
@@ -256,10 +257,16 @@ int main(int argc, char** argv) {
     {"digamma", kernels::digamma_scalar, kernels::digamma_avx2},
     {"trigamma", kernels::trigamma_scalar, kernels::trigamma_avx2},
     {"tetragamma", kernels::tetragamma_scalar, kernels::tetragamma_avx2},
+    {"polygamma0", kernels::polygamma0_scalar, kernels::polygamma0_avx2},
+    {"polygamma1", kernels::polygamma1_scalar, kernels::polygamma1_avx2},
+    {"polygamma2", kernels::polygamma2_scalar, kernels::polygamma2_avx2},
 #else
     {"digamma", kernels::digamma_scalar},
     {"trigamma", kernels::trigamma_scalar},
     {"tetragamma", kernels::tetragamma_scalar},
+    {"polygamma0", kernels::polygamma0_scalar},
+    {"polygamma1", kernels::polygamma1_scalar},
+    {"polygamma2", kernels::polygamma2_scalar},
 #endif
   };
   for (const Form& f : forms)

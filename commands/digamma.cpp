@@ -1,5 +1,6 @@
 // digamma.cpp -- the command y = digamma(x): psi(x), the derivative of log Gamma(x),
-// element by element.
+// element by element, to full double accuracy: psi.h's polygamma(0, x), not
+// util's faster digamma (which keeps its bits for the library's callers).
 //
 // x: real double or single, dense of any shape or sparse with every element
 // stored; y has x's shape and class, sparse when x is sparse double. A single
@@ -16,5 +17,5 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   call.require_counts(1, 1, 1, "Usage: y = digamma(x)");
   gateway::Operand x = gateway::numeric_argument(call, 1, gateway::Classes::double_or_single);
   gateway::Output y = gateway::create_output(call, x.shape, gateway::single_result(x));
-  gateway::for_each_element(x, y, kernels::digamma);
+  gateway::for_each_element(x, y, kernels::polygamma0);
 }

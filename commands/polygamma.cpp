@@ -14,6 +14,7 @@
 
 #include "accurate/psi.h"
 #include "gateway/gateway.h"
+#include "kernels/kernels.h"
 #include "mex.h"
 
 namespace {
@@ -48,7 +49,14 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   if (k.shape.count == 1) {
     // One order for every element, the common call: the one-argument loop
     // over x, without the broadcast's walk (the same values).
+    // Orders 0, 1 and 2 take the array forms of kernels.h.
     int32_t order = static_cast<int32_t>(k.at(0));
+    const gateway::ArrayForm forms[] = {kernels::polygamma0, kernels::polygamma1,
+                                        kernels::polygamma2};
+    if (order <= 2) {
+      gateway::for_each_element(x, y, forms[order]);
+      return;
+    }
     gateway::for_each_element(x, y, [order](double v) { return polygamma(order, v); });
     return;
   }

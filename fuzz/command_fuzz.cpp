@@ -554,6 +554,13 @@ double broadcast_element(const mxArray* a, std::size_t i, const std::vector<std:
   return value_at(a, index);
 }
 
+// The digamma and trigamma commands compute psi.h's polygamma of order 0
+// and 1 (util's fast forms keep their bits for the library's callers).
+template <int order>
+double polygamma_of_order(double x) {
+  return polygamma(order, x);
+}
+
 template <double (*f)(double)>
 double unary_element(const Args& args, std::size_t i, const std::vector<std::size_t>&) {
   return f(value_at(args[0], i));
@@ -1276,8 +1283,16 @@ constexpr char trigamma_usage[] = "Usage: y = trigamma(x)";
 constexpr char invdigamma_usage[] = "Usage: x = invdigamma(y)";
 
 const Command commands[] = {
-    {"digamma", {}, shared_verdict, unary_result<digamma>, unary_message<digamma_usage>},
-    {"trigamma", {}, shared_verdict, unary_result<trigamma>, unary_message<trigamma_usage>},
+    {"digamma",
+     {},
+     shared_verdict,
+     unary_result<polygamma_of_order<0>>,
+     unary_message<digamma_usage>},
+    {"trigamma",
+     {},
+     shared_verdict,
+     unary_result<polygamma_of_order<1>>,
+     unary_message<trigamma_usage>},
     {"invdigamma", {}, shared_verdict, unary_result<invdigamma>, unary_message<invdigamma_usage>},
     {"logsum", {}, shared_verdict, binary_result<logSum>, logsum_message},
     {"mvgammaln",

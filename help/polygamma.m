@@ -49,14 +49,14 @@
 %        Values beyond the double range are +-Inf, never NaN.
 %
 %   When to use TETRAGAMMA instead
-%     TETRAGAMMA(X), DIGAMMA(X) and TRIGAMMA(X) are the library's fast forms,
-%     whose shorter series leave errors up to about 1.8e5 eps; they give the
-%     same bits as the library in other plug-ins and in stored results.
-%     POLYGAMMA(2, X) is the accurate form of TETRAGAMMA(X). Per element its
-%     library function takes about the time of tetragamma's scalar one (1.1
-%     times for x > 0, 1.0 for x < 0), but the TETRAGAMMA and TRIGAMMA
-%     commands also have vector kernels for x > 0, so there they take about
-%     0.4 to 0.5 of POLYGAMMA's time on one thread (docs/performance.md).
+%     TETRAGAMMA(X) is the library's fast form, whose shorter series leave
+%     errors up to about 1.8e5 eps; it gives the same bits as util's
+%     tetragamma in other plug-ins and in stored results. POLYGAMMA(2, X)
+%     is its accurate form, and POLYGAMMA(0, X), POLYGAMMA(1, X) give the
+%     bits of DIGAMMA(X) and TRIGAMMA(X), which are accurate too. With one
+%     order 0, 1 or 2, POLYGAMMA runs x > 0 through the vector kernels those
+%     commands use; POLYGAMMA(2, X) then took 1.0 to 1.2 times TETRAGAMMA's
+%     time on one thread (docs/performance.md).
 %
 %   Single precision: a single argument gives a single result, as does a
 %   single among double arguments (the class of K + X). The values are

@@ -43,6 +43,11 @@
 %   tetragamma(-5.4998742471151107) 4.4e5 eps and tetragamma(-6.499896)
 %   3.0e7 eps. polygamma(2, N) is far more accurate there (help polygamma).
 %
+%   TETRAGAMMA is the library's fast form, kept bit for bit: call it where
+%   results must match util's tetragamma (other plug-ins, stored results),
+%   and POLYGAMMA(2, N) for psi''(n) to full double accuracy, which for
+%   n > 0 took 1.0 to 1.2 times its time on one thread (docs/performance.md).
+%
 %   Messages (Octave puts "tetragamma: " first)
 %     Usage: x = tetragamma(n)
 %        no argument or more than one, or more than one result requested.
@@ -62,4 +67,4 @@
 %     % x = -16.8288   -2.4041   -0.4041   (tetragamma(1) is -2*zeta(3))
 %     y = tetragamma(sparse([1 2; 3 4]))   % sparse, every element stored
 %
-%   See also PSI, GAMMALN, GENSTATE, FILLSPARSE.
+%   See also POLYGAMMA, PSI, GAMMALN, GENSTATE, FILLSPARSE.

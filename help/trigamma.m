@@ -2,7 +2,8 @@
 %   Y = TRIGAMMA(X) returns an array of the size of X whose every element is
 %   psi'(x), the derivative of digamma, of the element of X at the same
 %   position: the same function as Octave's psi(1, X), for every real x,
-%   negative ones included.
+%   negative ones included, to full double accuracy: the values are
+%   POLYGAMMA(1, X)'s, bit for bit.
 %
 %   Argument
 %     X  a real array of class double or single, dense of any size and
@@ -11,27 +12,31 @@
 %
 %   Result
 %     Y  a real double or single array of the size of X, sparse when X is
-%        (every element stored). NaN and -Inf give NaN; 0, -0 and the
-%        negative whole numbers (the poles) give -Inf; +Inf gives 0.
+%        (every element stored). NaN and -Inf give NaN; +Inf gives 0. The
+%        poles, 0, -0 and the negative whole numbers, give +Inf, the limit
+%        from both sides (the library's fast trigamma, util.h, which C
+%        callers may still call, gives -Inf there). Double results below the
+%        normal range stay subnormal (trigamma(realmax) is 1/realmax), never
+%        flushed to 0.
 %
+%   The values are the library's polygamma(1,x):
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
 %   found, not a bound (scripts/maintainer/accuracy.py):
-%     (0, 1e-4]                           1.6 / 0.26
-%     (1e-4, 1)                           2.6e2 / 0.92
-%     [1, 8)                              1.3e4 / 3.4e3
-%     [8, 50)                             1.4e4 / 0.42
-%     [50, 1e6)                           1.3 / 0.29
-%     [1e6, 1e15]                         1.1 / 0.22
-%     (-50, 0), 0.05 or more from a pole  1.1e2 / 0.66
-%     (-50, 0), within 0.05 of a pole     4.5 / 0.52
-%     (-1e15, -50]                        2.5 / 0.48
-%     next to -(n + 1/2)                  1.0e2 / 0.44
-%     next to digamma's zeros below 0     87 / 0.62
+%     (0, 1e-4]                           1.3 / 0.26
+%     (1e-4, 1)                           1.4 / 0.29
+%     [1, 8)                              1.3 / 0.25
+%     [8, 50)                             0.93 / 0.21
+%     [50, 1e6)                           0.94 / 0.22
+%     [1e6, 1e15]                         0.91 / 0.21
+%     (-50, 0), 0.05 or more from a pole  1.6 / 0.33
+%     (-50, 0), within 0.05 of a pole     1.4 / 0.26
+%     (-1e15, -50]                        1.6 / 0.3
+%     next to -(n + 1/2)                  1.6 / 0.34
+%     next to digamma's zeros below 0     1.3 / 0.3
 %
 %   These are the largest errors at the points drawn, not bounds. trigamma
-%   has no zeros; its largest errors lie just above 7 and 8, where the
-%   recurrence ends and the series is cut, and the points drawn reach them.
+%   has no zeros, so its error is relative to the value everywhere.
 %
 %   Single precision: a single argument gives a single result. The values are
 %   computed in double from the arguments converted exactly, and each is
@@ -59,4 +64,4 @@
 %     y = trigamma([0.5 1 2])
 %     % y = 4.9348    1.6449    0.6449   (trigamma(1) is pi^2/6)
 %
-%   See also DIGAMMA, TETRAGAMMA, PSI, LNPOCHHAMMER.
+%   See also POLYGAMMA, DIGAMMA, TETRAGAMMA, PSI, LNPOCHHAMMER.

@@ -35,9 +35,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "accurate/psi_series.h"
+
 namespace {
 
-#include "psi_tables.inc"
+// The tables (psi_tables.inc) and the branch-free pieces of the paths of
+// orders 0, 1 and 2, which the kernels share.
+using namespace psi_series;
 
 const double nan_value = std::numeric_limits<double>::quiet_NaN();
 const double inf_value = std::numeric_limits<double>::infinity();
@@ -47,14 +51,11 @@ const double pi = 3.141592653589793;  // the nearest double to pi
 // power series; from here to 1/2 the polynomial in cot(pi r) (both keep
 // relative accuracy there; scripts/maintainer/psi_tables.py sizes the series for it).
 const double pole_split = 0.3;
-// Start of the asymptotic series for k = 0, 1, 2 (the tables hold the terms
-// it needs there) and, for any k >= 1, general_base + general_slope * k
-// (checked by scripts/maintainer/psi_tables.py up to k = 20000).
-const double asymptotic_start = 6;
+// Start of the asymptotic series for k >= 3 (for k = 0, 1, 2 psi_series.h's
+// asymptotic_start): general_base + general_slope * k (checked by
+// scripts/maintainer/psi_tables.py up to k = 20000).
 const double general_base = 10;
 const double general_slope = 0.31;
-// Where psi''(y) ~ -1/y^2 is formed from 1/y (y^2 overflows just above).
-const double tetragamma_square_limit = 0x1p500;
 // Orders with their factorial in the table of doubles.
 const int32_t largest_tabled_order = 170;
 // From this order on, x < 0 takes both terms of the reflection as sums over
@@ -77,37 +78,9 @@ const double cancelling_ratio = 2.5;
 // the half-integers): from a lower ratio.
 const double cancelling_ratio_order2 = 1.25;
 
-// The rounding error of s = a + b: a + b = s + e exactly (Knuth's TwoSum).
-double two_sum_error(double a, double b, double s) {
-  double bb = s - a;
-  return (a - (s - bb)) + (b - bb);
-}
-
-// c[0] + c[1] w + ... + c[n-1] w^(n-1), as two interleaved Horner chains in
-// w^2 (even and odd coefficients), which halves the chain of dependent
-// operations against one Horner chain.
-double series_in(const double* c, int n, double w) {
-  double w2 = w * w;
-  int top_even = (n - 1) - ((n - 1) % 2);
-  int top_odd = (n - 1) - (n % 2);
-  double even = c[top_even];
-  for (int i = top_even - 2; i >= 0; i -= 2)
-    even = even * w2 + c[i];
-  double odd = c[top_odd];
-  for (int i = top_odd - 2; i >= 1; i -= 2)
-    odd = odd * w2 + c[i];
-  return even + w * odd;
-}
-
-// A whole m >= 1 with x + m >= asymptotic_start, for 0 < x < asymptotic_start
-// (by conversion to int: the math library's ceil is a call on baseline x86).
-double steps_to_asymptotic(double x) {
-  return static_cast<double>(static_cast<int>(asymptotic_start - x) + 1);
-}
-
 // r = x - n for the whole number n nearest x < 0, |x| < 2^52, not whole:
 // r in [-1/2, 1/2], exact (x - trunc(x) and f + 1 are, by Sterbenz). By
-// conversion, as steps_to_asymptotic.
+// conversion to an integer, not the math library's call.
 double offset_to_nearest_whole(double x) {
   double f = x - static_cast<double>(static_cast<int64_t>(x));  // in (-1, 0)
   return (f < -0.5) ? f + 1 : f;
@@ -133,36 +106,12 @@ double log_factorial(int32_t k) {
 // Digamma, x > 0
 // ---------------------------------------------------------------------------
 
-// psi(x) for 1 <= x <= 2: (x - x0) g(x), g a polynomial on each quarter.
-// x - x0_hi is exact (Sterbenz), so the zero x0 costs no digit.
-double digamma_unit(double x) {
-  int piece = static_cast<int>((x - 1) * 4);
-  if (piece > 3) piece = 3;
-  const double* c = digamma_pieces[piece];
-  double t = x - (1.125 + 0.25 * piece);  // exact: the centres are multiples of 1/8
-  double p = c[digamma_piece_terms - 1];
-  for (int i = digamma_piece_terms - 2; i >= 0; --i)
-    p = p * t + c[i];
-  return ((x - digamma_root_hi) - digamma_root_lo) * p;
-}
-
-// psi(x) ~ log x - 1/(2x) - sum B_2j / (2j x^2j), x >= 6 (the series after
-// its first two terms economised to a polynomial in 1/x^2, psi_tables.inc).
-double digamma_asymptotic_series(double x) {
-  double r = 1 / x;
-  double w = r * r;
-  double p = series_in(digamma_asymptotic, digamma_asymptotic_terms, w);
-  return std::log(x) - (0.5 * r + w * p);
-}
-
+// The pieces are psi_series.h's.
 double digamma_positive(double x) {
   if (x >= asymptotic_start) return digamma_asymptotic_series(x);
   if (x < 1) {
-    // psi(x) = psi(1 + x) - 1/x; 1 + x = s + e exactly, and psi(s + e) =
-    // psi(s) + e psi'(s), psi'(s) ~ 1/(s - 1/2) to the 20% the tiny e needs.
     double s = 1 + x;
-    double e = (1 - s) + x;
-    return (digamma_unit(s) + e / (s - 0.5)) - 1 / x;
+    return digamma_below_one(x, s, digamma_unit(s));
   }
   if (x <= 2) return digamma_unit(x);
   // psi(x) = psi(r) + sum_{j<m} 1/(r + j) with r = x - m in [1, 2): every
@@ -172,12 +121,9 @@ double digamma_positive(double x) {
   // The sum as one fraction p/q (see trigamma_positive), at most 4 factors.
   double p = 0;
   double q = 1;
-  for (int j = static_cast<int>(m) - 1; j >= 0; --j) {
-    double v = r + j;
-    p = p * v + q;
-    q = q * v;
-  }
-  return digamma_unit(r) + p / q;
+  for (int j = static_cast<int>(m) - 1; j >= 0; --j)
+    add_reciprocal(p, q, r + j);
+  return digamma_above_two(digamma_unit(r), p, q);
 }
 
 // ---------------------------------------------------------------------------
@@ -201,19 +147,11 @@ double trigamma_positive(double x) {
     double q = 1;
     for (int j = static_cast<int>(m) - 1; j >= 1; --j) {
       double v = x + j;
-      double v2 = v * v;
-      p = p * v2 + q;
-      q = q * v2;
+      add_reciprocal(p, q, v * v);
     }
-    sum = p / q + 1 / (x * x);
+    sum = trigamma_steps_sum(p, q, x);
   }
-  // psi'(y) ~ 1/y + 1/(2y^2) + sum B_2j / y^(2j+1), then psi'(y + e) =
-  // psi'(y) + e psi''(y) with psi''(y) ~ -1/y^2.
-  double r = 1 / y;
-  double w = r * r;
-  double p = series_in(trigamma_asymptotic, trigamma_asymptotic_terms, w);
-  double tail = r + w * ((0.5 - e) + r * p);
-  return sum + tail;
+  return trigamma_series(sum, y, e);
 }
 
 double tetragamma_positive(double x) {
@@ -229,24 +167,22 @@ double tetragamma_positive(double x) {
     double q = 1;
     for (int j = static_cast<int>(m) - 1; j >= 1; --j) {
       double v = x + j;
-      double v3 = (v * v) * v;
-      p = p * v3 + q;
-      q = q * v3;
+      add_reciprocal(p, q, (v * v) * v);
     }
-    sum = p / q + 1 / ((x * x) * x);
+    sum = tetragamma_steps_sum(p, q, x);
   }
-  // psi''(y) ~ -[1/y^2 + 1/y^3 + sum (2j + 1) B_2j / y^(2j+2)], then
-  // psi''(y + e) = psi''(y) + e psi'''(y) with psi'''(y) ~ 2/y^3. The
-  // leading 1/y^2 is one division (two roundings); 1/y = y / y^2 only
-  // scales the terms after it.
   // Beyond tetragamma_square_limit y^2 overflows, and the value, about
   // -1/y^2, is subnormal or 0: then 1/y and one more division by y, which
   // keep it.
-  double w = (y < tetragamma_square_limit) ? 1 / (y * y) : (1 / y) / y;
-  double r = (y < tetragamma_square_limit) ? y * w : 1 / y;
-  double p = series_in(tetragamma_asymptotic, tetragamma_asymptotic_terms, w);
-  double tail = w * (1 + r * ((1 - 2 * e) + r * p));
-  return -(2 * sum + tail);
+  double w;
+  double r;
+  if (y < tetragamma_square_limit) {
+    tetragamma_reciprocals(y, w, r);
+  } else {
+    w = (1 / y) / y;
+    r = 1 / y;
+  }
+  return tetragamma_series(sum, w, r, e);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,12 @@
 // or NaN go to the scalar function. Lanes' operations are the IEEE ones of
 // double (add, subtract, multiply, divide, each rounded once; no FMA is
 // enabled), so each lane's result is the scalar result, bit for bit.
+//
+// The accurate polygamma of orders 0, 1, 2 (psi.cpp) has kernels of the same
+// kind over psi_series.h's pieces, below: its branches, which psi.cpp takes
+// by tests, become lanes sorted into the series and the recurrence, the
+// recurrence's per-lane step count a mask, digamma's three branches below
+// the series all computed and each lane's chosen.
 
 #include "kernels/kernels.h"
 
@@ -19,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "accurate/psi.h"
 #include "fast/util.h"
 
 #if defined(__x86_64__)
@@ -35,6 +42,12 @@ void scalar_loop(const double* in, double* out, std::size_t n) {
     out[i] = f(in[i]);
 }
 
+// psi.h's polygamma of a fixed order, as a function of x alone.
+template <int order>
+double polygamma_of_order(double x) {
+  return ::polygamma(order, x);
+}
+
 }  // namespace
 
 void digamma_scalar(const double* in, double* out, std::size_t n) {
@@ -45,6 +58,15 @@ void trigamma_scalar(const double* in, double* out, std::size_t n) {
 }
 void tetragamma_scalar(const double* in, double* out, std::size_t n) {
   scalar_loop<::tetragamma>(in, out, n);
+}
+void polygamma0_scalar(const double* in, double* out, std::size_t n) {
+  scalar_loop<polygamma_of_order<0>>(in, out, n);
+}
+void polygamma1_scalar(const double* in, double* out, std::size_t n) {
+  scalar_loop<polygamma_of_order<1>>(in, out, n);
+}
+void polygamma2_scalar(const double* in, double* out, std::size_t n) {
+  scalar_loop<polygamma_of_order<2>>(in, out, n);
 }
 
 #if defined(__x86_64__)
@@ -83,10 +105,11 @@ bool scalar_forced() {
 // from util.cpp's. Had a header above brought it in already, its templates
 // would be compiled without AVX2 and called out of line, lane groups passed
 // through memory: the same bits, far slower.
-#ifdef FAST_SERIES_H
-#error "fast_series.h must first be included inside the AVX2 region"
+#if defined(FAST_SERIES_H) || defined(PSI_SERIES_H)
+#error "fast_series.h and psi_series.h must first be included inside the AVX2 region"
 #endif
 }  // namespace kernels
+#include "accurate/psi_series.h"
 #include "fast/fast_series.h"
 namespace kernels {
 
@@ -121,6 +144,10 @@ inline Lanes operator*(Lanes a, Lanes b) {
 inline Lanes operator/(Lanes a, Lanes b) {
   return _mm256_div_pd(a.v, b.v);
 }
+// Negation flips the sign bit, as it does for a double.
+inline Lanes operator-(Lanes a) {
+  return _mm256_xor_pd(a.v, _mm256_set1_pd(-0.0));
+}
 // The platform's scalar log, lane by lane, as the scalar function calls it.
 inline Lanes log(Lanes x) {
   alignas(32) double xs[4];
@@ -128,6 +155,25 @@ inline Lanes log(Lanes x) {
   for (double& v : xs)
     v = std::log(v);
   return _mm256_load_pd(xs);
+}
+
+// What psi_series.h asks of its number type beyond the arithmetic, lane by
+// lane: toward zero (the lanes hold magnitudes below 2^31), (b < a) ? b : a
+// (min_pd(b, a) gives its second operand unless the first is smaller), and
+// each lane's coefficient i of its piece of digamma's unit interval (a
+// gather of plain loads).
+inline Lanes truncated(Lanes v) {
+  return _mm256_round_pd(v.v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+}
+inline Lanes smaller(Lanes a, Lanes b) {
+  return _mm256_min_pd(b.v, a.v);
+}
+inline Lanes unit_coefficient(Lanes piece, int i) {
+  __m128i row = _mm256_cvttpd_epi32(piece.v);
+  __m128i at = _mm_mullo_epi32(row, _mm_set1_epi32(psi_series::digamma_piece_terms));
+  const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), &psi_series::digamma_pieces[0][i], at, every,
+                                  8);
 }
 
 // The whole array in blocks of `block` elements. In each block a first pass
@@ -196,7 +242,161 @@ void positive_path(const double* in, double* out, std::size_t n) {
     out[i] = scalar(in[i]);
 }
 
+// ---- the accurate polygamma of orders 0, 1, 2 (psi.cpp's positive paths)
+//
+// Each path: `start`, at or above which psi.cpp sums the series at x itself
+// (`series`); below it, for x > 0, the recurrence (`stepped`), whose count
+// of steps differs from lane to lane and runs under a mask. `upper`: lanes
+// at or above it take a branch psi.cpp has for huge x alone and go to the
+// scalar function, as do those at or below 0, infinite or NaN.
+
+using psi_series::asymptotic_start;
+
+// psi: the series from asymptotic_start, below it one of three branches per
+// lane (under 1, on [1, 2], above 2), all three computed and the lane's
+// chosen, with psi.cpp's one digamma_unit at the argument of each lane's
+// branch.
+struct AccurateDigamma {
+  static constexpr int order = 0;
+  static constexpr double upper = HUGE_VAL;
+  static Lanes series(Lanes x) { return psi_series::digamma_asymptotic_series(x); }
+  static Lanes stepped(Lanes x) {
+    const __m256d below = _mm256_cmp_pd(x.v, _mm256_set1_pd(1), _CMP_LT_OQ);
+    const __m256d within = _mm256_cmp_pd(x.v, _mm256_set1_pd(2), _CMP_LE_OQ);
+    Lanes s = Lanes(1.0) + x;
+    // floor(x) - 1 and x - m in [1, 2) above 2 (not used elsewhere).
+    Lanes m = truncated(x) - Lanes(1.0);
+    Lanes r = x - m;
+    Lanes unit = psi_series::digamma_unit(Lanes(select(below, select(within, r.v, x.v), s.v)));
+    Lanes p(0.0);
+    Lanes q(1.0);
+    for (Lanes j = m - Lanes(1.0);; j = j - Lanes(1.0)) {
+      // Lanes at or below 2 run no step (j < 0) but at x = 2, whose sum
+      // their result does not take.
+      __m256d active = _mm256_cmp_pd(j.v, _mm256_setzero_pd(), _CMP_GE_OQ);
+      if (lanes(active) == 0) break;
+      Lanes np = p;
+      Lanes nq = q;
+      psi_series::add_reciprocal(np, nq, r + j);
+      p = select(active, p.v, np.v);
+      q = select(active, q.v, nq.v);
+    }
+    Lanes from_above = psi_series::digamma_above_two(unit, p, q);
+    Lanes from_below = psi_series::digamma_below_one(x, s, unit);
+    return select(below, select(within, from_above.v, unit.v), from_below.v);
+  }
+};
+
+// The recurrence of psi' and psi'' from x < asymptotic_start: m steps to y = x +
+// m (with its rounding error e), the terms past the first summed as p/q,
+// `power` forming each term's v^2 or v^3. Sets p, q, y and e.
+template <class Power>
+void recurrence(Lanes x, Power power, Lanes& p, Lanes& q, Lanes& y, Lanes& e) {
+  Lanes m = psi_series::steps_to_asymptotic(x);
+  y = x + m;
+  e = psi_series::two_sum_error(x, m, y);
+  p = Lanes(0.0);
+  q = Lanes(1.0);
+  for (Lanes j = m - Lanes(1.0);; j = j - Lanes(1.0)) {
+    __m256d active = _mm256_cmp_pd(j.v, _mm256_set1_pd(1), _CMP_GE_OQ);
+    if (lanes(active) == 0) break;
+    Lanes np = p;
+    Lanes nq = q;
+    psi_series::add_reciprocal(np, nq, power(x + j));
+    p = select(active, p.v, np.v);
+    q = select(active, q.v, nq.v);
+  }
+}
+
+struct AccurateTrigamma {
+  static constexpr int order = 1;
+  static constexpr double upper = HUGE_VAL;
+  static Lanes series(Lanes x) { return psi_series::trigamma_series(Lanes(0.0), x, Lanes(0.0)); }
+  static Lanes stepped(Lanes x) {
+    Lanes p(0.0), q(0.0), y(0.0), e(0.0);
+    recurrence(
+        x, [](Lanes v) { return v * v; }, p, q, y, e);
+    return psi_series::trigamma_series(psi_series::trigamma_steps_sum(p, q, x), y, e);
+  }
+};
+
+struct AccurateTetragamma {
+  static constexpr int order = 2;
+  static constexpr double upper = psi_series::tetragamma_square_limit;
+  static Lanes finish(Lanes sum, Lanes y, Lanes e) {
+    Lanes w(0.0), r(0.0);
+    psi_series::tetragamma_reciprocals(y, w, r);
+    return psi_series::tetragamma_series(sum, w, r, e);
+  }
+  static Lanes series(Lanes x) { return finish(Lanes(0.0), x, Lanes(0.0)); }
+  static Lanes stepped(Lanes x) {
+    Lanes p(0.0), q(0.0), y(0.0), e(0.0);
+    recurrence(
+        x, [](Lanes v) { return (v * v) * v; }, p, q, y, e);
+    return finish(psi_series::tetragamma_steps_sum(p, q, x), y, e);
+  }
+};
+
+// As positive_path: in each block a first pass four elements at a time
+// gives the lanes in [start, upper) the series, the scalar function the
+// lanes outside (0, upper), and lists the lanes in (0, start); a second pass
+// takes the listed lanes four at a time through `stepped`.
+template <class Path>
+void accurate_path(const double* in, double* out, std::size_t n) {
+  const std::size_t block = 256;
+  const __m256d start = _mm256_set1_pd(asymptotic_start);
+  const __m256d upper = _mm256_set1_pd(Path::upper);
+  const __m256d zero = _mm256_setzero_pd();
+  alignas(32) double xs[block];
+  std::uint16_t listed[block + 4];
+  std::size_t whole = n / 4 * 4;
+  for (std::size_t base = 0; base < whole; base += block) {
+    std::size_t m = whole - base < block ? whole - base : block;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < m; i += 4) {
+      __m256d x = _mm256_loadu_pd(in + base + i);
+      _mm256_store_pd(xs + i, x);
+      int series = lanes(
+          _mm256_and_pd(_mm256_cmp_pd(x, start, _CMP_GE_OQ), _mm256_cmp_pd(x, upper, _CMP_LT_OQ)));
+      int steps = lanes(
+          _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GT_OQ), _mm256_cmp_pd(x, start, _CMP_LT_OQ)));
+      if (series != 0) _mm256_storeu_pd(out + base + i, Path::series(Lanes(x)).v);
+      if ((series | steps) != 0xf)
+        for (int k = 0; k < 4; ++k)
+          if (((series | steps) & (1 << k)) == 0)
+            out[base + i + k] = ::polygamma(Path::order, xs[i + k]);
+      for (int k = 0; k < 4; ++k) {
+        listed[count] = static_cast<std::uint16_t>(i + k);
+        count += (steps >> k) & 1;
+      }
+    }
+    for (std::size_t j = 0; j < count; j += 4) {
+      std::size_t used = count - j < 4 ? count - j : 4;
+      std::uint16_t at[4];
+      for (std::size_t k = 0; k < 4; ++k)
+        at[k] = listed[j + (k < used ? k : 0)];
+      __m256d x = _mm256_set_pd(xs[at[3]], xs[at[2]], xs[at[1]], xs[at[0]]);
+      alignas(32) double y[4];
+      _mm256_store_pd(y, Path::stepped(Lanes(x)).v);
+      for (std::size_t k = 0; k < used; ++k)
+        out[base + at[k]] = y[k];
+    }
+  }
+  for (std::size_t i = whole; i < n; ++i)
+    out[i] = ::polygamma(Path::order, in[i]);
+}
+
 }  // namespace
+
+void polygamma0_avx2(const double* in, double* out, std::size_t n) {
+  accurate_path<AccurateDigamma>(in, out, n);
+}
+void polygamma1_avx2(const double* in, double* out, std::size_t n) {
+  accurate_path<AccurateTrigamma>(in, out, n);
+}
+void polygamma2_avx2(const double* in, double* out, std::size_t n) {
+  accurate_path<AccurateTetragamma>(in, out, n);
+}
 
 void digamma_avx2(const double* in, double* out, std::size_t n) {
   positive_path<fast_series::Digamma, ::digamma>(in, out, n);
@@ -229,6 +429,15 @@ void trigamma(const double* in, double* out, std::size_t n) {
 void tetragamma(const double* in, double* out, std::size_t n) {
   vector_active() ? tetragamma_avx2(in, out, n) : tetragamma_scalar(in, out, n);
 }
+void polygamma0(const double* in, double* out, std::size_t n) {
+  vector_active() ? polygamma0_avx2(in, out, n) : polygamma0_scalar(in, out, n);
+}
+void polygamma1(const double* in, double* out, std::size_t n) {
+  vector_active() ? polygamma1_avx2(in, out, n) : polygamma1_scalar(in, out, n);
+}
+void polygamma2(const double* in, double* out, std::size_t n) {
+  vector_active() ? polygamma2_avx2(in, out, n) : polygamma2_scalar(in, out, n);
+}
 
 #else  // no vector kernels on this architecture
 
@@ -246,6 +455,15 @@ void trigamma(const double* in, double* out, std::size_t n) {
 }
 void tetragamma(const double* in, double* out, std::size_t n) {
   tetragamma_scalar(in, out, n);
+}
+void polygamma0(const double* in, double* out, std::size_t n) {
+  polygamma0_scalar(in, out, n);
+}
+void polygamma1(const double* in, double* out, std::size_t n) {
+  polygamma1_scalar(in, out, n);
+}
+void polygamma2(const double* in, double* out, std::size_t n) {
+  polygamma2_scalar(in, out, n);
 }
 
 #endif

@@ -2,10 +2,12 @@
 // kernels where the machine has them.
 //
 // Each call fills out[i] = f(in[i]) for i in [0, n), every result the same
-// bits as the library's scalar f (util.h): the kernels for positive
-// arguments use AVX2 lanes but the same IEEE operations in the same order per
-// element, with no fused multiply-add, and hand every other argument (the
-// small-argument formula, zero, negative, NaN) to the scalar function.
+// bits as the library's scalar f (util.h's fast forms, or psi.h's
+// polygamma(k, x) for polygammaK): the kernels for positive arguments use
+// AVX2 lanes but the same IEEE operations in the same order per element,
+// with no fused multiply-add, and hand every other argument (the
+// small-argument formula, zero, negative, infinite, NaN) to the scalar
+// function.
 // The vector kernels run when the processor has AVX2 (asked once, with
 // __builtin_cpu_supports) on a 64-bit build, unless the environment variable
 // NUMTOOLBOX_KERNELS is "scalar" when first asked; otherwise the scalar
@@ -22,6 +24,11 @@ void digamma(const double* in, double* out, std::size_t n);
 void trigamma(const double* in, double* out, std::size_t n);
 void tetragamma(const double* in, double* out, std::size_t n);
 
+// The same for psi.h's accurate polygamma(k, x) of orders k = 0, 1, 2.
+void polygamma0(const double* in, double* out, std::size_t n);
+void polygamma1(const double* in, double* out, std::size_t n);
+void polygamma2(const double* in, double* out, std::size_t n);
+
 // Whether the calls above take the vector kernels.
 bool vector_active();
 
@@ -31,11 +38,17 @@ bool avx2_supported();
 void digamma_scalar(const double* in, double* out, std::size_t n);
 void trigamma_scalar(const double* in, double* out, std::size_t n);
 void tetragamma_scalar(const double* in, double* out, std::size_t n);
+void polygamma0_scalar(const double* in, double* out, std::size_t n);
+void polygamma1_scalar(const double* in, double* out, std::size_t n);
+void polygamma2_scalar(const double* in, double* out, std::size_t n);
 #if defined(__x86_64__)
 #define KERNELS_HAVE_AVX2 1
 void digamma_avx2(const double* in, double* out, std::size_t n);
 void trigamma_avx2(const double* in, double* out, std::size_t n);
 void tetragamma_avx2(const double* in, double* out, std::size_t n);
+void polygamma0_avx2(const double* in, double* out, std::size_t n);
+void polygamma1_avx2(const double* in, double* out, std::size_t n);
+void polygamma2_avx2(const double* in, double* out, std::size_t n);
 #endif
 
 }  // namespace kernels

@@ -867,11 +867,11 @@ def fill_comment_blocks(path, prefix, name_of, rows, domains, points):
 def help_block_function(path):
     """For help/NAME.m: the function whose figures a block quotes, NAME
     itself, or the one the line before the block names as "the library's
-    FUNCTION:"."""
+    FUNCTION:" (a name of FUNCTIONS, polygamma(k,x) included)."""
     command = os.path.splitext(os.path.basename(path))[0]
 
     def name_of(lines, i):
-        m = re.search(r"the library's (\w+):$", lines[i - 1]) if i > 0 else None
+        m = re.search(r"the library's ([\w(),]+):$", lines[i - 1]) if i > 0 else None
         if m and m.group(1) in FUNCTIONS:
             return m.group(1)
         if command in FUNCTIONS:

@@ -22,7 +22,9 @@ arguments: the argument a single, the value rounded once to single (held as
 a double); in cross mode its values may differ by one unit of single where
 the double ones may differ at all.
 
-Only functions present in B are compared, so B may hold a subset of A.
+Only functions present in B are compared, so B may hold a subset of A. A
+name FUNCTION@COMMAND in B (the command COMMAND, which computes FUNCTION) is
+compared with A's FUNCTION.
 Prints one summary line per function and exits 1 on any violation.
 """
 import math
@@ -100,22 +102,24 @@ def main():
     summary = {}
     for key, vb in sorted(b.items()):
         name, x = key[0], from_bits(key[1])
-        if key not in a:
+        function = name.split("@")[0]
+        key_a = (function, *key[1:])
+        if key_a not in a:
             print(f"{name}{arguments(key)} missing from {path_a}")
             failures += 1
             continue
         # A NAME_single line holds a value rounded to single: the builds'
         # doubles an ulp apart round to the same single but at a midpoint,
         # where they fall one single apart.
-        single = name.endswith("_single")
-        d = single_ulps(a[key], vb) if single else ulps(a[key], vb)
+        single = function.endswith("_single")
+        d = single_ulps(a[key_a], vb) if single else ulps(a[key_a], vb)
         s = summary.setdefault(name, {"lines": 0, "identical": 0, "max_ulps": 0})
         s["lines"] += 1
         s["identical"] += d == 0
         s["max_ulps"] = max(s["max_ulps"], d)
-        allowed = (1 if single else MAX_ULPS) if mode == "cross" and calls_math_library(name, x) else 0
+        allowed = (1 if single else MAX_ULPS) if mode == "cross" and calls_math_library(function, x) else 0
         if d > allowed:
-            print(f"{name}{arguments(key)}: {a[key]!r} vs {vb!r}, {d} ulps (allowed {allowed})")
+            print(f"{name}{arguments(key)}: {a[key_a]!r} vs {vb!r}, {d} ulps (allowed {allowed})")
             failures += 1
     for name, s in sorted(summary.items()):
         print(f"{mode} {name}: {s['identical']} of {s['lines']} identical, "

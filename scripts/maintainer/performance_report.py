@@ -186,14 +186,16 @@ def parallel_section(raw, w, command):
     w("")
     w("| function | arguments | scalar (ns) | AVX2 (ns) | speed-up |")
     w("|---|---|---|---|---|")
-    for f in ("digamma", "trigamma", "tetragamma"):
+    for f, label in KERNEL_FORMS:
         for inputs in ("positive", "negative"):
             a = par.get("kernel/%s/%s/scalar" % (f, inputs))
             b = par.get("kernel/%s/%s/avx2" % (f, inputs))
             if a is None or b is None:
                 continue
-            w("| %s | %s | %.2f | %.2f | %.2fx |" % (f, inputs, a["ns"], b["ns"], a["ns"] / b["ns"]))
+            w("| %s | %s | %.2f | %.2f | %.2fx |" % (label, inputs, a["ns"], b["ns"],
+                                                     a["ns"] / b["ns"]))
     w("")
+    accurate_kernel_targets(w, par)
     w("### Waking the pool")
     w("")
     w("`wake/K`: one task of K empty chunks on K threads, workers asleep before it: what a "
@@ -302,6 +304,35 @@ def parallel_section(raw, w, command):
                   "on one thread (ratio %.3f)." % (label, path, 1e6 * r["all"], 1e6 * r["one"],
                                                    r["ratio"]))
     w("")
+
+# The array forms parallel_bench times, by its name and as the table shows
+# them: util's fast forms, then psi.h's accurate polygamma of orders 0, 1, 2
+# (the digamma and trigamma commands' and polygamma (k, x)'s).
+KERNEL_FORMS = [("digamma", "digamma"), ("trigamma", "trigamma"), ("tetragamma", "tetragamma"),
+                ("polygamma0", "polygamma(0, x)"), ("polygamma1", "polygamma(1, x)"),
+                ("polygamma2", "polygamma(2, x)")]
+
+
+def accurate_kernel_targets(w, par):
+    """The accurate forms' AVX2 kernels against the fast forms', same run."""
+    rows = []
+    for k, fast in enumerate(("digamma", "trigamma", "tetragamma")):
+        a = par.get("kernel/polygamma%d/positive/avx2" % k)
+        b = par.get("kernel/%s/positive/avx2" % fast)
+        if a is not None and b is not None:
+            rows.append((k, fast, a["ns"], b["ns"]))
+    if not rows:
+        return
+    w("The accurate forms' kernels against the fast forms' on the positive arguments, one "
+      "thread: the target is at most 1.5x the fast kernel's time.")
+    w("")
+    w("| order | accurate AVX2 (ns) | fast AVX2 (ns) | ratio | at most 1.5x |")
+    w("|---|---|---|---|---|")
+    for k, fast, a, b in rows:
+        w("| polygamma(%d, x) against %s | %.2f | %.2f | %.2fx | %s |"
+          % (k, fast, a, b, a / b, "yes" if a <= 1.5 * b else "no"))
+    w("")
+
 
 def polygamma_targets(w, poly, poly_runs, commands_rows, threads_rows):
     """The accurate polygamma's speed targets, from the same runs as the tables,

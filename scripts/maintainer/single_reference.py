@@ -96,11 +96,6 @@ def rows():
         for reason, x in psi_points:
             if x == math.floor(x) and x <= 0:
                 continue
-            if name == "digamma" and "zero" in reason:
-                # The fast digamma's absolute error at its zero (about 1e-15)
-                # is more than a single ulp of the value there (9e-16):
-                # polygamma's order-0 row below takes the point.
-                continue
             add(name, 1, reason, [x], lambda: formulas.polygamma(k, x))
     for k in (0, 2, 3, 5):
         for reason, x in psi_points[::3]:

@@ -1,13 +1,17 @@
 ## Octave tests of the digamma command: values, shapes, sparse input and every
-## message. That its values are the library's bit for bit is shown by
-## scripts/test.sh, which compares them with our host's build.
+## message. That its values are the accurate polygamma (0, x)'s bit for bit is
+## shown by scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
-## from the error measured in docs/library.md (at most 5.6e-13 for x > 0).
-%!assert (digamma ([0.5 1 2 100]), [-1.9635100260214235, -0.5772156649015329, 0.42278433509846713, 4.600161852738087], -1e-12)
+## Reference values at 50 digits (scripts/maintainer/reference.py); tolerance the
+## accurate polygamma's documented bound, 4 eps relative, kept at the double
+## nearest digamma's zero.
+%!assert (digamma ([0.5 1 2 100]), [-1.9635100260214235, -0.5772156649015329, 0.42278433509846713, 4.600161852738087], -4 * eps)
+%!assert (digamma (1.4616321449683622), -9.241265521729427e-17, -4 * eps)
+%!assert (digamma ([0.5 1 2 100 1.4616321449683622]), polygamma (0, [0.5 1 2 100 1.4616321449683622]))
 
-## Special values and poles.
-%!assert (digamma ([NaN -Inf Inf 0 -0 -1 -2^53]), [NaN NaN Inf -Inf -Inf -Inf -Inf])
+## Special values and poles: at 0 the limit from the side the sign of zero
+## names, NaN at the negative whole numbers, where no side is named.
+%!assert (digamma ([NaN -Inf Inf 0 -0 -1 -2^53]), [NaN NaN Inf -Inf Inf NaN NaN])
 
 ## The result has the argument's shape, empty and N-d included.
 %!test

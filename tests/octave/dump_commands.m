@@ -3,7 +3,8 @@
 ## build: tests/unit/dump_polygamma's "NAME x value" lines and
 ## tests/unit/dump_two_argument's "NAME a b value" lines) and writes the same
 ## lines for Octave's build to OUT, so that scripts/maintainer/compare_builds.py can
-## compare the two bit for bit: each command must give the library's bits.
+## compare the two bit for bit: each command must give the bits of the
+## library function it computes.
 ## Each command is called once per function, on all its arguments as one
 ## column, in the order of the dump.
 1;
@@ -25,19 +26,25 @@ out = fopen (args{2}, "w");
 hex = "([0-9a-f]{16})";
 for f = 3:numel (args)
   text = fileread (args{f});
-  ## NAME_single lines: the command on the single arguments, its single
-  ## values written as doubles.
-  for name = {"digamma", "trigamma", "tetragamma", "invdigamma", "digamma_single", ...
-              "trigamma_single", "invdigamma_single"}
-    t = regexp (text, ['(?m)^' name{1} ' ' hex ' [0-9a-f]{16}$'], "tokens");
+  ## Each one-argument command at the arguments of the dump's function it
+  ## computes: tetragamma and invdigamma the library's, digamma and trigamma
+  ## the accurate polygamma of order 0 and 1, written as
+  ## "FUNCTION@COMMAND x value". A FUNCTION_single line calls the command
+  ## on the single arguments, its single values written as doubles.
+  for pair = {{"tetragamma", "tetragamma"}, {"digamma", "polygamma0"}, ...
+              {"trigamma", "polygamma1"}, {"invdigamma", "invdigamma"}, ...
+              {"digamma", "polygamma0_single"}, {"trigamma", "polygamma1_single"}, ...
+              {"invdigamma", "invdigamma_single"}}
+    [command, dumped] = deal (pair{1}{:});
+    t = regexp (text, ['(?m)^' dumped ' ' hex ' [0-9a-f]{16}$'], "tokens");
     if (isempty (t))
       continue;
     endif
     xb = cellfun (@(c) c{1}, t, "UniformOutput", false);
-    [command, x] = as_called (name{1}, hex2num (char (xb)));
+    [~, x] = as_called (dumped, hex2num (char (xb)));
     y = double (feval (command, x));
     for k = 1:numel (xb)
-      fprintf (out, "%s %s %s\n", name{1}, xb{k}, num2hex (y(k)));
+      fprintf (out, "%s@%s %s %s\n", dumped, command, xb{k}, num2hex (y(k)));
     endfor
   endfor
   ## The accurate polygamma of each order K dumped ("polygammaK x value").

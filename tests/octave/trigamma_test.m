@@ -1,13 +1,17 @@
 ## Octave tests of the trigamma command: values, shapes, sparse input and every
-## message. That its values are the library's bit for bit is shown by
-## scripts/test.sh, which compares them with our host's build.
+## message. That its values are the accurate polygamma (1, x)'s bit for bit is
+## shown by scripts/test.sh, which compares them with our host's build.
 
-## Reference values at 50 digits (scripts/maintainer/reference.py); relative tolerance
-## from the error measured in docs/library.md (at most 2.6e-12 for x > 0).
-%!assert (trigamma ([0.5 1 2 100]), [4.934802200544679, 1.6449340668482264, 0.6449340668482264, 0.010050166663333571], -5e-12)
+## Reference values at 50 digits (scripts/maintainer/reference.py); tolerance the
+## accurate polygamma's documented bound, 4 eps relative.
+%!assert (trigamma ([0.5 1 2 100]), [4.934802200544679, 1.6449340668482264, 0.6449340668482264, 0.010050166663333571], -4 * eps)
+%!assert (trigamma ([0.5 1 2 100 -2.5]), polygamma (1, [0.5 1 2 100 -2.5]))
 
-## Special values and poles.
-%!assert (trigamma ([NaN -Inf Inf 0 -0 -1 -2^53]), [NaN NaN 0 -Inf -Inf -Inf -Inf])
+## Special values and poles: +Inf, the limit from both sides, at 0 and the
+## negative whole numbers; a result below the normal range is kept.
+%!assert (trigamma ([NaN -Inf Inf 0 -0 -1 -2^53]), [NaN NaN 0 Inf Inf Inf Inf])
+%!assert (trigamma (realmax), 1 / realmax)
+%!assert (trigamma (realmax) > 0 && trigamma (realmax) < realmin)
 
 ## The result has the argument's shape, empty and N-d included.
 %!test

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "accurate/psi.h"
 #include "child_process.h"
 #include "fast/util.h"
 #include "mex_testing.h"
@@ -67,8 +68,15 @@ struct Command {
   double (*unary)(double);
   double (*binary)(double, double);
 };
-const Command digamma_command{"digamma", digamma, nullptr};
-const Command trigamma_command{"trigamma", trigamma, nullptr};
+// digamma and trigamma compute psi.h's polygamma of order 0 and 1.
+double polygamma0(double v) {
+  return polygamma(0, v);
+}
+double polygamma1(double v) {
+  return polygamma(1, v);
+}
+const Command digamma_command{"digamma", polygamma0, nullptr};
+const Command trigamma_command{"trigamma", polygamma1, nullptr};
 const Command logsum_command{"logsum", nullptr, logSum};
 
 bool same_as_library(Plugins& plugins, const Command& c) {

@@ -14,40 +14,71 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "accurate/psi.h"
 #include "fast/util.h"
 
 namespace {
 
 using ArrayForm = void (*)(const double*, double*, std::size_t);
 
+// psi.h's polygamma of a fixed order as a function of x.
+template <int order>
+double accurate(double x) {
+  return polygamma(order, x);
+}
+
+// Where the accurate positive paths change branch: the pieces of digamma's
+// unit interval and its zero, and where psi''(y) is formed from 1/y.
+const double accurate_edges[] = {1.25, 1.5, 1.75, 1.4616321449683622, 0x1p500};
+
 struct Function {
   const char* name;
   double (*scalar)(double);
-  double small;      // at or below: the expansion at zero
-  double threshold;  // the recurrence runs up to here
+  std::vector<double> edges;  // branch boundaries besides the whole numbers
+  double threshold;           // the recurrence runs up to here
   ArrayForm selected, scalar_loop;
 #if KERNELS_HAVE_AVX2
   ArrayForm avx2;
+#define KERNELS_AVX2(f) , f
+#else
+#define KERNELS_AVX2(f)
 #endif
 };
 
+const std::vector<double> accurate_edge_list(std::begin(accurate_edges), std::end(accurate_edges));
+
+// The fast forms' edge is their small-argument threshold, below which the
+// expansion at zero takes over; the accurate forms have none.
 const Function functions[] = {
-#if KERNELS_HAVE_AVX2
-    {"digamma", digamma, 1e-6, 12, kernels::digamma, kernels::digamma_scalar,
-     kernels::digamma_avx2},
-    {"trigamma", trigamma, 1e-4, 8, kernels::trigamma, kernels::trigamma_scalar,
-     kernels::trigamma_avx2},
-    {"tetragamma", tetragamma, 1e-4, 8, kernels::tetragamma, kernels::tetragamma_scalar,
-     kernels::tetragamma_avx2},
-#else
-    {"digamma", digamma, 1e-6, 12, kernels::digamma, kernels::digamma_scalar},
-    {"trigamma", trigamma, 1e-4, 8, kernels::trigamma, kernels::trigamma_scalar},
-    {"tetragamma", tetragamma, 1e-4, 8, kernels::tetragamma, kernels::tetragamma_scalar},
-#endif
+    {"digamma",
+     digamma,
+     {1e-6},
+     12,
+     kernels::digamma,
+     kernels::digamma_scalar KERNELS_AVX2(kernels::digamma_avx2)},
+    {"trigamma",
+     trigamma,
+     {1e-4},
+     8,
+     kernels::trigamma,
+     kernels::trigamma_scalar KERNELS_AVX2(kernels::trigamma_avx2)},
+    {"tetragamma",
+     tetragamma,
+     {1e-4},
+     8,
+     kernels::tetragamma,
+     kernels::tetragamma_scalar KERNELS_AVX2(kernels::tetragamma_avx2)},
+    {"polygamma(0, x)", accurate<0>, accurate_edge_list, 6, kernels::polygamma0,
+     kernels::polygamma0_scalar KERNELS_AVX2(kernels::polygamma0_avx2)},
+    {"polygamma(1, x)", accurate<1>, accurate_edge_list, 6, kernels::polygamma1,
+     kernels::polygamma1_scalar KERNELS_AVX2(kernels::polygamma1_avx2)},
+    {"polygamma(2, x)", accurate<2>, accurate_edge_list, 6, kernels::polygamma2,
+     kernels::polygamma2_scalar KERNELS_AVX2(kernels::polygamma2_avx2)},
 };
 
 // Every path of `f` the processor can run, by name.
@@ -131,8 +162,10 @@ TEST(Kernels, BothSidesOfEveryBranchBoundary) {
   for (const Function& f : functions) {
     SCOPED_TRACE(f.name);
     std::vector<double> x;
-    add_neighbours(x, f.small, 8);   // expansion at zero / recurrence
-    add_neighbours(x, -f.small, 8);  // and its mirror, through the reflection
+    for (double edge : f.edges) {
+      add_neighbours(x, edge, 8);   // the branch on either side
+      add_neighbours(x, -edge, 8);  // and its mirror, through the reflection
+    }
     // Every recurrence length from the threshold down to none: the whole
     // numbers from 1 to the threshold and beyond, with their neighbours,
     // and points in between.

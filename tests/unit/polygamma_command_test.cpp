@@ -54,6 +54,30 @@ TEST_F(PolygammaCommand, AcceptsEveryOrderFromZeroTo2147483647) {
     EXPECT_TRUE(mex_testing::same_bits(got[i], library(0, orders[i], 0.75))) << i;
 }
 
+// One order for a whole array: orders 0, 1 and 2 go through the array forms
+// (vector kernels where the processor has them), the others element by
+// element; every lane kind (the series, each recurrence length, the scalar
+// paths) at every position of a group of four.
+TEST_F(PolygammaCommand, OneOrderOverAnArrayIsTheLibraryFunction) {
+  std::vector<double> x;
+  for (int i = 0; i < 2003; ++i)
+    x.push_back(-20 + 0.02 * i + 1e-3 * (i % 7));
+  for (double v : xs)
+    x.push_back(v);
+  for (double k : {0.0, 1.0, 2.0, 3.0}) {
+    SCOPED_TRACE(k);
+    mex_testing::Arrays a;
+    mex_testing::Call call("polygamma", 1, {a.scalar(k), a.row(x)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    std::vector<double> got = mex_testing::real_values(call.result());
+    ASSERT_EQ(got.size(), x.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (!mex_testing::same_bits(got[i], library(0, k, x[i])) && wrong++ < 5)
+        ADD_FAILURE() << "x = " << x[i] << ": " << got[i];
+  }
+}
+
 TEST_F(PolygammaCommand, RefusesWithItsMessagesInOrder) {
   elementwise_testing::expect_usage_refusals("polygamma", 2, 1, "Usage: y = polygamma(k, x)");
   elementwise_testing::expect_argument_refusals("polygamma", 2, 1);

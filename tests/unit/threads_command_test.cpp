@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "accurate/loggamma.h"
+#include "accurate/psi.h"
 #include "fast/util.h"
 #include "mex_testing.h"
 #include "parallel/thread_count.h"
@@ -56,12 +57,21 @@ std::vector<double> large_input() {
   return x;
 }
 
+// digamma and trigamma compute psi.h's polygamma of order 0 and 1,
+// tetragamma util's fast form.
+double polygamma0(double x) {
+  return polygamma(0, x);
+}
+double polygamma1(double x) {
+  return polygamma(1, x);
+}
+
 struct Command {
   const char* name;
   double (*f)(double);
 };
 const Command commands[] = {
-    {"tetragamma", tetragamma}, {"digamma", digamma}, {"trigamma", trigamma}};
+    {"tetragamma", tetragamma}, {"digamma", polygamma0}, {"trigamma", polygamma1}};
 
 // lnpochhammer's three results as functions of two doubles.
 template <double (*form)(double, int32_t)>
