@@ -33,9 +33,13 @@
 %   galloping search, which does not walk the longer one's gaps. The order of
 %   both arrays is checked in the same pass, in blocks still in the cache.
 %
-%   Speed (10^6 and 10^7 elements, Octave, docs/performance.md): measured
-%   against ISMEMBER in the run recorded there, on one thread and on every
-%   processor, for arrays of like lengths and for one 100 times the other.
+%   Speed against ISMEMBER (Octave 7.3, one run on a shared 15-processor
+%   machine, best of five): arrays of like lengths, 10^6 and 10^7 elements,
+%   2.4 to 4.2 times as fast on one thread and 6 to 12 times on every
+%   processor; one array 100 times the other, 1.5 to 4.7 times on one thread
+%   and 3 to 10 times on every processor (the order check reads all of the
+%   longer array, where ISMEMBER searches it). bench/commands_octave_bench.m
+%   times it with the other commands.
 %
 %   Accuracy: exact. Membership is IEEE equality of doubles, nothing is
 %   rounded, and TF is ISMEMBER's answer (the tests compare the two on sorted
