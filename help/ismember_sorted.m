@@ -35,9 +35,9 @@
 %
 %   Speed against ISMEMBER (Octave 7.3, one run on a shared 15-processor
 %   machine, best of five): arrays of like lengths, 10^6 and 10^7 elements,
-%   2.4 to 4.2 times as fast on one thread and 6 to 12 times on every
+%   2.4 to 4.2 times as fast on one thread and 5 to 12 times on every
 %   processor; one array 100 times the other, 1.5 to 4.7 times on one thread
-%   and 3 to 10 times on every processor (the order check reads all of the
+%   and 2.7 to 10 times on every processor (the order check reads all of the
 %   longer array, where ISMEMBER searches it). bench/commands_octave_bench.m
 %   times it with the other commands.
 %
