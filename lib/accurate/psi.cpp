@@ -467,9 +467,12 @@ bool double2_powers_fit(int32_t k, double x) {
   double sign = -alternating(k);  // (-1)^(k+1)
   if (x == inf_value) return sign * 0.0;
   if (k <= largest_double2_order && double2_powers_fit(k, x)) {
-    // k! zeta(k + 1, x) in double-double, rounded once.
+    // k! zeta(k + 1, x) in double-double, rounded once; where k! x^-(k+1)
+    // overflows (the products' splits then give NaN), the scaled path
+    // below, which rounds to the infinity.
     Double2 z = times(Double2{factorials[k], 0}, zeta_double2(k, x, 0));
-    return sign * (z.hi + z.lo);
+    double value = z.hi + z.lo;
+    if (std::isfinite(value)) return sign * value;
   }
   if (k <= largest_tabled_order) {
     int scale = 0;

@@ -143,6 +143,9 @@ const SpecialCase special_cases[] = {
     {"even order at a huge half-integer underflows to -0, the sign of the limit", 1000, -1e15 - 0.5,
      -0.0},
     {"order 2 at 1e155: -1/x^2 is subnormal, not -0", 2, 1e155, -1e-310},
+    {"order 18 at 2^-52: x^19 is normal but 18!/x^19 overflows: -inf, not NaN", 18,
+     2.2204460492503131e-16, -inf},
+    {"order 3 at 1e-80: 6/x^4 overflows: +inf", 3, 1e-80, inf},
 };
 
 TEST(Psi, SpecialValues) {
