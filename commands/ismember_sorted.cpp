@@ -126,7 +126,7 @@ struct Lanes {
   static Mask any_of(Mask a, Mask b) { return a | b; }
   static Mask both(Mask a, Mask b) { return a & b; }
   // Set in a and not in b.
-  static Mask but_not(Mask a, Mask b) { return a & ~b & 15u; }
+  static Mask but_not(Mask a, Mask b) { return a & ~b; }
   static Mask all() { return 15u; }
   static Mask none() { return 0u; }
   static Mask when(bool b) { return b ? 15u : 0u; }

@@ -64,6 +64,39 @@
 %!   numtoolbox_threads (saved);
 %! end_unwind_protect
 
+## A result of many elements is an array Octave makes (false) and the
+## command writes in place: it shares nothing with another value, and a later
+## call leaves an earlier result as it was.
+%!test
+%! a = 1:5e4;
+%! before = false (1, 5e4);
+%! tf = ismember_sorted (a, 2:2:1e5);
+%! copy = tf;
+%! later = ismember_sorted (a, 1:2:1e5);
+%! assert (! any (before));
+%! assert (isequal (tf, copy, mod (a, 2) == 0));
+%! assert (isequal (later, ! tf));
+
+## A builtin.m of the user's on the path, which the making of the result
+## calls: an answer other than the false array asked for is not taken.
+%!test
+%! dir = tempname ();
+%! mkdir (dir);
+%! fid = fopen (fullfile (dir, "builtin.m"), "w");
+%! fputs (fid, "function y = builtin (varargin)\n  y = true (1, 3);\nendfunction\n");
+%! fclose (fid);
+%! state = warning ("off", "Octave:shadowed-function");
+%! addpath (dir);
+%! unwind_protect
+%!   a = 1:5e4;
+%!   assert (isequal (ismember_sorted (a, 2:2:1e5), mod (a, 2) == 0));
+%! unwind_protect_cleanup
+%!   rmpath (dir);
+%!   warning (state);
+%!   delete (fullfile (dir, "builtin.m"));
+%!   rmdir (dir);
+%! end_unwind_protect
+
 ## The result has a's shape, whatever s's shape.
 %!test
 %! a = reshape (0:11, [2 3 2]);
