@@ -57,9 +57,11 @@ namespace {
 const std::size_t max_elements = 2147483647;  // 2^31 - 1
 
 // s longer than a by this factor is walked by the search in s instead of
-// merged, and a longer than s by it by the search in a (bench,
-// bench/ismember_octave_bench.m).
-const std::size_t search_ratio = 16;
+// merged, and a longer than s by it by the search in a: on one thread at
+// 10^6 elements in the longer, the merge and either search take the same
+// time near a ratio of 20 (the merge 0.8 to 0.9 of a search's time at 16,
+// 1.1 at 24, 1.3 at 32).
+const std::size_t search_ratio = 20;
 
 // The walks over one kind of lanes.
 struct Walks {
@@ -350,11 +352,11 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
 
   // Nanoseconds of the pass on one thread (measured at 10^6 and 10^7
   // elements, bench/ismember_octave_bench.m), for the choice of the number
-  // of threads: about the time memory takes to bring each element of the
-  // longer array, and for the searches a step of the walk for each element
-  // of the shorter one.
-  const double per_element = 0.8, per_search = 6;
-  double work = per_element * static_cast<double>(na + ns);
+  // of threads: the merge's per element of both arrays; a search's per
+  // element of the longer array, about the time memory takes to bring it,
+  // and per element of the shorter one, where the walk stops to settle it.
+  const double per_merged = 1.5, per_element = 0.8, per_search = 15;
+  double work = per_merged * static_cast<double>(na + ns);
   if (p.walk == Walk::search_s) work = per_element * ns + per_search * na;
   if (p.walk == Walk::search_a) work = per_element * na + per_search * ns;
   // A few chunks per thread, none smaller than a few thousand elements of

@@ -136,7 +136,7 @@ TEST_F(IsmemberSortedCommand, EveryWalkOnEveryThreadCount) {
       {"like lengths: the merge", 200000, 150000, 5},
       {"s 100 times a: a search in s", 3000, 300000, 5},
       {"a 100 times s: a search in a", 300000, 3000, 5},
-      {"just under the search's ratio", 20000, 310000, 5},
+      {"just under the search's ratio", 20000, 390000, 5},
       // Chunks and blocks that start among a's NaNs.
       {"the merge, a as many NaNs as numbers", 100000, 150000, 100000},
   };
@@ -164,7 +164,7 @@ TEST_F(IsmemberSortedCommand, EveryWalkOnEveryThreadCount) {
 }
 
 // Short arrays of every length up to past a merge's four streams (64
-// elements of a), in every walk (like lengths and one more than 16 times the
+// elements of a), in every walk (like lengths and one more than 20 times the
 // other), with repeats, signed zeros, infinities and NaNs: blocks of four cut
 // short at every offset, on both sides. The answers from the definition.
 TEST_F(IsmemberSortedCommand, ShortArraysInEveryWalk) {
@@ -184,7 +184,7 @@ TEST_F(IsmemberSortedCommand, ShortArraysInEveryWalk) {
   };
   for (int trial = 0; trial < 4000; ++trial) {
     // A third of the trials give one array at most 4 elements, so that the
-    // other is often more than 16 times as long.
+    // other is often more than 20 times as long.
     std::size_t na = next(3) == 0 ? next(5) : next(81);
     std::size_t ns = next(3) == 0 ? next(5) : next(81);
     std::vector<double> a = draw(na), s = draw(ns);
