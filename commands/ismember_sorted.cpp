@@ -67,7 +67,8 @@ const std::size_t search_ratio = 20;
 struct Walks {
   bool (*out_of_order)(const double* x, std::size_t begin, std::size_t end);
   void (*merge[2])(const double* a, const double* s, unsigned char* tf, double* loc, std::size_t i,
-                   std::size_t iend, std::size_t j, std::size_t jend);
+                   std::size_t iend, std::size_t j, std::size_t jend, const double* next_a,
+                   const double* next_s);
   bool (*search_s[2])(const double* a, const double* s, unsigned char* tf, double* loc,
                       std::size_t i, std::size_t iend, std::size_t j0, std::size_t j1,
                       std::size_t ns_num);
@@ -300,7 +301,8 @@ void run_chunk(void* context, std::size_t c) {
         if (i < merge_end) {
           std::size_t from = std::min(j, p.ns_num);
           std::size_t to = std::max(from, std::min(next_j + 1, p.ns_num));
-          w.merge[with_loc](p.a, p.s, p.tf, p.loc, i, merge_end, from, to);
+          w.merge[with_loc](p.a, p.s, p.tf, p.loc, i, merge_end, from, to, p.a + next,
+                            p.s + std::min(next_j, p.ns));
         }
         i = next;
         j = next_j;

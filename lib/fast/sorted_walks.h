@@ -38,8 +38,13 @@ inline Mask in_order(Vec before, Vec now) {
 // shared cache). A request past the end of an array reads nothing.
 const std::size_t prefetch_ahead = 1024;
 
-inline void prefetch(const double* p) {
-  __builtin_prefetch(p + prefetch_ahead);
+// Asks for the cache line at `bytes` past p (as an address, since it may
+// lie past the end of p's array), into every level of the cache (`near`) or
+// into the second level and beyond.
+template <bool near = true>
+inline void prefetch(const double* p, std::size_t bytes = prefetch_ahead * sizeof(double)) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + bytes), 0,
+                     near ? 3 : 2);
 }
 
 // Whether a pair (x[k-1], x[k]) for k in [begin, end), begin >= 1, is out of
@@ -194,10 +199,14 @@ inline std::size_t first_not_below(const double* x, std::size_t lo, std::size_t 
 // a[i], and the lowest place of each element is below jend. Each step waits
 // for the one before (its loads follow the last comparison), so the range is
 // cut into four staircases stepped in turn, whose steps overlap in the
-// processor; each finishes alone once one of them nears its end.
+// processor; each finishes alone once one of them nears its end. Meanwhile
+// the lines from next_a and next_s on are asked for, two for each turn of
+// the four, which for a block of like lengths covers the next one, so that
+// memory brings it while this one is merged.
 template <bool with_loc>
 void merge(const double* a, const double* s, unsigned char* tf, double* loc, std::size_t i,
-           std::size_t iend, std::size_t j, std::size_t jend) {
+           std::size_t iend, std::size_t j, std::size_t jend, const double* next_a,
+           const double* next_s) {
   const std::size_t n = iend - i;
   if (n < 64) {
     Stream m{i, iend, j, jend, Lanes::none(), Lanes::splat(0)};
@@ -218,12 +227,16 @@ void merge(const double* a, const double* s, unsigned char* tf, double* loc, std
   // A step moves one block of a or of s, so no stream runs short within the
   // least of the whole blocks left on either side: that many steps go
   // without a test.
+  std::size_t ahead = 0;
   for (;;) {
     std::size_t steps = SIZE_MAX;
     for (const Stream& t : m)
       steps = std::min(steps, std::min((t.iend - t.i) / 4, (t.jend - t.j) / 4));
     if (steps == 0) break;
     for (; steps > 0; --steps) {
+      prefetch<false>(next_a, ahead);
+      prefetch<false>(next_s, ahead);
+      ahead += 64;
       merge_step<with_loc, false>(a, s, tf, loc, m[0]);
       merge_step<with_loc, false>(a, s, tf, loc, m[1]);
       merge_step<with_loc, false>(a, s, tf, loc, m[2]);
