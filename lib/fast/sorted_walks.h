@@ -249,9 +249,11 @@ void merge(const double* a, const double* s, unsigned char* tf, double* loc, std
 
 // ---- s far longer than a: a walk over s that checks it.
 
-// The number of set lanes of four bits.
-inline std::size_t lanes_set(unsigned bits) {
-  return (bits & 1) + (bits >> 1 & 1) + (bits >> 2 & 1) + (bits >> 3 & 1);
+// How many of eight lanes, bits 0 to 7 of `below`, lie below x before the
+// first that does not: on sorted lanes, all that do. Bit 7 is clear (x is at
+// most the last lane), so at most 7.
+inline std::size_t lanes_below(unsigned below) {
+  return static_cast<std::size_t>(__builtin_ctz(~below));
 }
 
 // The answer for a[i], whose lowest place in s is `place` if s holds it
@@ -292,9 +294,8 @@ bool search_s(const double* a, const double* s, unsigned char* tf, double* loc, 
     ok1 = Lanes::both(ok1, in_order(Lanes::load(s + k + 3), now1));
     for (; x <= s[k + 7]; x = ++i < iend ? a[i] : not_a_number) {
       Vec xs = Lanes::splat(x);
-      std::size_t below =
-          lanes_set(Lanes::bits(Lanes::lt(now0, xs))) + lanes_set(Lanes::bits(Lanes::lt(now1, xs)));
-      settle<with_loc>(s, ns_num, tf, loc, i, x, k + below);
+      unsigned below = Lanes::bits(Lanes::lt(now0, xs)) | Lanes::bits(Lanes::lt(now1, xs)) << 4;
+      settle<with_loc>(s, ns_num, tf, loc, i, x, k + lanes_below(below));
     }
   }
   for (; k < num_end; ++k) {
