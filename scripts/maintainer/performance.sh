@@ -7,6 +7,7 @@
 #   bench/commands_octave_bench.m             each command in Octave against its idiom
 #   bench/single_octave_bench.m               each command on single against double
 #   bench/samplers_octave_bench.m             the samplers against Octave's generators
+#   bench/ismember_octave_bench.m             ismember_sorted against ismember
 #   scripts/maintainer/dieharder_streams.sh              dieharder on the samplers' block streams
 # Installs what is missing (scripts/setup.sh), builds what the benchmarks need
 # in the x64 and octave trees, and keeps the raw output in build/performance/.
@@ -104,6 +105,9 @@ octave-cli --no-history --no-window-system --quiet --norc \
 echo "performance: samplers_octave_bench.m ($octave_runs runs), one thread and every processor"
 octave-cli --no-history --no-window-system --quiet --norc \
   bench/samplers_octave_bench.m build/octave/mex "$octave_runs" > "$out/samplers_octave.txt"
+echo "performance: ismember_octave_bench.m ($octave_runs runs), one thread and every processor"
+octave-cli --no-history --no-window-system --quiet --norc \
+  bench/ismember_octave_bench.m build/octave/mex "$octave_runs" > "$out/ismember_octave.txt"
 if command -v dieharder > /dev/null; then
   echo "performance: dieharder on the samplers' block streams (about an hour)"
   bash scripts/maintainer/dieharder_streams.sh 1 4096 "$out/dieharder.txt"
