@@ -6,48 +6,8 @@
 
 %!assert (exist ("genrandg"), 3)
 
-## A call refused with MESSAGE and the identifier numtoolbox:CMD:ID, after
-## which the generator is where it was.
-%!function check_refused (cmd, id, call, message)
-%!  genstate ([3 1 4]);
-%!  refused = false;
-%!  try
-%!    call ();
-%!  catch err
-%!    refused = true;
-%!    assert (! isempty (strfind (err.message, message)), "message '%s'", err.message);
-%!    assert (err.identifier, ["numtoolbox:" cmd ":" id]);
-%!  end_try_catch
-%!  assert (refused, "accepted: %s", message);
-%!  next = genrand (1);
-%!  genstate ([3 1 4]);
-%!  assert (next, genrand (1), "a refused call drew");
-%!endfunction
-
-## Two results asked of F.
-%!function two_results (f, varargin)
-%!  [a, b] = f (varargin{:});
-%!endfunction
-
-## The same bits on one thread and on every processor, after the same seed,
-## and the generator at the same point after the call.
-%!function check_threads (call)
-%!  saved = numtoolbox_threads ();
-%!  unwind_protect
-%!    numtoolbox_threads (1);
-%!    genstate ([2 7 1]);
-%!    one = call ();
-%!    after_one = genrand (1);
-%!    numtoolbox_threads (nproc ());
-%!    genstate ([2 7 1]);
-%!    many = call ();
-%!    after_many = genrand (1);
-%!  unwind_protect_cleanup
-%!    numtoolbox_threads (saved);
-%!  end_unwind_protect
-%!  assert (strcmp (num2hex (one(:)), num2hex (many(:))));
-%!  assert (after_one, after_many);
-%!endfunction
+## check_refused_draw, check_threads and two_results are the helpers beside
+## this file (tests/octave), shared by the sampling commands' tests.
 
 %!test
 %! sizes = {{2.5}, {2.5, 3}, {2.5, 2, 5}, {2.5, [2 3 4]}, {ones(2, 3)}, {ones(2, 3), 2, 3}, {2.5, 0}};
@@ -82,8 +42,8 @@
 %! endfor
 
 %!test
-%! check_refused ("genrandg", "usage", @() genrandg (), "Usage: [g, logg] = genrandg(a)");
-%! check_refused ("genrandg", "sizeMismatch", @() genrandg ([1 2], 3), "Input argument 1 must be a scalar or of the requested size.");
-%! check_refused ("genrandg", "complex", @() genrandg (1 + 1i), "Input argument 1 must be real.");
-%! check_refused ("genrandg", "badSize", @() genrandg (2, 2.5), "Input argument 2 must hold sizes: whole numbers from 0.");
-%! check_refused ("genrandg", "notDouble", @() genrandg (single (2)), "Input argument 1 must be of type double.");
+%! check_refused_draw ("genrandg", "usage", @() genrandg (), "Usage: [g, logg] = genrandg(a)");
+%! check_refused_draw ("genrandg", "sizeMismatch", @() genrandg ([1 2], 3), "Input argument 1 must be a scalar or of the requested size.");
+%! check_refused_draw ("genrandg", "complex", @() genrandg (1 + 1i), "Input argument 1 must be real.");
+%! check_refused_draw ("genrandg", "badSize", @() genrandg (2, 2.5), "Input argument 2 must hold sizes: whole numbers from 0.");
+%! check_refused_draw ("genrandg", "notDouble", @() genrandg (single (2)), "Input argument 1 must be of type double.");
