@@ -48,3 +48,18 @@
 %! check_refused_draw ("gendirichlet", "notMatrix", @() gendirichlet (ones (1, 2, 2), 1), "Input argument 1 must be a matrix");
 %! check_refused_draw ("gendirichlet", "sizeMismatch", @() gendirichlet (ones (2, 2), 3), "Input argument 2 must be the number of rows of alpha");
 %! check_refused_draw ("gendirichlet", "badSize", @() gendirichlet ([1 1], -1), "Input argument 2 must hold sizes: whole numbers from 0.");
+%! check_refused_draw ("gendirichlet", "tooLarge", @() gendirichlet ([1 1], 1e300), "The requested array is too large.");
+%! check_refused_draw ("gendirichlet", "notDouble", @() gendirichlet (int8 ([1 1])), "Input argument 1 must be of type double or single.");
+
+## A single alpha: single rows, each entry the double call's after the same
+## seed rounded once; on any number of threads.
+%!test
+%! alpha = single ([0.2 1 3 1e-3 1e-40]);
+%! genstate ([5 6 7]);
+%! x = gendirichlet (double (alpha), 1000);
+%! genstate ([5 6 7]);
+%! xs = gendirichlet (alpha, 1000);
+%! assert (class (xs), "single");
+%! assert (isequal (xs, single (x)));
+%!test
+%! check_threads (@() gendirichlet (single ([0.2 1 3 1e-3]), 2e5));

@@ -46,4 +46,28 @@
 %! check_refused_draw ("genrandg", "sizeMismatch", @() genrandg ([1 2], 3), "Input argument 1 must be a scalar or of the requested size.");
 %! check_refused_draw ("genrandg", "complex", @() genrandg (1 + 1i), "Input argument 1 must be real.");
 %! check_refused_draw ("genrandg", "badSize", @() genrandg (2, 2.5), "Input argument 2 must hold sizes: whole numbers from 0.");
-%! check_refused_draw ("genrandg", "notDouble", @() genrandg (single (2)), "Input argument 1 must be of type double.");
+%! check_refused_draw ("genrandg", "notDouble", @() genrandg (int8 (2)), "Input argument 1 must be of type double or single.");
+%! check_refused_draw ("genrandg", "badClass", @() genrandg (2, 3, "int8"), "The class name must be 'double' or 'single'.");
+
+## 'single': the draws and logs of the double call after the same seed, each
+## rounded once, on any number of threads. Draws below the least single
+## become 0, logs below -realmax ("single") -Inf. A single shape alone gives
+## doubles, as randg does.
+%!test
+%! a = repmat ([1e-300 1e-40 1e-3 0.5 2.5 1e8], 1, 1000);
+%! genstate ([5 6 7]);
+%! [g, logg] = genrandg (a);
+%! genstate ([5 6 7]);
+%! [gs, logs] = genrandg (a, "single");
+%! assert ({class(gs), class(logs)}, {"single", "single"});
+%! assert (isequal (gs, single (g)) && isequal (logs, single (logg)));
+%! assert (all (gs(1:6:end) == 0 & logs(1:6:end) == -Inf));
+%! assert (class (genrandg (2, "double")), "double");
+%! as = single ([0.1 0.3 2.5 7]);
+%! genstate ([5 6 7]);
+%! d = genrandg (as);
+%! genstate ([5 6 7]);
+%! assert (d, genrandg (double (as)));
+%! assert (class (d), "double");
+%!test
+%! check_threads (@() genrandg (0.3, 3000, 1000, "single"));

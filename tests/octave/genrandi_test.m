@@ -39,3 +39,23 @@
 %! check_refused_draw ("genrandi", "badBounds", @() genrandi (2.5), bounds);
 %! check_refused_draw ("genrandi", "rangeTooLarge", @() genrandi ([0 2^53]), "The range imin..imax must hold at most 2^53 values.");
 %! check_refused_draw ("genrandi", "badSize", @() genrandi (6, -1), "Input argument 2 must hold sizes: whole numbers from 0.");
+%! check_refused_draw ("genrandi", "notDouble", @() genrandi (int8 (6)), "Input argument 1 must be of type double or single.");
+%! check_refused_draw ("genrandi", "badClass", @() genrandi (6, 2, "int8"), "The class name must be 'double' or 'single'.");
+%! past = "With 'single', imin and imax must be of magnitude at most 2^24 (flintmax('single')).";
+%! check_refused_draw ("genrandi", "tooLargeForSingle", @() genrandi (2^24 + 1, "single"), past);
+%! check_refused_draw ("genrandi", "tooLargeForSingle", @() genrandi ([-2^24 - 1, 0], 3, "single"), past);
+%! check_refused_draw ("genrandi", "tooLargeForSingle", @() genrandi ([2^30, 2^30 + 1], "single"), past);
+
+## 'single': the double call's integers after the same seed, bounds up to
+## flintmax ("single") = 2^24 in magnitude, each exact; on any number of
+## threads. Single bounds alone give doubles, as randi does.
+%!test
+%! genstate ([5 6 7]);
+%! r = genrandi ([-2^24 2^24], 1000, 100);
+%! genstate ([5 6 7]);
+%! rs = genrandi ([-2^24 2^24], 1000, 100, "single");
+%! assert (class (rs), "single");
+%! assert (double (rs), r);
+%! assert (class (genrandi (single ([2 9]), 2)), "double");
+%!test
+%! check_threads (@() genrandi (7, 3000, 1000, "single"));

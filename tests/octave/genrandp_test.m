@@ -42,3 +42,23 @@
 %! check_refused_draw ("genrandp", "sizeMismatch", @() genrandp ([1 2], 3), "Input argument 1 must be a scalar or of the requested size.");
 %! check_refused_draw ("genrandp", "sparse", @() genrandp (sparse ([1 0])), "Input argument 1 must be dense or sparse with every element stored.");
 %! check_refused_draw ("genrandp", "notScalar", @() genrandp (2, 2, [1 2]), "Input argument 3 must be a scalar.");
+%! check_refused_draw ("genrandp", "notDouble", @() genrandp (int8 (2)), "Input argument 1 must be of type double or single.");
+%! check_refused_draw ("genrandp", "badClass", @() genrandp (2, "Single"), "The class name must be 'double' or 'single'.");
+
+## 'single': the double call's draws after the same seed, each rounded once
+## (exact up to 2^24), on any number of threads. A single lambda alone gives
+## doubles, as randp does.
+%!test
+%! lambda = repmat ([0 0.5 9.5 10 1e3 2^24 1e9], 1, 1000);
+%! genstate ([5 6 7]);
+%! k = genrandp (lambda);
+%! genstate ([5 6 7]);
+%! ks = genrandp (lambda, "single");
+%! assert (class (ks), "single");
+%! assert (isequal (ks, single (k)));
+%! genstate ([5 6 7]);
+%! kd = genrandp (single (lambda));
+%! assert (class (kd), "double");
+%! assert (kd, k);
+%!test
+%! check_threads (@() genrandp (40, 3000, 1000, "single"));

@@ -46,3 +46,20 @@
 %! check_refused_draw ("genwishart", "notPositiveDefinite", @() genwishart ([1 2; 2 1], 3), spd);
 %! check_refused_draw ("genwishart", "notPositiveDefinite", @() genwishart ([2 1; 1.5 2], 3), spd);
 %! check_refused_draw ("genwishart", "notScalar", @() genwishart (eye (2), [3 4]), "Input argument 2 must be a scalar.");
+%! check_refused_draw ("genwishart", "notDouble", @() genwishart (eye (2), int8 (3)), "Input argument 2 must be of type double or single.");
+%! check_refused_draw ("genwishart", "tooLarge", @() genwishart (eye (2), 3, 1e300), "The requested array is too large.");
+
+## A single sigma or nu (single wins, as for +): single draws, each entry the
+## double call's after the same seed rounded once; on any number of threads.
+%!test
+%! s = single ([2 0.5 0.3; 0.5 1 0.2; 0.3 0.2 1.5]);
+%! genstate ([5 6 7]);
+%! w = genwishart (double (s), 4.5, 40);
+%! for args = {{s, 4.5}, {double(s), single(4.5)}, {s, single(4.5)}}
+%!   genstate ([5 6 7]);
+%!   ws = genwishart (args{1}{:}, 40);
+%!   assert (class (ws), "single");
+%!   assert (isequal (ws, single (w)));
+%! endfor
+%!test
+%! check_threads (@() genwishart (single ([2 0.5 0.3; 0.5 1 0.2; 0.3 0.2 1.5]), 5.5, 2e4));
