@@ -66,12 +66,12 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     gateway::for_blocks(
         rows, kRowsPerBlock, key, [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
           samplers::Normal normal;
-          double* row = rows_drawn + begin / kRowsPerBlock * columns;
           for (std::size_t i = begin; i < end; ++i) {
             const auto* alpha_i = a + (alpha_rows == 1 ? 0 : i);
             if constexpr (std::is_same_v<Out, double>) {
               samplers::dirichlet(st, normal, alpha_i, alpha_rows, columns, out + i, rows);
             } else {
+              double* row = rows_drawn + begin / kRowsPerBlock * columns;
               samplers::dirichlet(st, normal, alpha_i, alpha_rows, columns, row, 1);
               for (std::size_t j = 0; j < columns; ++j)
                 out[i + j * rows] = static_cast<float>(row[j]);
