@@ -13,6 +13,7 @@
 // refusal comes before the key is drawn: a refused call leaves the
 // generator as it was.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -53,9 +54,6 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   const bool single = gateway::single_result(alpha);
   const std::size_t blocks = rows == 0 ? 0 : (rows - 1) / kRowsPerBlock + 1;
   const std::size_t scratch = single && columns != 0 ? blocks * columns : 0;
-  std::size_t bytes = gateway::result_bytes(shape, 1, single ? sizeof(float) : sizeof(double));
-  if (__builtin_add_overflow(bytes, scratch * sizeof(double), &bytes)) bytes = SIZE_MAX;
-  gateway::require_memory(call, bytes);
   gateway::Output x = gateway::create_output(call, shape, single);
   double* rows_drawn =
       scratch != 0 ? static_cast<double*>(mxMalloc(scratch * sizeof(double))) : nullptr;

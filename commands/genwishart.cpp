@@ -13,6 +13,7 @@
 // threads. sigma's Cholesky factor and all memory are made before the key
 // is drawn: a refused call leaves the generator as it was.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gateway/draws.h"
@@ -62,9 +63,6 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   const std::size_t blocks = n == 0 ? 0 : (n - 1) / kMatricesPerBlock + 1;
   const std::size_t per_block = single ? 2 * d2 : d2;
   const std::size_t scratch = blocks * per_block > 0 ? blocks * per_block : 1;
-  std::size_t bytes = gateway::result_bytes(shape, 1, single ? sizeof(float) : sizeof(double));
-  if (__builtin_add_overflow(bytes, scratch * sizeof(double), &bytes)) bytes = SIZE_MAX;
-  gateway::require_memory(call, bytes);
   gateway::Output w = gateway::create_output(call, shape, single);
   double* work = static_cast<double*>(mxMalloc(scratch * sizeof(double)));
   const uint64_t key = gateway::take_key();
