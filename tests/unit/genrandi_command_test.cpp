@@ -101,10 +101,6 @@ TEST_F(Command, Refusals) {
        1,
        {a.numeric(mxINT8_CLASS, {1, 1})},
        "Input argument 1 must be of type double or single."},
-      {"another class name",
-       1,
-       {a.scalar(6), a.scalar(3), a.keep(mxCreateString("int8"))},
-       "The class name must be 'double' or 'single'."},
       // Single draws: bounds of magnitude at most 2^24, flintmax('single');
       // the class name is read with the sizes, after the bounds' own tests.
       {"imax past 2^24, single", 1, {a.scalar(0x1p24 + 1), single}, past_single},
@@ -118,6 +114,8 @@ TEST_F(Command, Refusals) {
   };
   for (auto& bad : bad_sizes(a, {a.scalar(6)}))
     cases.push_back({bad.second.c_str(), 1, bad.first, bad.second});
+  for (auto& bad : bad_class_names(a, {a.scalar(6), a.scalar(3)}))
+    cases.push_back({"class name " + std::to_string(cases.size()), 1, bad.first, bad.second});
   refuses("genrandi", cases);
 }
 
