@@ -527,6 +527,11 @@ def main(raw, output):
       % (cores, per_core, cpu.get("Core(s) per socket", "?"), cpu.get("Socket(s)", "?")))
     w("| caches | L1d %s, L2 %s, L3 %s |" % (cpu.get("L1d cache", "?"), cpu.get("L2 cache", "?"),
                                           cpu.get("L3 cache", "?")))
+    allowed = os.path.join(raw, "allowed_cpus.txt")
+    if os.path.exists(allowed):
+        with open(allowed) as f, open(os.path.join(raw, "nproc.txt")) as g:
+            w("| processors this run could use (every processor below) | %s (CPUs %s) |"
+              % (g.read().strip(), f.read().strip()))
     if "Hypervisor vendor" in cpu:
         w("| virtualisation | %s guest |" % cpu["Hypervisor vendor"])
     w("| clock (as Google Benchmark reads it) | %s MHz |" % poly_context.get("mhz_per_cpu", "?"))
