@@ -21,7 +21,9 @@ function check_threads (call)
   unwind_protect_cleanup
     numtoolbox_threads (saved);
   end_unwind_protect
-  assert (strcmp (class (one), class (many)));
-  assert (strcmp (num2hex (one(:)), num2hex (many(:))));
+  ## Bit patterns compared as integers: num2hex of a large array costs seconds.
+  assert (strcmp (class (one), class (many)) && isequal (size (one), size (many)));
+  width = merge (isa (one, "single"), "uint32", "uint64");
+  assert (isequal (typecast (one(:), width), typecast (many(:), width)));
   assert (after_one, after_many);
 endfunction
