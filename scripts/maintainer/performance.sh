@@ -37,11 +37,18 @@ cmake --build --preset octave -j "$(nproc)" > /dev/null
 out=build/performance
 mkdir -p "$out"
 
-# One core, the same for every benchmark, where there are several; on one
-# core the commands use one thread.
+# One core, the same for every benchmark, where there are several: the
+# second of the processors this script may run on (the first where it has
+# one), so that `taskset -c 10-14 bash scripts/maintainer/performance.sh`
+# measures on cores 10 to 14 alone. On one core the commands use one thread.
 pin=()
 if command -v taskset > /dev/null && [[ $(nproc) -gt 1 ]]; then
-  pin=(taskset -c 1)
+  allowed=$(taskset -pc $$ | sed 's/.*: //')
+  cpus=()
+  for range in ${allowed//,/ }; do
+    if [[ $range == *-* ]]; then cpus+=($(seq "${range%-*}" "${range#*-}")); else cpus+=("$range"); fi
+  done
+  pin=(taskset -c "${cpus[1]:-${cpus[0]}}")
 fi
 export NUMTOOLBOX_NUM_THREADS=1
 
@@ -114,6 +121,8 @@ if command -v dieharder > /dev/null; then
 fi
 
 lscpu > "$out/lscpu.txt"
+taskset -pc $$ | sed 's/.*: //' > "$out/allowed_cpus.txt"
+nproc > "$out/nproc.txt"
 echo "${pin[*]:-}" > "$out/pinned.txt"
 /usr/bin/python3 scripts/maintainer/performance_report.py "$out" docs/performance.md
 echo "performance: wrote docs/performance.md (raw output in $out/)"

@@ -470,10 +470,13 @@ def samplers_section(raw, w):
     if not os.path.exists(path):
         return
     rows = []
+    floor = None
     for line in open(path):
         f = [x.strip() for x in line.split(" | ")]
         if len(f) == 5 and f[1].isdigit():
             rows.append(f)
+        elif len(f) == 3 and f[0] == "floor":
+            floor = float(f[2])
     w("## In Octave, the samplers against the host's generators")
     w("")
     w("`bench/samplers_octave_bench.m`, unpinned, 10^7 draws each, on one thread and on every "
@@ -493,6 +496,19 @@ def samplers_section(raw, w):
             verdict = "%gx: %s" % (need, "met" if float(ratio) >= need else "not met")
         w("| `%s` | %s | %s | %s | %s | %s |" % (draws, threads, ours, host, ratio, verdict))
     w("")
+    if floor is not None:
+        # The highest ratio any command returning 10^7 doubles could reach
+        # against each peer in this run: the peer's time over Octave's floor.
+        ceilings = ", ".join("`%s` %.1fx" % (draws.replace("gen", "", 1), float(host) / floor)
+                             for draws, threads, ours, host, ratio in rows
+                             if threads == "1" and draws.split(" ")[0] in SAMPLER_TARGETS)
+        w("Octave itself takes %.1f ms to make an array of 10^7 doubles (`ones (1, 1e7)` in the "
+          "same run): a command that returns such an array does at least that work (memory "
+          "asked of the system and every element written), so against each host generator no "
+          "command can be faster by more than the generator's one-thread time over that floor, "
+          "%s. Where a target lies above that ceiling, this host cannot meet it on "
+          "any number of processors." % (floor, ceilings))
+        w("")
     die = os.path.join(raw, "dieharder.txt")
     if os.path.exists(die):
         text = open(die).read()
@@ -527,6 +543,11 @@ def main(raw, output):
       % (cores, per_core, cpu.get("Core(s) per socket", "?"), cpu.get("Socket(s)", "?")))
     w("| caches | L1d %s, L2 %s, L3 %s |" % (cpu.get("L1d cache", "?"), cpu.get("L2 cache", "?"),
                                           cpu.get("L3 cache", "?")))
+    allowed = os.path.join(raw, "allowed_cpus.txt")
+    if os.path.exists(allowed):
+        with open(allowed) as f, open(os.path.join(raw, "nproc.txt")) as g:
+            w("| processors this run could use (every processor below) | %s (CPUs %s) |"
+              % (g.read().strip(), f.read().strip()))
     if "Hypervisor vendor" in cpu:
         w("| virtualisation | %s guest |" % cpu["Hypervisor vendor"])
     w("| clock (as Google Benchmark reads it) | %s MHz |" % poly_context.get("mhz_per_cpu", "?"))
