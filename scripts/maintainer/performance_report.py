@@ -12,7 +12,7 @@ lscpu.txt; for the threads and the vector kernels, command_scalar.json
 GLIBC_TUNABLES=glibc.malloc.hugetlb=1) and commands_octave_threads.txt
 (bench/commands_octave_bench.m on every processor), single_octave.txt and
 single_octave_threads.txt (bench/single_octave_bench.m on one thread and on
-every processor).
+every processor); ismember_octave.txt (bench/ismember_octave_bench.m).
 Every figure in the document comes from those files; nothing is typed in.
 """
 
@@ -518,6 +518,73 @@ def samplers_section(raw, w):
         w("")
 
 
+# ismember_sorted (a, s) against ismember (a, s), tf alone, in the same run:
+# the least ratio on one thread and on every processor.
+ISMEMBER_TARGETS = {"one": 4, "every": 10}
+ISMEMBER_SHAPES = {"like": "like lengths", "s100": "s 100 times a", "a100": "a 100 times s"}
+
+
+def ismember_section(raw, w):
+    """bench/ismember_octave_bench.m's cases and floors (ismember_octave.txt),
+    when run: each ratio with the lowest and highest of its rounds, and for
+    tf alone the verdict on its target."""
+    path = os.path.join(raw, "ismember_octave.txt")
+    if not os.path.exists(path):
+        return
+    cases, floors, cores, runs = [], [], "?", "?"
+    for line in open(path):
+        p = line.split()
+        if not p:
+            continue
+        if p[0] == "cores":
+            cores = p[1]
+        elif p[0] == "runs":
+            runs = p[1]
+        elif p[0] == "floor":
+            floors.append(dict(n=int(p[1]), blank=float(p[2]), host=float(p[3])))
+        elif p[0] == "case":
+            cases.append(dict(outputs=p[1], shape=p[2], n=int(p[3]), na=int(p[4]), ns=int(p[5]),
+                              threads=int(p[6]), ours=float(p[7]), idiom=float(p[8]),
+                              ratio=float(p[9]), lowest=float(p[10]), highest=float(p[11])))
+    w("## In Octave, ismember_sorted against ismember")
+    w("")
+    w("`bench/ismember_octave_bench.m`, unpinned, on %s processors: `ismember_sorted (a, s)` "
+      "against Octave's `ismember (a, s)` on sorted arrays of whole numbers below twice the "
+      "longer one's length (so with repeats, and about half of a in s), of like lengths or "
+      "one 100 times the other, 10^6 or 10^7 elements in the longer; `tf` alone and "
+      "`[tf, loc]`; on one thread (`numtoolbox_threads (1)`) and on every processor. Each "
+      "time is the median over %s rounds, each round timing ismember and then the command "
+      "on both thread counts in turn (a sample: the mean of enough calls to take about "
+      "20 ms). Ratio = ismember's time over the command's, with the lowest and highest of "
+      "the rounds' own ratios. Targets, for `tf` alone: at least %dx on one thread and %dx "
+      "on every processor; **met** when every round meets it, **not met** when none does, "
+      "**within the spread** otherwise." % (cores, runs, ISMEMBER_TARGETS["one"],
+                                             ISMEMBER_TARGETS["every"]))
+    w("")
+    w("| result | arrays | longer | threads | ismember_sorted (ms) | ismember (ms) | ratio "
+      "(lowest to highest) | target |")
+    w("|---|---|---|---|---|---|---|---|")
+    for c in cases:
+        verdict = "&mdash;"
+        if c["outputs"] == "tf":
+            need = ISMEMBER_TARGETS["one" if c["threads"] == 1 else "every"]
+            verdict = "%dx: %s" % (need, "met" if c["lowest"] >= need else
+                                   "not met" if c["highest"] < need else "within the spread")
+        w("| `%s` | %s | %s | %d | %.3f | %.3f | %.2fx (%.2f to %.2f) | %s |"
+          % ("[tf, loc]" if c["outputs"] == "tf,loc" else "tf", ISMEMBER_SHAPES[c["shape"]],
+             power_of_ten(c["n"]), c["threads"], 1e3 * c["ours"], 1e3 * c["idiom"], c["ratio"],
+             c["lowest"], c["highest"], verdict))
+    w("")
+    for f in floors:
+        w("- The floor under a logical result of %s elements: Octave takes %.3f ms to receive "
+          "one a plug-in made (`blank_result (x, \"logical\")`, converting it element by "
+          "element) and %.3f ms to make one itself (`false (1, n)`), which is what "
+          "ismember_sorted returns from 8192 elements on." % (power_of_ten(f["n"]),
+                                                             1e3 * f["blank"], 1e3 * f["host"]))
+    if floors:
+        w("")
+
+
 def main(raw, output):
     poly, poly_context = medians(os.path.join(raw, "polygamma.json"))
     command, _ = medians(os.path.join(raw, "command.json"))
@@ -730,6 +797,7 @@ def main(raw, output):
 
     single_section(raw, w)
     samplers_section(raw, w)
+    ismember_section(raw, w)
 
     w("## How to rerun")
     w("")
@@ -753,6 +821,7 @@ def main(raw, output):
     w("octave-cli --no-history --no-window-system --quiet --norc bench/tetragamma_octave_bench.m")
     w("cmake --build --preset octave   # every command, for the next one")
     w("octave-cli --no-history --no-window-system --quiet --norc bench/commands_octave_bench.m")
+    w("octave-cli --no-history --no-window-system --quiet --norc bench/ismember_octave_bench.m")
     w("```")
     w("")
     with open(output, "w") as f:
