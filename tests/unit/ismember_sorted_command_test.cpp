@@ -199,14 +199,21 @@ TEST_F(IsmemberSortedCommand, ShortArraysInEveryWalk) {
   }
 }
 
-// The first elements of a and s, which have no pair before them, where a
-// starts above s's start, at it or below it, in each walk.
-TEST_F(IsmemberSortedCommand, TheFirstElementsInEveryWalk) {
-  std::vector<double> to400(400), to100(100);
+// The ends of each walk: the first elements of a and s, which have no pair
+// before them, where a starts above s's start, at it or below it; and the
+// last numbers of the longer array in the same four as its first NaNs,
+// members above the element of s that the four before them reached.
+TEST_F(IsmemberSortedCommand, TheEndsOfEveryWalk) {
+  std::vector<double> to400(400), to100(100), numbers(101);
   for (std::size_t k = 0; k < to400.size(); ++k)
     to400[k] = static_cast<double>(k + 5);
   for (std::size_t k = 0; k < to100.size(); ++k)
     to100[k] = static_cast<double>(k + 1);
+  for (std::size_t k = 0; k < numbers.size(); ++k)
+    numbers[k] = static_cast<double>(k);
+  std::vector<double> tailed = numbers;
+  tailed.insert(tailed.end(), {103, 105});
+  tailed.insert(tailed.end(), 10, nan_);
   const struct {
     const char* reason;
     std::vector<double> a, s;
@@ -217,36 +224,8 @@ TEST_F(IsmemberSortedCommand, TheFirstElementsInEveryWalk) {
       {"a search in s, a starting above it", {3, 4}, to100},
       {"a search in s, a starting below it", {0, 3}, to100},
       {"the merge, a starting above s's start", {3, 4, 5, 6}, {1, 2, 3, 4, 5}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.reason);
-    std::vector<bool> tf;
-    std::vector<double> loc;
-    expected_answers(c.a, c.s, tf, loc);
-    Arrays arrays;
-    Call call("ismember_sorted", 2, {arrays.row(c.a), arrays.row(c.s)});
-    ASSERT_TRUE(call.ok()) << call.message();
-    EXPECT_TRUE(logicals(call.result()) == tf);
-    EXPECT_TRUE(mex_testing::real_values(call.outcome.results.at(1)) == loc);
-  }
-}
-
-// The last numbers of the longer array in the same four as its first NaNs,
-// in each search: members found there, above the element of s the four
-// before them reached.
-TEST_F(IsmemberSortedCommand, TheLastNumbersBeforeTheNaNs) {
-  std::vector<double> numbers(101);
-  for (std::size_t k = 0; k < numbers.size(); ++k)
-    numbers[k] = static_cast<double>(k);
-  std::vector<double> tailed = numbers;
-  tailed.insert(tailed.end(), {103, 105});
-  tailed.insert(tailed.end(), 10, nan_);
-  const struct {
-    const char* reason;
-    std::vector<double> a, s;
-  } cases[] = {
-      {"a search in a", tailed, {50, 102, 105}},
-      {"a search in s", {102, 105}, tailed},
+      {"a search in a, its last numbers before its NaNs", tailed, {50, 102, 105}},
+      {"a search in s, its last numbers before its NaNs", {102, 105}, tailed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
