@@ -134,6 +134,11 @@ struct Lanes {
   static Mask none() { return 0u; }
   static Mask when(bool b) { return b ? 15u : 0u; }
   static unsigned bits(Mask m) { return m; }
+  // Lane k of `bits` to tf[k].
+  static void store_flags(unsigned char* tf, unsigned bits) {
+    for (int k = 0; k < 4; ++k)
+      tf[k] = static_cast<unsigned char>(bits >> k & 1);
+  }
 };
 
 #include "fast/sorted_walks.h"
@@ -186,6 +191,14 @@ struct Lanes {
     return _mm256_castsi256_pd(_mm256_set1_epi64x(-static_cast<long long>(b)));
   }
   static unsigned bits(Mask m) { return static_cast<unsigned>(_mm256_movemask_pd(m)); }
+  // Lane k of `bits` to tf[k], in one store: the bits spread out to the low
+  // bits of four bytes by one multiplication (the four shifted copies do not
+  // overlap, so nothing carries), byte k the k-th in memory (x86 is
+  // little-endian).
+  static void store_flags(unsigned char* tf, unsigned bits) {
+    std::uint32_t bytes = (static_cast<std::uint32_t>(bits) * 0x204081u) & 0x01010101u;
+    std::memcpy(tf, &bytes, 4);
+  }
 };
 
 #include "fast/sorted_walks.h"

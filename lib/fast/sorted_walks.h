@@ -5,7 +5,8 @@
 // Internal, not installed. commands/ismember_sorted.cpp includes it once for
 // each kind of lanes, inside the namespace that defines them as `Lanes` (four
 // doubles `Lanes::Vec` and four flags `Lanes::Mask`, with the operations the
-// walks below use), so that its templates are compiled with that namespace's
+// walks below use, and store_flags, which writes four lanes' bits as bytes
+// 0 or 1), so that its templates are compiled with that namespace's
 // target (AVX2, or none); hence no include guard. <algorithm>, <cstddef>,
 // <cstdint>, <cstring> and <limits> come first, at file scope.
 //
@@ -61,16 +62,6 @@ inline bool out_of_order(const double* x, std::size_t begin, std::size_t end) {
   for (; k < end; ++k)
     bad |= !(x[k - 1] <= x[k]) && x[k] == x[k];
   return bad;
-}
-
-// ---- Stores.
-
-// Four flags, lane k of `bits` to byte k: the bits spread out by one
-// multiplication (the four shifted copies do not overlap, so nothing
-// carries).
-inline void store_flags(unsigned char* tf, unsigned bits) {
-  std::uint32_t bytes = (static_cast<std::uint32_t>(bits) * 0x204081u) & 0x01010101u;
-  std::memcpy(tf, &bytes, 4);
 }
 
 // ---- Arrays of like lengths: the merge of blocks of four.
@@ -143,7 +134,7 @@ inline void merge_step(const double* a, const double* s, unsigned char* tf, doub
   }
   m.found = Lanes::any_of(m.found, equal);
   if (!short_blocks || a_count == 4) {
-    store_flags(tf + m.i, Lanes::bits(m.found));
+    Lanes::store_flags(tf + m.i, Lanes::bits(m.found));
     if (with_loc) Lanes::store(loc + m.i, m.place);
   } else {
     unsigned bits = Lanes::bits(m.found);
@@ -355,7 +346,7 @@ bool search_a(const double* a, const double* s, unsigned char* tf, double* loc, 
       if (with_loc) places = Lanes::select(Lanes::but_not(equal, found), places, place);
       found = Lanes::any_of(found, equal);
     }
-    store_flags(tf + k, Lanes::bits(found));
+    Lanes::store_flags(tf + k, Lanes::bits(found));
     if (with_loc) Lanes::store(loc + k, places);
   }
   for (; k < num_end; ++k) {
