@@ -383,6 +383,10 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   if (chunks > (na + ns) / min_chunk_work) chunks = (na + ns) / min_chunk_work;
   if (chunks > na) chunks = na;
   if (chunks < 1) chunks = 1;
+  // And at least four blocks to a chunk, so that memory brings all but its
+  // first while the one before is merged (10^6 like lengths on five
+  // threads: 0.57 ms against 0.67 with a block to a chunk).
+  p.block = std::min(p.block, std::max<std::size_t>(16, na / chunks / 4));
 
   auto* ia = static_cast<std::size_t*>(mxMalloc((chunks + 1) * sizeof(std::size_t)));
   auto* jb = static_cast<std::size_t*>(mxMalloc((chunks + 1) * sizeof(std::size_t)));
