@@ -39,10 +39,10 @@
 %
 %   Speed against ISMEMBER (Octave 7.3, bench/ismember_octave_bench.m, one
 %   run on five processors of a shared 15-processor machine, medians of
-%   five rounds): arrays of like lengths or one 100 times the other, 10^6
-%   and 10^7 elements in the longer, TF alone: 4.9 to 8.9 times as fast on
-%   one thread and 12 to 22 times on the five processors. [TF, LOC]: 2.2 to
-%   4.7 times on one thread and 2.6 to 12 times on five, where a LOC as long
+%   seven rounds): arrays of like lengths or one 100 times the other, 10^6
+%   and 10^7 elements in the longer, TF alone: 4.7 to 8.2 times as fast on
+%   one thread and 13 to 25 times on the five processors. [TF, LOC]: 2.3 to
+%   4.6 times on one thread and 2.9 to 14 times on five, where a LOC as long
 %   as A mostly costs what Octave takes to receive a new double array.
 %
 %   Accuracy: exact. Membership is IEEE equality of doubles, nothing is
