@@ -33,9 +33,7 @@
 %   when one array is more than 20 times as long as the other, one walk
 %   reads the longer one a few elements at a time and settles each element
 %   of the shorter one where it falls among them. The order of both arrays
-%   is checked in the same pass, as memory brings them. In Octave a large TF
-%   is an array Octave makes itself (false), which it takes back without
-%   converting it element by element.
+%   is checked in the same pass, as memory brings them.
 %
 %   Speed against ISMEMBER (Octave 7.3, bench/ismember_octave_bench.m, one
 %   run on five processors of a shared 15-processor machine, medians of

@@ -465,47 +465,13 @@ Output create_output(const Call& call, const Shape& s, bool single, int slot) {
   return {single_result_data(result), true};
 }
 
-#if defined(HAVE_OCTAVE)
-namespace {
-
-// A logical array of false made by Octave itself, `builtin ("false", dims)`,
-// or null when the call fails or gives anything else. Octave 7.3 turns a
-// plug-in's own logical result into an array of its own element by element
-// on return (about 0.75 ns an element, measured: bench/ismember_octave_bench.m's
-// floor rows, more than the whole of ismember_sorted's work on one thread),
-// but hands an array it made back as it is; its data is the array's own
-// (the array is new and shared with nothing), so writing it is writing the
-// result.
-mxArray* octave_false(const Shape& s) {
-  mxArray* dims = mxCreateDoubleMatrix(1, s.ndims, mxREAL);
-  double* d = mxGetPr(dims);
-  for (mwSize k = 0; k < s.ndims; ++k)
-    d[k] = static_cast<double>(s.dims[k]);
-  mxArray* args[2] = {mxCreateString("false"), dims};
-  mxArray* result = nullptr;
-  mxArray* error = mexCallMATLABWithTrap(1, &result, 2, args, "builtin");
-  mxDestroyArray(args[0]);
-  mxDestroyArray(dims);
-  if (error != nullptr || result == nullptr) return nullptr;
-  if (!mxIsLogical(result) || mxIsSparse(result) || mxGetNumberOfElements(result) != s.count) {
-    mxDestroyArray(result);
-    return nullptr;
-  }
-  return result;
-}
-
-}  // namespace
-#endif
-
 mxLogical* create_logical_result(const Call& call, const Shape& s, int slot) {
-  mxArray* result = nullptr;
-#if defined(HAVE_OCTAVE)
-  // Below this many elements the conversion costs less than the call to the
-  // interpreter (about 4 us).
-  const std::size_t host_made_from = 8192;
-  if (s.count >= host_made_from) result = octave_false(s);
-#endif
-  if (result == nullptr) result = mxCreateLogicalArray(s.ndims, s.dims);
+  // Made by the plug-in, never by calling back into the interpreter: a call
+  // such as builtin ("false", dims) would be resolved on the user's path, so
+  // a function of the user's could run inside the command (and hand back an
+  // array it shares). Octave 7.3 converts a plug-in's logical result element
+  // by element on return (bench/ismember_octave_bench.m measures that floor).
+  mxArray* result = mxCreateLogicalArray(s.ndims, s.dims);
   call.set_result(slot, result);
   return static_cast<mxLogical*>(mxGetData(result));
 }

@@ -29,9 +29,8 @@
 // scalar (mxCreateDoubleScalar) and fillsparse's pattern, copied from s
 // (mxGetIr, mxGetJc). Every test comes before anything that outlives the
 // call, and a refusal leaves nothing behind: the host discards what the
-// call obtained. Helpers allocate only from the host (mxMalloc, and in
-// Octave create_logical_result's array from the interpreter), so a refusal,
-// which does not return, leaks nothing either.
+// call obtained. Helpers allocate only from the host (mxMalloc), so a
+// refusal, which does not return, leaks nothing either.
 //
 // Octave 7.3's dimension-list leak, which every gateway must step around:
 // asked for an argument's dimension list (mxGetN and
@@ -295,12 +294,9 @@ inline void store(const Output& out, std::size_t i, double v) {
 }
 
 // A logical array of shape `s` (dense) in result slot `slot` (default 1),
-// its elements false, for the caller to fill (the returned pointer). In
-// Octave, from 8192 elements on, an array Octave makes itself
-// (builtin ("false", dims), through mexCallMATLABWithTrap), which it takes
-// back as it is, where a logical array the plug-in made is converted
-// element by element on return; if that call fails or gives anything but a
-// dense logical array of s.count elements, mxCreateLogicalArray's.
+// its elements false, for the caller to fill (the returned pointer). It
+// never calls back into the interpreter, where a name resolves on the
+// user's path.
 mxLogical* create_logical_result(const Call& call, const Shape& s, int slot = 1);
 
 // A real sparse array with the pattern of the sparse array `like` (its first

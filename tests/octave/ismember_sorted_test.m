@@ -77,19 +77,25 @@
 %! assert (isequal (tf, copy, mod (a, 2) == 0));
 %! assert (isequal (later, ! tf));
 
-## A builtin.m of the user's on the path, which the making of the result
-## calls: an answer other than the false array asked for is not taken.
+## A builtin.m of the user's on the path never runs inside the command: the
+## result is made by the plug-in, not asked of the interpreter, where the
+## name would resolve to the user's function.
 %!test
 %! dir = tempname ();
 %! mkdir (dir);
 %! fid = fopen (fullfile (dir, "builtin.m"), "w");
-%! fputs (fid, "function y = builtin (varargin)\n  y = true (1, 3);\nendfunction\n");
+%! fputs (fid, ["function y = builtin (varargin)\n  global user_builtin_calls\n" ...
+%!              "  user_builtin_calls += 1;\n  y = true (1, 3);\nendfunction\n"]);
 %! fclose (fid);
 %! state = warning ("off", "Octave:shadowed-function");
 %! addpath (dir);
+%! global user_builtin_calls
+%! user_builtin_calls = 0;
 %! unwind_protect
 %!   a = 1:5e4;
-%!   assert (isequal (ismember_sorted (a, 2:2:1e5), mod (a, 2) == 0));
+%!   [tf, loc] = ismember_sorted (a, 2:2:1e5);
+%!   assert (isequal (tf, mod (a, 2) == 0));
+%!   assert (user_builtin_calls, 0);
 %! unwind_protect_cleanup
 %!   rmpath (dir);
 %!   warning (state);
