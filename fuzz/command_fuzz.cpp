@@ -1,6 +1,8 @@
-// command_fuzz.cpp -- one command of the toolbox (FUZZ_COMMAND, set by the
-// build) through our host, called with argument lists decoded from the
-// fuzzer's input.
+// command_fuzz.cpp -- one command of the toolbox through our host, called
+// with argument lists decoded from the fuzzer's input. One program serves
+// every command: the build links it once and names it NAME_fuzz for each
+// command NAME of the table (links to one file), and the program fuzzes the
+// command its own name says.
 //
 // The input gives the number of results requested (0 to 4), the number of
 // arguments (0 to 4) and each argument: any numeric class real or complex,
@@ -47,8 +49,11 @@ namespace {
 
 using Args = std::vector<const mxArray*>;
 
+// The command under test: the program's name less its "_fuzz".
+std::string fuzz_command = "command";
+
 [[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "%s_fuzz: %s\n", FUZZ_COMMAND, what.c_str());
+  std::fprintf(stderr, "%s_fuzz: %s\n", fuzz_command.c_str(), what.c_str());
   std::abort();
 }
 
@@ -1436,8 +1441,7 @@ std::string table_identifier(const std::string& message) {
         ok = m < message.size() && message[m++] == pattern[p++];
       }
     }
-    if (ok && m == message.size())
-      return std::string("numtoolbox:") + FUZZ_COMMAND + ":" + refusal.mnemonic;
+    if (ok && m == message.size()) return "numtoolbox:" + fuzz_command + ":" + refusal.mnemonic;
   }
   return "";
 }
@@ -1445,7 +1449,7 @@ std::string table_identifier(const std::string& message) {
 void read_table() {
   std::FILE* f = std::fopen(COMMAND_TABLE, "r");
   if (f == nullptr) fail("cannot read " COMMAND_TABLE);
-  const std::string prefix = std::string("refusal ") + FUZZ_COMMAND + " ";
+  const std::string prefix = "refusal " + fuzz_command + " ";
   char line[512];
   while (std::fgets(line, sizeof line, f) != nullptr) {
     std::string text(line);
@@ -1463,12 +1467,19 @@ void read_table() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  std::string name = *argc > 0 ? (*argv)[0] : "";
+  name = name.substr(name.find_last_of('/') + 1);
+  const std::string suffix = "_fuzz";
+  if (name.size() <= suffix.size() ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    fail("run as NAME_fuzz, NAME a command of the table (the build makes those names)");
+  fuzz_command = name.substr(0, name.size() - suffix.size());
   for (const Command& c : commands)
-    if (std::strcmp(c.name, FUZZ_COMMAND) == 0) command = &c;
+    if (fuzz_command == c.name) command = &c;
   if (command == nullptr) fail("no checks for this command");
   read_table();
-  plugin = mexhost::load_plugin(std::string(MEX_DIR) + "/" + FUZZ_COMMAND + MEX_SUFFIX);
+  plugin = mexhost::load_plugin(std::string(MEX_DIR) + "/" + fuzz_command + MEX_SUFFIX);
   return 0;
 }
 
