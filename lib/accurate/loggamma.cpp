@@ -292,7 +292,7 @@ double loggamma(double x) {
  * function of dimension d.
  *
  * Method: d(d-1)/4 log pi + sum over whole 0 <= i < d of log Gamma(x - i/2),
- * the terms of util's gammaln2. From 2 to 10 terms and x < 2^40, the series
+ * the terms of util's gammaln2. From 2 to 10 terms and x < 2^50, the series
  * path of loggamma_series.h: one Stirling series for the paired terms at a
  * shared argument, the products the recurrences divide by in one logarithm
  * of its own, every piece as a pair, rounded once. Otherwise the terms pair

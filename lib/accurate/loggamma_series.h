@@ -3,7 +3,7 @@
 // kernels/multigamma.cpp.
 //
 // The path takes 2 to multigamma_series_terms terms (2 <= ceil(d) <= 10)
-// and x below multigamma_series_end, where every term's argument is
+// and x below multigamma_series_end (2^50) where every term's argument is
 // positive. The terms pair by Legendre's duplication formula (A&S 6.1.18)
 // into the chain log Gamma(z + 2q), q < p, z = 2x - 2p + 1, p = ceil(d)/2
 // rounded down, and an odd count leaves log Gamma(v), v = x - p. Each is
@@ -53,10 +53,12 @@ namespace {
 #include "loggamma_tables.inc"
 
 // The terms and the arguments the series path takes: from 2 terms to this
-// many, for x below the end (the product of its factors stays below 2^900,
-// where Dekker's splitting cannot overflow).
+// many, for x below the end, where 2x and the factors z + k are exact and
+// the product of the factors, at most (2x)^20 for 10 terms, stays below
+// 2^1020 (and the operands of its exact products far below the 2^996 where
+// Dekker's splitting would overflow).
 constexpr int multigamma_series_terms = 10;
-constexpr double multigamma_series_end = 0x1p40;
+constexpr double multigamma_series_end = 0x1p50;
 // The recurrences carry every argument up to this, where the seven terms of
 // Stirling's series (loggamma_tables.inc) leave out less than 2^-56 of the
 // least value the path computes.
@@ -136,11 +138,11 @@ template <class T>
 }
 
 // log(hi + lo) for hi positive and normal, |lo| below a unit in its last
-// place, to about 2^-60 absolute: hi = 2^e m, c the centre of m's piece,
+// place, to about 2^-59 absolute: hi = 2^e m, c the centre of m's piece,
 // log = e log 2 + log c + log1p(r), r = (m - c + lo 2^-e)/c within 2^-8
-// (m - c exact, r's rounding about 2^-61), log1p cut after r^7. e log 2's
-// hi and log c's hi are multiples of 2^-40 below 2^11, so their sum is
-// exact.
+// (m - c exact, r's rounding about 2^-61), log1p cut after r^6 (r^7/7 below
+// 2^-58). e log 2's hi and log c's hi are multiples of 2^-40 below 2^11, so
+// their sum is exact.
 template <class T, class Index>
 [[gnu::always_inline]] inline Wide<T> log_wide(Wide<T> v) {
   T m(0.0), c(0.0), e(0.0), scale(0.0);
@@ -148,9 +150,9 @@ template <class T, class Index>
   log_parts(v.hi, m, c, e, scale, index);
   T r = ((m - c) + v.lo * scale) * looked_up(log_centre_inverse, index);
   T r2 = r * r;
-  // log1p(r) - r = r^2 (-1/2 + r/3 - r^2/4 + r^3/5 - r^4/6 + r^5/7)
-  T tail = (T(-1.0 / 2) + r * T(1.0 / 3)) +
-           r2 * ((T(-1.0 / 4) + r * T(1.0 / 5)) + r2 * (T(-1.0 / 6) + r * T(1.0 / 7)));
+  // log1p(r) - r = r^2 (-1/2 + r/3 - r^2/4 + r^3/5 - r^4/6)
+  T tail =
+      (T(-1.0 / 2) + r * T(1.0 / 3)) + r2 * ((T(-1.0 / 4) + r * T(1.0 / 5)) + r2 * T(-1.0 / 6));
   T base = e * T(log_two_short_hi) + looked_up(log_centre_hi, index);
   T s = base + r;
   return {s, sum_error(base, r, s) +

@@ -32,7 +32,7 @@ void polygamma2(const double* in, double* out, std::size_t n);
 
 // loggamma.h's log_multigamma(x, d) over the array x for one d:
 // out[i] = log_multigamma(in[i], d), its series path (2 to 10 terms, x below
-// 2^40) in vector lanes (multigamma.cpp).
+// 2^50) in vector lanes (multigamma.cpp).
 void log_multigamma(const double* in, double d, double* out, std::size_t n);
 
 // Whether the calls above take the vector kernels.

@@ -9,7 +9,7 @@
 // accurate paths sort theirs: a first pass four elements at a time gives
 // the lanes that need no step their result (the others' places filled with
 // an argument that needs none), the scalar function the lanes outside the
-// series path (x at or below the smallest term's pole, beyond 2^40, NaN)
+// series path (x at or below the smallest term's pole, from 2^50 on, NaN)
 // and lists the rest, which a second pass takes four at a time. A d outside
 // the path's counts of terms (1, or more than 10) takes the scalar function
 // throughout, as on a processor without AVX2 and on 32-bit builds.

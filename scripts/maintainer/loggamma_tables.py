@@ -79,7 +79,7 @@ STIRLING_START = 32  # loggamma.cpp's stirling_start
 STIRLING_TERMS = 7
 MULTIGAMMA_SERIES_START = 12  # loggamma_series.h's multigamma_series_start
 LOG_TABLE_BITS = 7  # loggamma_series.h's log_table_bits: 2^7 pieces of [1, 2)
-LOG_SERIES_TERMS = 7  # log1p(r) = r - r^2/2 + ... + r^7/7 there
+LOG_SERIES_TERMS = 6  # log1p(r) = r - r^2/2 + ... - r^6/6 there
 SHORT_BITS = 40  # the hi parts of log_centre and log_two_short: multiples of 2^-40
 DIGAMMA_TAIL_START = 12  # loggamma.cpp's inverse takes the series from x >= 12
 DIGAMMA_TAIL_TERMS = 10
@@ -151,10 +151,11 @@ def log_centres():
     """(log c as a short pair, 1/c) at the centres of the pieces of [1, 2).
     m in [1, 2) lies within 2^-(LOG_TABLE_BITS + 1) of its piece's centre c,
     so r = (m - c)/c does too, and log1p(r) cut after r^LOG_SERIES_TERMS
-    leaves out less than 2^-64."""
+    leaves out less than 2^-58 (absolute: below 2^-56 of the least value
+    log_multigamma's series path computes)."""
     n = 2 ** LOG_TABLE_BITS
     r = mpf(1) / (2 * n)
-    assert r ** (LOG_SERIES_TERMS + 1) / (LOG_SERIES_TERMS + 1) < mpf(2) ** -64
+    assert r ** (LOG_SERIES_TERMS + 1) / (LOG_SERIES_TERMS + 1) < mpf(2) ** -58
     rows = []
     for j in range(n):
         c = 1 + mpf(2 * j + 1) / (2 * n)
