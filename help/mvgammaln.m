@@ -35,8 +35,8 @@
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
 %   found, not a bound (scripts/maintainer/accuracy.py):
-%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.5 / 0.27
-%     d = 1 ... 10, x in [50, 1e6)               1.7 / 0.27
+%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  0.82 / 0.18
+%     d = 1 ... 10, x in [50, 1e6)               0.93 / 0.18
 %
 %   Single precision: a single argument gives a single result, as does a
 %   single among double arguments (the class of X + D). The values are
