@@ -1,6 +1,7 @@
 // mvgammaln.cpp -- the command y = mvgammaln(x, d): log Gamma_d(x), the log
 // of the multivariate gamma function of dimension d, by loggamma.h's
-// log_multigamma, element by element.
+// log_multigamma, element by element: for one d, through its array form
+// (kernels.h), in vector lanes where the processor has them.
 //
 // x, d: real doubles or singles, dense of any shape or sparse with every
 // element stored, broadcast as for x + d; y has the broadcast shape, sparse
@@ -13,6 +14,7 @@
 
 #include "accurate/loggamma.h"
 #include "gateway/gateway.h"
+#include "kernels/kernels.h"
 #include "mex.h"
 
 namespace {
@@ -34,5 +36,13 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     if (d.at(i) > max_dimension)
       call.refuse("dimensionTooLarge", "Input argument 2 must not exceed 2147483647.");
   gateway::Output y = gateway::create_output(call, shape, gateway::single_result(x, d));
-  gateway::for_each_element(shape, x, d, y, log_multigamma);
+  if (d.shape.count == 1) {
+    const double dimension = d.at(0);
+    gateway::for_each_element(
+        x, y, gateway::array_form([dimension](const double* in, double* out, std::size_t n) {
+          kernels::log_multigamma(in, dimension, out, n);
+        }));
+  } else {
+    gateway::for_each_element(shape, x, d, y, log_multigamma);
+  }
 }

@@ -1,15 +1,20 @@
 %MVGAMMALN  Log of the multivariate gamma function, as in Wishart densities.
 %   Y = MVGAMMALN(X, D) returns log Gamma_d(x) for the elements of X and D:
 %     log Gamma_d(x) = d(d-1)/4 log(pi) + sum_{j=1..d} gammaln(x + (1-j)/2),
-%   from an accurate log-gamma (Taylor pieces about eighths and halves below
-%   32, Stirling's series above): the terms at b and b+1/2 pair by the
-%   duplication formula, gammaln(b) + gammaln(b+1/2) = (1-2b) log(2) +
-%   log(pi)/2 + gammaln(2b), the 2b form one chain z, z+2, ..., which takes
-%   one log-gamma at its smallest argument and a logarithm for each further
-%   pair (log Gamma(b+2) = log Gamma(b) + log(b(b+1))), and the sum is
-%   carried to twice double precision and rounded once, without forming
-%   Gamma_d(x), which overflows for moderate x. X and D broadcast as they
-%   do for X + D.
+%   without forming Gamma_d(x), which overflows for moderate x. The terms at
+%   b and b+1/2 pair by the duplication formula, gammaln(b) + gammaln(b+1/2)
+%   = (1-2b) log(2) + log(pi)/2 + gammaln(2b), and the 2b form one chain z,
+%   z+2, .... For 2 to 10 terms (1 < d <= 10) and x < 2^50 the chain is
+%   carried up by gammaln(b) = gammaln(b+m) - log(b(b+1)...(b+m-1)) to one
+%   argument w >= 12 and Stirling's series summed once there: two
+%   logarithms in all (three for an odd number of terms, whose last term
+%   takes a series of its own), of the toolbox's own, every piece carried
+%   to twice double precision and the sum rounded once. Otherwise the chain
+%   takes an accurate log-gamma (Taylor pieces about eighths and halves
+%   below 32, Stirling's series above) at its smallest argument and a
+%   logarithm for each further pair. X and D broadcast as they do for
+%   X + D; for one D the values are computed four at a time in the
+%   processor's vector lanes where it has AVX2, with the same bits.
 %
 %   Arguments
 %     X  a real array of class double or single (x > (d-1)/2 for a finite
@@ -24,16 +29,14 @@
 %   Result
 %     Y  a real double or single array of the broadcast size, sparse when
 %        both X and D are double (every element stored). NaN once a term's argument
-%        x - (j-1)/2 is negative, else +Inf once one is zero. The cost is
-%        one log-gamma evaluation for an even number of terms, two for an
-%        odd one, and a logarithm for each pair of terms after the first.
+%        x - (j-1)/2 is negative, else +Inf once one is zero.
 %
 %   The values are loggamma.h's, the library's log_multigamma:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
 %   50-digit values at up to 3000 sampled points per domain: the largest
 %   found, not a bound (scripts/maintainer/accuracy.py):
-%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  1.5 / 0.27
-%     d = 1 ... 10, x in [50, 1e6)               1.7 / 0.27
+%     d = 1 ... 10, x - (d - 1)/2 in [0.01, 50)  0.82 / 0.18
+%     d = 1 ... 10, x in [50, 1e6)               0.93 / 0.18
 %
 %   Single precision: a single argument gives a single result, as does a
 %   single among double arguments (the class of X + D). The values are

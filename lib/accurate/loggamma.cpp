@@ -30,9 +30,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "accurate/loggamma_series.h"
+
 namespace {
 
-#include "loggamma_tables.inc"
+// The tables (loggamma_tables.inc) and log_multigamma's series path, which
+// the kernels share.
+using namespace loggamma_series;
 
 const double nan_value = std::numeric_limits<double>::quiet_NaN();
 const double inf_value = std::numeric_limits<double>::infinity();
@@ -56,12 +60,6 @@ const double all_whole = 0x1p52;
 // (p < 2^30) are exact.
 const double pairs_end = 0x1p50;
 
-// The rounding error of s = a + b: a + b = s + e exactly (Knuth's TwoSum).
-double two_sum_error(double a, double b, double s) {
-  double bb = s - a;
-  return (a - (s - bb)) + (b - bb);
-}
-
 // The rounding error of p = a * b: a * b = p + e exactly, barring underflow.
 double product_error(double a, double b, double p) {
   return std::fma(a, b, -p);
@@ -74,7 +72,7 @@ struct Pair {
 
 Pair add(Pair a, Pair b) {
   double s = a.hi + b.hi;
-  return {s, two_sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
+  return {s, sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
 }
 
 // c (hi + lo) as a pair, the products rounded (below 2^-52 of the piece:
@@ -91,7 +89,7 @@ Pair piece_pair(const LogGammaPiece& piece, double t) {
   double linear = piece.a1_hi * t;
   double linear_error = product_error(piece.a1_hi, t, linear);
   double s = piece.a0_hi + linear;
-  double s_error = two_sum_error(piece.a0_hi, linear, s);
+  double s_error = sum_error(piece.a0_hi, linear, s);
   return {s, ((t * t) * q + piece.a1_lo * t) + ((linear_error + s_error) + piece.a0_lo)};
 }
 
@@ -127,7 +125,7 @@ Pair log_pair(Pair p) {
   }
   double num = m - 1;  // exact (Sterbenz)
   double den = m + 1;
-  double den_lo = two_sum_error(m, 1.0, den) + m_lo;
+  double den_lo = sum_error(m, 1.0, den) + m_lo;
   double u = num / den;
   double u_lo = (std::fma(-u, den, num) + m_lo - u * den_lo) / den;
   double u2 = u * u;
@@ -162,7 +160,7 @@ Pair log_product(double first, double from, int32_t count) {
   }
   for (int32_t k = 1; k <= count; ++k) {
     double f = from + k;
-    double fe = two_sum_error(from, k, f);
+    double fe = sum_error(from, k, f);
     if (f > factor_high) {
       f = f * 0x1p-700;
       fe = fe * 0x1p-700;
@@ -294,7 +292,11 @@ double loggamma(double x) {
  * function of dimension d.
  *
  * Method: d(d-1)/4 log pi + sum over whole 0 <= i < d of log Gamma(x - i/2),
- * the terms of util's gammaln2. The terms pair by Legendre's duplication
+ * the terms of util's gammaln2. From 2 to 10 terms and x < 2^50, the series
+ * path of loggamma_series.h: one Stirling series for the paired terms at a
+ * shared argument, the products the recurrences divide by in one logarithm
+ * of its own, every piece as a pair, rounded once. Otherwise the terms pair
+ * by Legendre's duplication
  * formula (A&S 6.1.18), log Gamma(b) + log Gamma(b + 1/2) =
  * (1 - 2b) log 2 + log(pi)/2 + log Gamma(2b), and the 2b form one chain
  * z, z + 2, ... whose log-gammas are p log Gamma(z) and logarithms of
@@ -317,7 +319,7 @@ double log_multigamma(double x, double d) {
   double lo = product_error(c, log_pi_hi, hi) + c * log_pi_lo;
   auto add_term = [&hi, &lo](double term) {
     double s = hi + term;
-    lo += two_sum_error(hi, term, s);
+    lo += sum_error(hi, term, s);
     hi = s;
   };
   int32_t count = d > 0 ? static_cast<int32_t>(std::ceil(d)) : 0;  // the i with 0 <= i < d
@@ -325,6 +327,8 @@ double log_multigamma(double x, double d) {
   if (!(x - (count - 1) / 2.0 >= 0)) return nan_value;  // a negative argument, or NaN
   // The smallest argument zero (a zero elsewhere leaves a negative one).
   if (x == inf_value || x - (count - 1) / 2.0 == 0) return inf_value;
+  if (count >= 2 && count <= multigamma_series_terms && x < multigamma_series_end)
+    return multigamma_positive<double, int>(x, multigamma_plan(d, count));
   if (x >= pairs_end) {  // the arguments x - i/2 are not all exact: one log-gamma each
     for (int32_t i = 0; i < count; ++i)
       add_term(loggamma_positive(x - i / 2.0));
@@ -395,7 +399,7 @@ Pair direct_sum(int order, double x, int32_t m) {
     double term = order == 1 ? r : -(r * r);
     double s = hi + term;
     if (std::isinf(s)) return {s, 0};
-    lo += two_sum_error(hi, term, s);
+    lo += sum_error(hi, term, s);
     hi = s;
   }
   return {hi, lo};
@@ -416,11 +420,11 @@ double digamma_series(int order, double z) {
 Pair asymptotic_rising(int order, double s, int32_t k) {
   double kd = k;
   double y = s + kd;
-  double ye = two_sum_error(s, kd, y);
+  double ye = sum_error(s, kd, y);
   double q = kd / s;
   double q_rest = std::fma(-q, s, kd) / s;  // k/s = q + q_rest
   double one_q = 1 + q;
-  Pair log1p_q = log_pair({one_q, two_sum_error(1.0, q, one_q) + q_rest});  // log1p(k/s)
+  Pair log1p_q = log_pair({one_q, sum_error(1.0, q, one_q) + q_rest});  // log1p(k/s)
   double l1 = log1p_q.hi;
   double l1_rest = log1p_q.lo;
   if (order == 0) {
@@ -519,7 +523,7 @@ double from_inverse_piece(const InversePiece& piece, double u, double u_lo) {
   double linear = piece.c1_hi * u;
   double linear_error = product_error(piece.c1_hi, u, linear);
   double s = piece.x0_hi + linear;
-  double s_error = two_sum_error(piece.x0_hi, linear, s);
+  double s_error = sum_error(piece.x0_hi, linear, s);
   return s + (((u * u) * q + (piece.c1_lo * u + piece.c1_hi * u_lo)) +
               ((linear_error + s_error) + piece.x0_lo));
 }
@@ -570,7 +574,7 @@ double invdigamma(double y) {
   // v = 1/D, D = -y - gamma as a pair, v's remainder by a fused
   // multiply-add; u = v - j/64 exact (Sterbenz for j > 0).
   double dd = -y - euler_gamma;
-  double dd_lo = two_sum_error(-y, -euler_gamma, dd) - euler_gamma_lo;
+  double dd_lo = sum_error(-y, -euler_gamma, dd) - euler_gamma_lo;
   double v = 1 / dd;
   double v_lo = (std::fma(-v, dd, 1.0) - v * dd_lo) / dd;
   double j = std::floor(64 * v + 0.5);

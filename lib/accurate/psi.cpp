@@ -599,13 +599,24 @@ double cot_derivative2(double c, double& slope) {
 // psi^(k)(1 - x) for x < 0: 1 - x = s + e exactly, and psi^(k)(s + e) =
 // psi^(k)(s) + e psi^(k+1)(s), with psi^(k+1)(s) / psi^(k)(s) ~ -k/(s - 1/2)
 // for k >= 1 and psi'(s) ~ 1/(s - 1/2), to the accuracy the tiny e needs.
-double reflected_positive(int32_t k, double x) {
-  double s = 1 - x;
-  double e = two_sum_error(1, -x, s);
-  double value = positive(k, s);
+// `value` is psi^(k)(s).
+double reflected(int32_t k, double value, double s, double e) {
   if (e == 0) return value;
   if (k == 0) return value + e / (s - 0.5);
   return value - k * e * (value / (s - 0.5));
+}
+
+double reflected_positive(int32_t k, double x) {
+  double s = 1 - x;
+  double e = two_sum_error(1, -x, s);
+  return reflected(k, positive(k, s), s, e);
+}
+
+// cot(pi r) for pole_split <= |r| <= 1/2: tan(pi (1/2 - |r|)) sign(r);
+// 1/2 - |r| is exact.
+double cot_from_tan(double r) {
+  double c = std::tan(pi * (0.5 - std::fabs(r)));
+  return (r < 0) ? -c : c;
 }
 
 // psi^(k)(x) for k >= pole_sum_order, x < 0 not a pole, r = x - round(x), by
@@ -813,6 +824,24 @@ double digamma_near_negative_zero(double x, bool& done) {
   return p * d;
 }
 
+// psi'(x) for x < 0 not a pole: negative()'s reflection for order 1 on a
+// path of its own, straight through, with trigamma's positive path and the
+// series of the pole's remainder in line. The order's tests, frame and calls
+// of the general path took a third of its time (bench/polygamma_bench).
+[[gnu::noinline]] double trigamma_negative(double x) {
+  double r = offset_to_nearest_whole(x);
+  double s = 1 - x;
+  double e = two_sum_error(1, -x, s);
+  double inner = -reflected(1, trigamma_positive(s), s, e);
+  double cot_term;  // d/dx pi cot(pi x)
+  if (std::fabs(r) < pole_split)
+    cot_term = -1 / (r * r) + cot_remainder(1, r);
+  else
+    cot_term = pi_powers[1] * cot_derivative(1, cot_from_tan(r));
+  return inner - cot_term;
+}
+
+// psi^(k)(x) for x < 0 not a pole, k != 1 (trigamma_negative).
 [[gnu::noinline]] double negative(int32_t k, double x) {
   if (k == 0) {
     bool done = false;
@@ -831,8 +860,6 @@ double digamma_near_negative_zero(double x, bool& done) {
     double pole;
     if (k == 0)
       pole = 1 / r;
-    else if (k == 1)
-      pole = -1 / (r * r);
     else if (k == 2)
       pole = 2 / ((r * r) * r);
     else
@@ -850,10 +877,7 @@ double digamma_near_negative_zero(double x, bool& done) {
     cot_term = pi_powers[k] * (p + c.lo * slope);
     if (cancels(inner, cot_term, cancelling_ratio_order2)) return reflection_far_from_pole(k, x, r);
   } else {
-    // cot(pi r) = tan(pi (1/2 - |r|)) sign(r); 1/2 - |r| is exact.
-    double c = std::tan(pi * (0.5 - std::fabs(r)));
-    if (r < 0) c = -c;
-    cot_term = pi_powers[k] * cot_derivative(k, c);
+    cot_term = pi_powers[k] * cot_derivative(k, cot_from_tan(r));
     if (k == 0 && cancels(inner, cot_term)) {
       Double2 t = cot_far_from_pole(r);
       Double2 pi_t = two_product(pi, t.hi);
@@ -902,5 +926,6 @@ double polygamma(int32_t k, double x) {
     return nan_value;
   }
   if (x > 0) return positive(k, x);
+  if (k == 1) return trigamma_negative(x);
   return negative(k, x);
 }

@@ -61,16 +61,20 @@ inline double two_sum_error(double a, double b, double s) {
 
 // c[0] + c[1] w + ... + c[n-1] w^(n-1), as two interleaved Horner chains in
 // w^2 (even and odd coefficients), which halves the chain of dependent
-// operations against one Horner chain.
+// operations against one Horner chain. The loops are unrolled (n is a
+// constant wherever the series is inlined): their own steps would cost as
+// much as the arithmetic.
 template <class T>
 T series_in(const double* c, int n, T w) {
   T w2 = w * w;
   int top_even = (n - 1) - ((n - 1) % 2);
   int top_odd = (n - 1) - (n % 2);
   T even = T(c[top_even]);
+#pragma GCC unroll 16
   for (int i = top_even - 2; i >= 0; i -= 2)
     even = even * w2 + T(c[i]);
   T odd = T(c[top_odd]);
+#pragma GCC unroll 16
   for (int i = top_odd - 2; i >= 1; i -= 2)
     odd = odd * w2 + T(c[i]);
   return even + w * odd;

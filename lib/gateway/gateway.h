@@ -337,6 +337,24 @@ inline void for_each_element(std::size_t count, const double* in, double* out, A
       count, [&](std::size_t begin, std::size_t end) { f(in + begin, out + begin, end - begin); });
 }
 
+// An array form that carries what the call fixes for every element (the d
+// of log_multigamma): a callable f(in, out, n), taken wherever an ArrayForm
+// is, made by array_form(f).
+template <class F>
+struct BoundArrayForm {
+  F f;
+  void operator()(const double* in, double* out, std::size_t n) const { f(in, out, n); }
+};
+template <class F>
+BoundArrayForm<F> array_form(F f) {
+  return {f};
+}
+template <class F>
+void for_each_element(std::size_t count, const double* in, double* out, BoundArrayForm<F> f) {
+  parallel::for_elements(
+      count, [&](std::size_t begin, std::size_t end) { f(in + begin, out + begin, end - begin); });
+}
+
 // ---- The class-generic element loop.
 //
 // The same loops over operands and results of either class: each element
@@ -358,9 +376,8 @@ void convert_range(const In* in, Out* out, std::size_t begin, std::size_t end, F
 // in, computed, and rounded out. A block is small enough for the first
 // cache level and long enough to keep the vector lanes busy.
 constexpr std::size_t form_block = 256;
-template <class In, class Out>
-void convert_range(const In* in, Out* out, std::size_t begin, std::size_t end,
-                   void (*f)(const double*, double*, std::size_t)) {
+template <class In, class Out, class Form>
+void convert_blocks(const In* in, Out* out, std::size_t begin, std::size_t end, const Form& f) {
   double from[form_block];
   double to[form_block];
   for (std::size_t s = begin; s < end; s += form_block) {
@@ -371,6 +388,16 @@ void convert_range(const In* in, Out* out, std::size_t begin, std::size_t end,
     for (std::size_t j = 0; j < n; ++j)
       out[s + j] = static_cast<Out>(to[j]);
   }
+}
+template <class In, class Out>
+void convert_range(const In* in, Out* out, std::size_t begin, std::size_t end,
+                   void (*f)(const double*, double*, std::size_t)) {
+  convert_blocks(in, out, begin, end, f);
+}
+template <class In, class Out, class F>
+void convert_range(const In* in, Out* out, std::size_t begin, std::size_t end,
+                   BoundArrayForm<F>& f) {
+  convert_blocks(in, out, begin, end, f);
 }
 
 template <class In, class Out, class F>
@@ -383,7 +410,7 @@ void convert_loop(std::size_t count, const In* in, Out* out, F f) {
 
 // out = f(x) element by element, x and out of either class (out single when
 // x is; a double x may go to a single out when another argument made it so).
-// f is a pure function of a double or an ArrayForm.
+// f is a pure function of a double, an ArrayForm or a BoundArrayForm.
 template <class F>
 void for_each_element(const Operand& x, const Output& out, F f) {
   const std::size_t n = x.shape.count;

@@ -1,9 +1,10 @@
-// kernels.h -- the polygamma functions over whole arrays, with vector
-// kernels where the machine has them.
+// kernels.h -- the polygamma functions, and log_multigamma for one d, over
+// whole arrays, with vector kernels where the machine has them.
 //
 // Each call fills out[i] = f(in[i]) for i in [0, n), every result the same
-// bits as the library's scalar f (util.h's fast forms, or psi.h's
-// polygamma(k, x) for polygammaK): the kernels for positive arguments use
+// bits as the library's scalar f (util.h's fast forms, psi.h's
+// polygamma(k, x) for polygammaK, loggamma.h's log_multigamma(x, d) at the
+// call's d): the kernels for positive arguments use
 // AVX2 lanes but the same IEEE operations in the same order per element,
 // with no fused multiply-add, and hand every other argument (the
 // small-argument formula, zero, negative, infinite, NaN) to the scalar
@@ -29,6 +30,11 @@ void polygamma0(const double* in, double* out, std::size_t n);
 void polygamma1(const double* in, double* out, std::size_t n);
 void polygamma2(const double* in, double* out, std::size_t n);
 
+// loggamma.h's log_multigamma(x, d) over the array x for one d:
+// out[i] = log_multigamma(in[i], d), its series path (2 to 10 terms, x below
+// 2^50) in vector lanes (multigamma.cpp).
+void log_multigamma(const double* in, double d, double* out, std::size_t n);
+
 // Whether the calls above take the vector kernels.
 bool vector_active();
 
@@ -41,6 +47,7 @@ void tetragamma_scalar(const double* in, double* out, std::size_t n);
 void polygamma0_scalar(const double* in, double* out, std::size_t n);
 void polygamma1_scalar(const double* in, double* out, std::size_t n);
 void polygamma2_scalar(const double* in, double* out, std::size_t n);
+void log_multigamma_scalar(const double* in, double d, double* out, std::size_t n);
 #if defined(__x86_64__)
 #define KERNELS_HAVE_AVX2 1
 void digamma_avx2(const double* in, double* out, std::size_t n);
@@ -49,6 +56,7 @@ void tetragamma_avx2(const double* in, double* out, std::size_t n);
 void polygamma0_avx2(const double* in, double* out, std::size_t n);
 void polygamma1_avx2(const double* in, double* out, std::size_t n);
 void polygamma2_avx2(const double* in, double* out, std::size_t n);
+void log_multigamma_avx2(const double* in, double d, double* out, std::size_t n);
 #endif
 
 }  // namespace kernels

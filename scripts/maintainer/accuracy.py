@@ -609,8 +609,10 @@ DOMAIN_NOTES["loggamma"] = (
     "magnitude sum; nowhere else. Octave's `gammaln` takes positive x only; "
     "std::lgamma is glibc's `lgamma_r`.")
 DOMAIN_NOTES["log_multigamma"] = (
-    "loggamma.h's log_multigamma, behind the `mvgammaln` command: the terms of gammaln2 from "
-    "loggamma, summed as a pair.")
+    "loggamma.h's log_multigamma, behind the `mvgammaln` command: the terms of gammaln2, "
+    "for d = 2 ... 10 by one Stirling series at an argument the paired terms share and two "
+    "logarithms (three for odd d), every piece a pair and the sum rounded once "
+    "(loggamma_series.h); for d = 1 loggamma's value.")
 for _name in ("log_rising", "log_rising_d1", "log_rising_d2"):
     DOMAIN_NOTES[_name] = (
         "loggamma.h's form, behind the `lnpochhammer` command: direct sums of exact factors "

@@ -17,7 +17,17 @@ significant digits, which read back as that double):
   stirling          B_2k / (2k (2k - 1)), k = 1 ... 7, the coefficients of
                     log Gamma(x) - (x - 1/2) log x + x - log(2 pi)/2 in
                     1/x^(2k-1) (Abramowitz and Stegun 6.1.40), as many as
-                    x >= 32 needs below 2^-60 of the value;
+                    x >= 32 needs below 2^-60 of the value, and as
+                    log_multigamma's series path (loggamma_series.h) needs
+                    from 12: below 2^-56 of the least value it computes,
+                    log Gamma_2 at its minimum (0.40);
+  log_centre_hi, log_centre_lo, log_centre_inverse
+                    for the logarithm of loggamma_series.h, at the centres
+                    c = 1 + (2j + 1)/256, j = 0 ... 127, of the 128 pieces of
+                    [1, 2): log c as hi + lo, hi a multiple of 2^-40 (so that
+                    e log_two_short_hi + hi is exact for every exponent e of
+                    a double), and the nearest double to 1/c;
+  log_two_short     log(2) as hi + lo, hi a multiple of 2^-40;
   half_log_two_pi   log(2 pi)/2 as a pair hi + lo;
   log_pi, log_two   log(pi) and log(2) as pairs hi + lo;
   euler_gamma       Euler's constant, -psi(1), as a pair (euler_gamma and
@@ -67,6 +77,10 @@ TOL = mpf(2) ** -60
 MAX_TERMS = 22  # coefficients a_2 ... a_(MAX_TERMS + 1) at most per piece
 STIRLING_START = 32  # loggamma.cpp's stirling_start
 STIRLING_TERMS = 7
+MULTIGAMMA_SERIES_START = 12  # loggamma_series.h's multigamma_series_start
+LOG_TABLE_BITS = 7  # loggamma_series.h's log_table_bits: 2^7 pieces of [1, 2)
+LOG_SERIES_TERMS = 6  # log1p(r) = r - r^2/2 + ... - r^6/6 there
+SHORT_BITS = 40  # the hi parts of log_centre and log_two_short: multiples of 2^-40
 DIGAMMA_TAIL_START = 12  # loggamma.cpp's inverse takes the series from x >= 12
 DIGAMMA_TAIL_TERMS = 10
 INVERSE_EXP_START = 2.5  # loggamma.cpp's inverse_series_start
@@ -115,7 +129,38 @@ def stirling():
     value = loggamma(x)
     left_out = abs(bernoulli(2 * STIRLING_TERMS + 2)) / ((2 * STIRLING_TERMS + 2) * (2 * STIRLING_TERMS + 1)) / x ** (2 * STIRLING_TERMS + 1)
     assert left_out < TOL * value, "the Stirling series needs more terms at %d" % STIRLING_START
+    # log_multigamma's series path sums the series from MULTIGAMMA_SERIES_START
+    # for values no smaller than log Gamma_2 at its minimum, where
+    # psi(x) + psi(x - 1/2) = 0.
+    w = mpf(MULTIGAMMA_SERIES_START)
+    x2 = mp.findroot(lambda x: psi(0, x) + psi(0, x - mpf(1) / 2), 1.7)
+    least = formulas.gammaln2(x2, 2)
+    left_out = left_out * (x / w) ** (2 * STIRLING_TERMS + 1)
+    assert left_out < mpf(2) ** -56 * least, "the Stirling series needs more terms at %d" % w
     return coeffs
+
+
+def short_pair(v):
+    """v as hi + lo with hi the nearest multiple of 2^-SHORT_BITS."""
+    hi = mp.nint(v * 2 ** SHORT_BITS) / 2 ** SHORT_BITS
+    assert float(hi) == hi
+    return float(hi), float(v - hi)
+
+
+def log_centres():
+    """(log c as a short pair, 1/c) at the centres of the pieces of [1, 2).
+    m in [1, 2) lies within 2^-(LOG_TABLE_BITS + 1) of its piece's centre c,
+    so r = (m - c)/c does too, and log1p(r) cut after r^LOG_SERIES_TERMS
+    leaves out less than 2^-58 (absolute: below 2^-56 of the least value
+    log_multigamma's series path computes)."""
+    n = 2 ** LOG_TABLE_BITS
+    r = mpf(1) / (2 * n)
+    assert r ** (LOG_SERIES_TERMS + 1) / (LOG_SERIES_TERMS + 1) < mpf(2) ** -58
+    rows = []
+    for j in range(n):
+        c = 1 + mpf(2 * j + 1) / (2 * n)
+        rows.append(short_pair(mp.log(c)) + (float(1 / c),))
+    return rows
 
 
 def inverse_exp_series():
@@ -311,6 +356,16 @@ def main():
         lines.append("// %s as hi + lo" % {"log_pi": "log(pi)", "log_two": "log(2)"}[name])
         lines.append("const double %s_hi = %s;" % (name, d(h[0])))
         lines.append("const double %s_lo = %s;" % (name, d(h[1])))
+    h = short_pair(mp.log(2))
+    lines.append("// log(2) as hi + lo, hi a multiple of 2^-%d" % SHORT_BITS)
+    lines.append("const double log_two_short_hi = %s;" % d(h[0]))
+    lines.append("const double log_two_short_lo = %s;" % d(h[1]))
+    centres = log_centres()
+    n = len(centres)
+    lines.append("// at c = 1 + (2j + 1)/%d, j = 0 ... %d: log c as hi + lo (hi a multiple of 2^-%d), 1/c"
+                 % (2 * n, n - 1, SHORT_BITS))
+    for i, name in enumerate(("log_centre_hi", "log_centre_lo", "log_centre_inverse")):
+        lines.append("const double %s[%d] = {%s};" % (name, n, ", ".join(d(row[i]) for row in centres)))
     lines.append("// Euler's constant as hi + lo")
     lines.append("const double euler_gamma = %s;" % d(mp.euler))
     lines.append("const double euler_gamma_lo = %s;" % d(pair(mp.euler)[1]))

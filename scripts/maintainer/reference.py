@@ -1,6 +1,6 @@
 """High-precision reference tables for the util special functions.
 
-Writes six C++ initializer fragments into tests/reference/ (next to this
+Writes C++ initializer fragments into tests/reference/ (next to this
 script's parent directory):
 
   polygamma.inc   {"reason", x, digamma, trigamma, tetragamma},
@@ -19,6 +19,8 @@ script's parent directory):
                   derivative} for x > 0, loggamma.h's forms,
   invdigamma.inc  {"reason", y, the x > 0 with psi(x) = y, the root less x},
   log_multigamma.inc {"reason", x, d, log multivariate gamma} at large d,
+  log_multigamma_series.inc {"reason", x, d, log multivariate gamma} on
+                  log_multigamma's series path,
   two_log.inc     {"reason", x, n, two-log approximation, log_rising},
 
 Every input x is an exact double; mpf(x) is exact, so each reference is the
@@ -561,13 +563,48 @@ def log_rising_rows():
 
 
 def log_multigamma_rows():
-    """Large dimensions, where a sum without compensation loses digits."""
+    """Large dimensions, where a sum without compensation loses digits, and
+    x beyond the series path."""
     rows = [
         ("d = 40000: the sum carried as a pair matters", 20000.3, 40000.0),
         ("d = 2419", 1240.476451062579, 2419.0),
         ("d = 1714", 906.2918276631855, 1714.0),
         ("d = 100 at its smallest x", 49.51, 100.0),
+        ("d = 10 at x = 2^51, beyond the series path (its product would overflow there)",
+         2.0 ** 51, 10.0),
     ]
+    out = []
+    for reason, x, d in rows:
+        v = reference(lambda: formulas.gammaln2(x, d))
+        out.append([cstr(reason), lit(x), lit(d), lit(v)])
+    return out
+
+
+def log_multigamma_series_rows():
+    """log_multigamma's series path (2 to 10 terms, x below 2^50): each
+    count of terms about the smallest term's pole, with recurrence steps, with
+    none, and at large x; and points where each correction of the path moves
+    the value by more than the test's bound (found by removing each in turn),
+    three at d = 2.25, whose values (down to 0.68) are the smallest of an odd
+    count."""
+    rows = [
+        ("every correction of the series path at a small value (d = 2.25, three terms)",
+         1.8064194958586188, 2.25),
+        ("the recurrence's rounded argument and the odd term (d = 7)", 9.49925931398077, 7.0),
+        ("the factors' roundings and the products' low parts (d = 4)",
+         1.9405223097964135, 4.0),
+        ("large x: the sum's rounding errors (d = 3)", 28680018.95302214, 3.0),
+        ("the low part of log(2 pi)/2 in an odd count (d = 2.25)", 1.606602048233004, 2.25),
+    ]
+    for d in (2.0, 3.0, 4.0, 5.0, 8.0, 10.0):
+        pole = (math.ceil(d) - 1) / 2
+        rows += [
+            ("d = %d, the smallest term's argument 1e-12" % d, pole + 1e-12, d),
+            ("d = %d, recurrence steps for every term" % d, pole + 3.3, d),
+            ("d = %d, no recurrence step" % d, 40.5, d),
+            ("d = %d, x = 1e11" % d, 1e11, d),
+        ]
+    rows.append(("d = 10, the last x of the series path", 2.0 ** 50 - 2.0 ** -3, 10.0))
     out = []
     for reason, x, d in rows:
         v = reference(lambda: formulas.gammaln2(x, d))
@@ -657,6 +694,9 @@ def main():
     write_table("log_multigamma.inc",
                 ["reason", "x", "d", "d(d-1)/4 log(pi) + sum_{0<=i<d} log Gamma(x - i/2)"],
                 log_multigamma_rows())
+    write_table("log_multigamma_series.inc",
+                ["reason", "x", "d", "d(d-1)/4 log(pi) + sum_{0<=i<d} log Gamma(x - i/2)"],
+                log_multigamma_series_rows())
 
 
 if __name__ == "__main__":

@@ -91,6 +91,18 @@ for f = 3:numel (args)
         fprintf (out, "%s %s %s %s\n", names{r}, ab{k}, bb{k}, num2hex (y{r}(k)));
       endfor
     endfor
+    ## mvgammaln once more with one d for all its x, the command's array form
+    ## (in vector lanes where the processor has them), under
+    ## "mvgammaln@one_d" (or "mvgammaln_single@one_d").
+    if (strcmp (command, "mvgammaln"))
+      for dv = unique (double (b(! isnan (b))))'
+        at = find (double (b) == dv);
+        yd = double (mvgammaln (a(at), b(at(1))));
+        for k = 1:numel (at)
+          fprintf (out, "%s@one_d %s %s %s\n", name{1}, ab{at(k)}, bb{at(k)}, num2hex (yd(k)));
+        endfor
+      endfor
+    endif
   endfor
 endfor
 fclose (out);

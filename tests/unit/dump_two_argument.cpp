@@ -72,7 +72,7 @@ int main() {
 
   Pairs mvgammaln;
   for (double x : xs)
-    for (double d : {1.0, 2.0, 2.5, 3.0, 10.0, 0.0, -1.0, nan, -inf})
+    for (double d : {1.0, 2.0, 2.5, 3.0, 4.0, 5.0, 10.0, 0.0, -1.0, nan, -inf})
       mvgammaln.push_back({x, d});
   dump("mvgammaln", mvgammaln, log_multigamma);
 

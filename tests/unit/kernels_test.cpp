@@ -1,7 +1,7 @@
-// The array forms of the polygamma functions against the scalar library, bit
-// for bit: every path (the AVX2 kernels where the processor has them, and
-// the scalar loop) on the special values, both sides of every branch
-// boundary, every recurrence length, and random bit patterns of both signs.
+// The array forms of the polygamma functions, and of log_multigamma for one
+// d, against the scalar library, bit for bit: every path (the AVX2 kernels where the processor has
+// them, and the scalar loop) on the special values, both sides of every branch boundary, every
+// recurrence length, and random bit patterns of both signs.
 //
 // CTest runs this binary twice: as it is, and with NUMTOOLBOX_KERNELS=scalar,
 // which must turn the vector kernels off.
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "accurate/loggamma.h"
 #include "accurate/psi.h"
 #include "fast/util.h"
 
@@ -218,6 +219,70 @@ TEST(Kernels, EveryLengthAndInPlace) {
         path.second(y.data(), y.data(), n);
         for (std::size_t i = 0; i < n; ++i)
           EXPECT_EQ(bits(y[i]), bits(f.scalar(x[i]))) << path.first << " in place, n " << n;
+      }
+    }
+  }
+}
+
+// log_multigamma's array form for one d against the scalar function, bit
+// for bit, for every count of terms its series path takes (2 to 10, whole
+// and fractional d) and for d it leaves to the scalar function throughout;
+// x at the special values, about the path's edges (the smallest term's pole,
+// where the recurrences start and stop, 2^50), at random in one array, so
+// that lanes of every kind share groups, and in place.
+using MultigammaForm = void (*)(const double*, double, double*, std::size_t);
+
+std::vector<std::pair<std::string, MultigammaForm>> multigamma_paths() {
+  std::vector<std::pair<std::string, MultigammaForm>> p = {
+      {"selected", kernels::log_multigamma}, {"scalar loop", kernels::log_multigamma_scalar}};
+#if KERNELS_HAVE_AVX2
+  if (kernels::avx2_supported()) p.emplace_back("avx2", kernels::log_multigamma_avx2);
+#endif
+  return p;
+}
+
+TEST(Kernels, LogMultigammaForOneD) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double ds[] = {2,   3, 4,  5,    6,   7, 8,  9,   10,   1.5, 4.25,
+                       9.5, 1, 11, 10.5, 0.5, 0, -2, inf, -inf, 100, std::nan("")};
+  Patterns p{7};
+  for (double d : ds) {
+    SCOPED_TRACE(d);
+    const double count = d > 0 && d < 100 ? std::ceil(d) : 2;
+    const double pole = (count - 1) / 2;        // of the smallest term
+    const double half = std::floor(count / 2);  // p
+    std::vector<double> x = {std::nan(""), inf,   -inf,
+                             0.0,          -0.0,  1.0,
+                             0x1p50,       1e300, std::numeric_limits<double>::denorm_min()};
+    // The pole and where the chain's z = 2x - 2p + 1 and the odd term's
+    // v = x - p cross every whole number up to past the series' start (12):
+    // each count of recurrence steps, none from 12 on.
+    add_neighbours(x, pole, 4);
+    for (int k = 0; k <= 30; ++k) {
+      add_neighbours(x, (k + 2 * half - 1) / 2, 2);
+      add_neighbours(x, k + half, 2);
+    }
+    add_neighbours(x, 0x1p50, 2);
+    for (int i = 0; i < 20000; ++i) {
+      double u = static_cast<double>(p.next() >> 11) * 0x1p-53;
+      x.push_back(pole - 1 + 60 * u);
+      x.push_back(pole + std::ldexp(1 + u, static_cast<int>(p.next() % 100) - 55));
+      x.push_back(from_bits(p.next()));
+    }
+    for (const auto& path : multigamma_paths()) {
+      SCOPED_TRACE(path.first);
+      std::vector<double> y(x.size());
+      path.second(x.data(), d, y.data(), x.size());
+      std::vector<double> in_place = x;
+      path.second(in_place.data(), d, in_place.data(), x.size());
+      int reported = 0;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        double expected = log_multigamma(x[i], d);
+        if ((bits(y[i]) != bits(expected) || bits(in_place[i]) != bits(expected)) &&
+            reported++ < 10)
+          ADD_FAILURE() << "log_multigamma(" << x[i] << " = 0x" << std::hex << bits(x[i]) << ", "
+                        << d << "): 0x" << bits(y[i]) << ", in place 0x" << bits(in_place[i])
+                        << ", scalar 0x" << bits(expected);
       }
     }
   }

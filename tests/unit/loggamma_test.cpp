@@ -3,7 +3,8 @@
 // 50-digit references (scripts/maintainer/reference.py) on every path, with their
 // special values. Tolerances are the documented bounds (loggamma.h's
 // functions: 1.5 eps for loggamma, 4 eps for log_multigamma and the rising
-// forms, docs/accuracy.md; for invdigamma its measured error, below),
+// forms, docs/accuracy.md; for invdigamma and log_multigamma's series path
+// their measured errors, below),
 // relative to the value or, for loggamma at x < 0 where the reflection's
 // terms cancel to below 1/100 of their size, to that size (the table's
 // scale column).
@@ -25,6 +26,12 @@ const double eps = DBL_EPSILON;
 
 const double loggamma_bound = 1.5 * eps;
 const double multigamma_bound = 4 * eps;
+// log_multigamma's series path (2 to 10 terms, x below 2^50), which carries
+// every piece as a pair and rounds once: the largest error measured there,
+// 0.51 eps over 40000 points of whole d and d = 2.25, with a little
+// headroom. Each of the path's corrections moves some row of its table past
+// it.
+const double multigamma_series_bound = 0.6 * eps;
 const double rising_bound = 4 * eps;
 // invdigamma, from the largest errors measured (docs/accuracy.md): on the
 // pieces (-1e10 <= y < 2.5), which take no function of the math library,
@@ -52,6 +59,9 @@ struct Gammaln2Row {
 const Gammaln2Row multigamma_reference[] = {
 #include "../reference/gammaln2.inc"
 #include "../reference/log_multigamma.inc"
+};
+const Gammaln2Row multigamma_series_reference[] = {
+#include "../reference/log_multigamma_series.inc"
 };
 
 struct RisingRow {
@@ -129,6 +139,14 @@ TEST(LogMultigamma, MatchesTheReference) {
   for (const Gammaln2Row& row : multigamma_reference) {
     double v = log_multigamma(row.x, row.d);
     EXPECT_LE(std::fabs(v - row.value), multigamma_bound * std::fabs(row.value))
+        << row.reason << ": log_multigamma(" << row.x << ", " << row.d << ") = " << v;
+  }
+}
+
+TEST(LogMultigamma, TheSeriesPathRoundsOnce) {
+  for (const Gammaln2Row& row : multigamma_series_reference) {
+    double v = log_multigamma(row.x, row.d);
+    EXPECT_LE(std::fabs(v - row.value), multigamma_series_bound * std::fabs(row.value))
         << row.reason << ": log_multigamma(" << row.x << ", " << row.d << ") = " << v;
   }
 }

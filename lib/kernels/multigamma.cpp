@@ -1,0 +1,182 @@
+// multigamma.cpp -- the array form of loggamma.h's log_multigamma for one d;
+// an AVX2 kernel for its series path.
+//
+// The kernel instantiates loggamma_series.h's multigamma_positive, the very
+// template log_multigamma calls with double, over Lanes (lanes.h). The
+// template's recurrences run under masks while any lane needs a step, so a
+// lane's result does not depend on the others in its group; to spare the
+// groups those steps, each block's lanes are sorted as kernels.cpp's
+// accurate paths sort theirs: a first pass four elements at a time gives
+// the lanes that need no step their result (the others' places filled with
+// an argument that needs none), the scalar function the lanes outside the
+// series path (x at or below the smallest term's pole, from 2^50 on, NaN)
+// and lists the rest, which a second pass takes four at a time. A d outside
+// the path's counts of terms (1, or more than 10) takes the scalar function
+// throughout, as on a processor without AVX2 and on 32-bit builds.
+
+#include <cmath>
+#include <cstdint>
+
+#include "accurate/loggamma.h"
+#include "kernels/kernels.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace kernels {
+
+void log_multigamma_scalar(const double* in, double d, double* out, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    out[i] = ::log_multigamma(in[i], d);
+}
+
+#if defined(__x86_64__)
+
+// Compiled for AVX2 from here to the matching pop, as in kernels.cpp, which
+// says why the series header is included here first.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined(LOGGAMMA_SERIES_H)
+#error "loggamma_series.h must first be included inside the AVX2 region"
+#endif
+}  // namespace kernels
+#include "accurate/loggamma_series.h"
+#include "kernels/lanes.h"
+namespace kernels {
+
+namespace {
+
+// What loggamma_series.h asks of its number type beyond the arithmetic and
+// the truncation, lane by lane: masks from comparisons, the choice between
+// two values by a mask, the parts of a positive normal double from its bits
+// (the exponent as a double through 2^52 + biased exponent, which is exact),
+// and a gather of one table entry per lane.
+struct LaneMask {
+  __m256d v;
+};
+struct LaneIndex {
+  __m256i v;
+};
+inline LaneMask below(Lanes a, Lanes b) {
+  return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)};
+}
+inline bool any_lane(LaneMask m) {
+  return lanes(m.v) != 0;
+}
+inline Lanes chosen(LaneMask m, Lanes a, Lanes b) {
+  return select(m.v, a.v, b.v);
+}
+inline void log_parts(Lanes v, Lanes& m, Lanes& c, Lanes& e, Lanes& scale, LaneIndex& index) {
+  const __m256i bits = _mm256_castpd_si256(v.v);
+  const __m256i biased = _mm256_srli_epi64(bits, 52);
+  const __m256d two52 = _mm256_set1_pd(0x1p52);
+  e = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(biased, _mm256_castpd_si256(two52))),
+                    _mm256_set1_pd(0x1p52 + 1023));
+  scale = _mm256_castsi256_pd(
+      _mm256_slli_epi64(_mm256_sub_epi64(_mm256_set1_epi64x(2046), biased), 52));
+  index.v = _mm256_and_si256(_mm256_srli_epi64(bits, 45), _mm256_set1_epi64x(127));
+  const __m256i m_bits =
+      _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFF)),
+                      _mm256_set1_epi64x(0x3FF0000000000000));
+  m = _mm256_castsi256_pd(m_bits);
+  const __m256i c_bits =
+      _mm256_or_si256(_mm256_and_si256(m_bits, _mm256_set1_epi64x(~((std::int64_t{1} << 45) - 1))),
+                      _mm256_set1_epi64x(std::int64_t{1} << 44));
+  c = _mm256_castsi256_pd(c_bits);
+}
+inline Lanes looked_up(const double* table, LaneIndex index) {
+  return _mm256_i64gather_pd(table, index.v, 8);
+}
+
+}  // namespace
+
+void log_multigamma_avx2(const double* in, double d, double* out, std::size_t n) {
+  using namespace loggamma_series;
+  if (!(d > 1 && d <= multigamma_series_terms)) {
+    log_multigamma_scalar(in, d, out, n);
+    return;
+  }
+  const int32_t count = static_cast<int32_t>(std::ceil(d));
+  const MultigammaPlan plan = multigamma_plan(d, count);
+  // The smallest term's argument x - (count - 1)/2 must be positive; from
+  // direct_from on no recurrence steps (z >= the series' start, and v for an
+  // odd count), and direct_from itself stands in for the other lanes.
+  const __m256d smallest = _mm256_set1_pd((count - 1) / 2.0);
+  const __m256d end = _mm256_set1_pd(multigamma_series_end);
+  const double from =
+      plan.odd ? multigamma_series_start + plan.p : (multigamma_series_start - 1) / 2 + plan.p;
+  const __m256d direct_from = _mm256_set1_pd(from);
+  const std::size_t block = 256;
+  alignas(32) double xs[block];  // the block's arguments (out may be in)
+  std::uint16_t listed[block + 4];
+  std::size_t whole = n / 4 * 4;
+  for (std::size_t base = 0; base < whole; base += block) {
+    std::size_t m = whole - base < block ? whole - base : block;
+    std::size_t count_listed = 0;
+    for (std::size_t i = 0; i < m; i += 4) {
+      __m256d x = _mm256_loadu_pd(in + base + i);
+      _mm256_store_pd(xs + i, x);
+      __m256d path =
+          _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(x, smallest), _mm256_setzero_pd(), _CMP_GT_OQ),
+                        _mm256_cmp_pd(x, end, _CMP_LT_OQ));  // false for NaN
+      __m256d direct = _mm256_and_pd(path, _mm256_cmp_pd(x, direct_from, _CMP_GE_OQ));
+      int on_path = lanes(path);
+      int without_steps = lanes(direct);
+      if (without_steps != 0) {
+        Lanes y =
+            multigamma_positive<Lanes, LaneIndex>(Lanes(select(direct, direct_from, x)), plan);
+        _mm256_storeu_pd(out + base + i, y.v);
+      }
+      if (on_path != 0xf)
+        for (int k = 0; k < 4; ++k)
+          if ((on_path & (1 << k)) == 0) out[base + i + k] = ::log_multigamma(xs[i + k], d);
+      int steps = on_path & ~without_steps;
+      for (int k = 0; k < 4; ++k) {
+        listed[count_listed] = static_cast<std::uint16_t>(i + k);
+        count_listed += (steps >> k) & 1;
+      }
+    }
+    for (std::size_t j = 0; j < count_listed; j += 4) {
+      // A short last group repeats its first lane; the copies are not stored.
+      std::size_t used = count_listed - j < 4 ? count_listed - j : 4;
+      std::uint16_t at[4];
+      for (std::size_t k = 0; k < 4; ++k)
+        at[k] = listed[j + (k < used ? k : 0)];
+      __m256d x = _mm256_set_pd(xs[at[3]], xs[at[2]], xs[at[1]], xs[at[0]]);
+      alignas(32) double y[4];
+      _mm256_store_pd(y, multigamma_positive<Lanes, LaneIndex>(Lanes(x), plan).v);
+      for (std::size_t k = 0; k < used; ++k)
+        out[base + at[k]] = y[k];
+    }
+  }
+  for (std::size_t i = whole; i < n; ++i)
+    out[i] = ::log_multigamma(in[i], d);
+}
+
+#pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+void log_multigamma(const double* in, double d, double* out, std::size_t n) {
+  vector_active() ? log_multigamma_avx2(in, d, out, n) : log_multigamma_scalar(in, d, out, n);
+}
+
+#else  // no vector kernels on this architecture
+
+void log_multigamma(const double* in, double d, double* out, std::size_t n) {
+  log_multigamma_scalar(in, d, out, n);
+}
+
+#endif
+
+}  // namespace kernels
