@@ -177,7 +177,11 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] inline T steps_to_series(T y) {
   const T start(multigamma_series_start);
-  return chosen(below(y, start), T(0.0), truncated(start - y) + T(1.0));
+  const auto short_of_start = below(y, start);
+  // truncated() takes magnitudes below 2^31 alone (the double form converts
+  // to int), so a y far above the start, whose steps are 0 anyway, gives it 0.
+  const T gap = chosen(short_of_start, T(0.0), start - y);
+  return chosen(short_of_start, T(0.0), truncated(gap) + T(1.0));
 }
 
 // (w' - 1/2) log(w'/h) - w' + S(w') as a pair, w' = w + we (we the rounding
