@@ -107,6 +107,7 @@ const mexhost::Plugin& tetragamma_plugin(bool scalar) {
       setenv("NUMTOOLBOX_KERNELS", "scalar", 1);
     else
       unsetenv("NUMTOOLBOX_KERNELS");
+    mexhost::fill_unwritten(false);  // results left unwritten, as a real host does
     plugin = mexhost::load_plugin(std::string(MEX_DIR) + "/tetragamma" + MEX_SUFFIX);
     loaded = scalar;
   }

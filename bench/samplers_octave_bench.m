@@ -12,6 +12,7 @@
 ##   genrandperm (n)           randperm (n)
 ##   gendirichlet (a, n / 4)   randg of 4 columns, normalised   (a = [0.5 1 2.5 4])
 ##   genwishart (s, 5.5, n/9)  (no host peer: its time alone)
+## and, last, the time of ones (1, n): Octave's own floor for such a result.
 ##
 ## Run from the repository root, after a build of the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
@@ -57,3 +58,6 @@ for threads = [1 nproc()]
   endfor
 endfor
 numtoolbox_threads (saved);
+## The host's own floor: the time Octave takes to make and hand over an array
+## of 10^7 doubles, which no command that returns one can go below.
+printf ("floor | ones (1, 1e7) | %.1f\n", 1e3 * median_time (@() ones (1, n), runs));

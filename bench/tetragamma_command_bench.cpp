@@ -46,10 +46,13 @@ const std::vector<double>& inputs(const std::string& set) {
   return set == "positive" ? positive : negative;
 }
 
-// The built plug-in, loaded once (as a host keeps it loaded across calls).
+// The built plug-in, loaded once (as a host keeps it loaded across calls),
+// with unwritten results left as a real host leaves them.
 const mexhost::Plugin& tetragamma_plugin() {
-  static const mexhost::Plugin plugin =
-      mexhost::load_plugin(std::string(MEX_DIR) + "/tetragamma" + MEX_SUFFIX);
+  static const mexhost::Plugin plugin = [] {
+    mexhost::fill_unwritten(false);
+    return mexhost::load_plugin(std::string(MEX_DIR) + "/tetragamma" + MEX_SUFFIX);
+  }();
   return plugin;
 }
 

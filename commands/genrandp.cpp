@@ -4,7 +4,9 @@
 // seeds, as randp reads its arguments: lambda alone gives draws of its size,
 // one for each element; a scalar lambda with sizes (as randn reads them)
 // fills that size; an array lambda with sizes must have that size. An
-// element of lambda that is negative, infinite or NaN gives NaN.
+// element of lambda that is negative, infinite or NaN gives NaN. lambda may
+// be single (read exactly as doubles); the result is double, or with the
+// class name 'single' last each draw rounded once to single, as randp's.
 //
 // The draws come in blocks of the output, each from its own stream of the
 // call's key (gateway/draws.h), so they are the same on any number of
@@ -25,8 +27,7 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
                 "Usage: k = genrandp(lambda), genrandp(lambda, n), genrandp(lambda, m, n, ...) or "
                 "genrandp(lambda, [m n ...])");
   gateway::Parameter lambda = gateway::parameter_and_sizes(call);
-  double* k = gateway::create_result(call, lambda.shape);
+  gateway::Output k = gateway::create_output(call, lambda.shape, lambda.single);
   const uint64_t key = gateway::take_key();
-  gateway::draw_elements<samplers::Poisson>(lambda.shape.count, lambda.p.values,
-                                            lambda.p.shape.count == 1, key, k);
+  gateway::draw_elements<samplers::Poisson>(lambda.shape.count, lambda.p, key, k);
 }

@@ -4,14 +4,17 @@
 // degrees of freedom, not necessarily whole (the Bartlett decomposition with
 // chi-square draws from the gamma sampler; variate/samplers.h). nu must
 // exceed d - 1: any other nu, NaN and Inf included, gives NaN draws. Each
-// draw is exactly symmetric.
+// draw is exactly symmetric. A single sigma or nu (read exactly as doubles)
+// gives single draws, each entry the double entry of the same draws rounded
+// once, as + gives single when either operand is.
 //
 // The draws come in blocks of matrices, each from its own stream of the
 // call's key (gateway/draws.h), so they are the same on any number of
 // threads. sigma's Cholesky factor and all memory are made before the key
 // is drawn: a refused call leaves the generator as it was.
 
-#include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "gateway/draws.h"
 #include "gateway/gateway.h"
@@ -30,36 +33,56 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
                                                                    const mxArray* prhs[]) {
   gateway::Call call("genwishart", nlhs, plhs, nrhs, prhs);
   call.require_counts(2, 3, 1, "Usage: w = genwishart(sigma, nu) or genwishart(sigma, nu, n)");
-  gateway::Operand sigma = gateway::numeric_argument(call, 1);
+  gateway::Operand sigma = gateway::numeric_argument(call, 1, gateway::Classes::double_or_single);
   if (sigma.shape.ndims != 2 || sigma.shape.dims[0] != sigma.shape.dims[1])
     gateway::refuse_argument(call, 1, "notSquare", "be a square matrix.");
   const std::size_t d = sigma.shape.dims[0];
-  double* l = static_cast<double*>(mxMalloc((d * d > 0 ? d * d : 1) * sizeof(double)));
-  if (!samplers::cholesky(sigma.values, d, l))
-    gateway::refuse_argument(call, 1, "notPositiveDefinite", "be symmetric positive definite.");
-  const double nu = gateway::scalar_argument(call, 2);
-  std::size_t n = 1;
-  if (nrhs == 3) n = gateway::count_value(call, 3, gateway::scalar_argument(call, 3));
   const std::size_t d2 = d * d;
-  if (d2 != 0 && n > gateway::kMaxElements / d2)
-    call.refuse("tooLarge", "The requested array is too large.");
-  mwSize* dims = static_cast<mwSize*>(mxMalloc(3 * sizeof(mwSize)));
-  dims[0] = dims[1] = static_cast<mwSize>(d);
-  dims[2] = static_cast<mwSize>(n);
-  double* w = gateway::create_result(call, gateway::Shape{n == 1 ? 2u : 3u, dims, n * d2, false});
-  // One product l a a block.
+  // sigma as doubles (a single one converted exactly), and its factor.
+  const double* s = sigma.values;
+  if (sigma.single) {
+    double* converted = static_cast<double*>(mxMalloc((d2 > 0 ? d2 : 1) * sizeof(double)));
+    for (std::size_t i = 0; i < d2; ++i)
+      converted[i] = sigma.at(i);
+    s = converted;
+  }
+  double* l = static_cast<double*>(mxMalloc((d2 > 0 ? d2 : 1) * sizeof(double)));
+  if (!samplers::cholesky(s, d, l))
+    gateway::refuse_argument(call, 1, "notPositiveDefinite", "be symmetric positive definite.");
+  bool single_nu = false;
+  const double nu =
+      gateway::scalar_argument(call, 2, gateway::Classes::double_or_single, &single_nu);
+  std::size_t n = 1;
+  if (nrhs == 3) n = gateway::size_value(call, 3, gateway::scalar_argument(call, 3));
+  const std::size_t extents[3] = {d, d, n};
+  const gateway::Shape shape = gateway::array_shape(call, extents, 3);
+  // The class of the draws: single when sigma or nu is, as for + in the host.
+  const bool single = sigma.single || single_nu;
+  // Each block's scratch: the product l a, and for single draws the double
+  // draw before its rounding.
   const std::size_t blocks = n == 0 ? 0 : (n - 1) / kMatricesPerBlock + 1;
-  double* work =
-      static_cast<double*>(mxMalloc((blocks * d2 > 0 ? blocks * d2 : 1) * sizeof(double)));
+  const std::size_t per_block = single ? 2 * d2 : d2;
+  const std::size_t scratch = blocks * per_block > 0 ? blocks * per_block : 1;
+  gateway::Output w = gateway::create_output(call, shape, single);
+  double* work = static_cast<double*>(mxMalloc(scratch * sizeof(double)));
   const uint64_t key = gateway::take_key();
   // A 0x0 sigma gives n empty matrices: nothing to draw, however large n
   // (walking its blocks would take as long as n says).
   if (d2 == 0) return;
-  gateway::for_blocks(n, kMatricesPerBlock, key,
-                      [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
-                        samplers::Normal normal;
-                        double* b = work + begin / kMatricesPerBlock * d2;
-                        for (std::size_t m = begin; m < end; ++m)
-                          samplers::wishart(st, normal, l, d, nu, b, w + m * d2);
-                      });
+  gateway::for_blocks(
+      n, kMatricesPerBlock, key, [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
+        samplers::Normal normal;
+        double* b = work + begin / kMatricesPerBlock * per_block;
+        for (std::size_t m = begin; m < end; ++m) {
+          if (!single) {
+            samplers::wishart(st, normal, l, d, nu, b, static_cast<double*>(w.data) + m * d2);
+            continue;
+          }
+          double* drawn = b + d2;
+          samplers::wishart(st, normal, l, d, nu, b, drawn);
+          float* out = static_cast<float*>(w.data) + m * d2;
+          for (std::size_t i = 0; i < d2; ++i)
+            out[i] = static_cast<float>(drawn[i]);
+        }
+      });
 }

@@ -1,6 +1,8 @@
-// command_fuzz.cpp -- one command of the toolbox (FUZZ_COMMAND, set by the
-// build) through our host, called with argument lists decoded from the
-// fuzzer's input.
+// command_fuzz.cpp -- one command of the toolbox through our host, called
+// with argument lists decoded from the fuzzer's input. One program serves
+// every command: the build links it once and names it NAME_fuzz for each
+// command NAME of the table (links to one file), and the program fuzzes the
+// command its own name says.
 //
 // The input gives the number of results requested (0 to 4), the number of
 // arguments (0 to 4) and each argument: any numeric class real or complex,
@@ -47,8 +49,11 @@ namespace {
 
 using Args = std::vector<const mxArray*>;
 
+// The command under test: the program's name less its "_fuzz".
+std::string fuzz_command = "command";
+
 [[noreturn]] void fail(const std::string& what) {
-  std::fprintf(stderr, "%s_fuzz: %s\n", FUZZ_COMMAND, what.c_str());
+  std::fprintf(stderr, "%s_fuzz: %s\n", fuzz_command.c_str(), what.c_str());
   std::abort();
 }
 
@@ -1022,20 +1027,21 @@ std::vector<std::size_t> sampler_shape(const std::string& name, int nlhs, const 
     message = usage;
     return {};
   }
+  // Every sampler takes the class name 'single' too, and its parameter (of
+  // genrandg, genrandp, genrandi) may be single.
+  const bool single = !args.empty() && names_class(args.back(), "single");
+  const std::size_t element = single ? sizeof(float) : sizeof(double);
   if (!parameter) {
-    // genrandn and genrande take the class name 'single' too.
     std::vector<std::size_t> dims = sampler_sizes(args, 0, message, true);
-    const bool single = !args.empty() && names_class(args.back(), "single");
-    if (message.empty())
-      message = memory_message(element_count(dims), 1, single ? sizeof(float) : sizeof(double));
+    if (message.empty()) message = memory_message(element_count(dims), 1, element);
     return dims;
   }
-  message = argument_rule(args[0], 1);
+  message = argument_rule(args[0], 1, true);
   if (!message.empty()) return {};
   const std::size_t n0 = mxGetNumberOfElements(args[0]);
   if (name == "genrandi") {
-    const double imin = n0 == 2 ? real_part(args[0], 0) : 1;
-    const double imax = n0 >= 1 ? real_part(args[0], n0 - 1) : 0;
+    const double imin = n0 == 2 ? value_at(args[0], 0) : 1;
+    const double imax = n0 >= 1 ? value_at(args[0], n0 - 1) : 0;
     auto whole = [](double v) { return std::floor(v) == v && std::fabs(v) <= 0x1p53; };
     if ((n0 != 1 && n0 != 2) || !whole(imin) || !whole(imax) || !(imin <= imax)) {
       message =
@@ -1047,23 +1053,26 @@ std::vector<std::size_t> sampler_shape(const std::string& name, int nlhs, const 
       message = "The range imin..imax must hold at most 2^53 values.";
       return {};
     }
-    std::vector<std::size_t> dims = sampler_sizes(args, 1, message);
-    if (message.empty()) message = memory_message(element_count(dims), 1);
+    std::vector<std::size_t> dims = sampler_sizes(args, 1, message, true);
+    if (message.empty() && single && (std::fabs(imin) > 0x1p24 || std::fabs(imax) > 0x1p24))
+      message =
+          "With 'single', imin and imax must be of magnitude at most 2^24 (flintmax('single')).";
+    if (message.empty()) message = memory_message(element_count(dims), 1, element);
     return dims;
   }
   std::vector<std::size_t> own = dims_of(args[0]);
   if (args.size() == 1 || (args.size() == 2 && mxIsChar(args[1]))) {
-    if (args.size() == 2) sampler_sizes(args, 1, message);
-    if (message.empty()) message = memory_message(element_count(own), nlhs == 2 ? 2 : 1);
+    if (args.size() == 2) sampler_sizes(args, 1, message, true);
+    if (message.empty()) message = memory_message(element_count(own), nlhs == 2 ? 2 : 1, element);
     return own;
   }
-  std::vector<std::size_t> dims = sampler_sizes(args, 1, message);
+  std::vector<std::size_t> dims = sampler_sizes(args, 1, message, true);
   if (!message.empty()) return {};
   std::vector<std::size_t> a = own, b = dims;
   while (a.size() > 2 && a.back() == 1)
     a.pop_back();
   if (n0 != 1 && a != b) message = "Input argument 1 must be a scalar or of the requested size.";
-  if (message.empty()) message = memory_message(element_count(dims), nlhs == 2 ? 2 : 1);
+  if (message.empty()) message = memory_message(element_count(dims), nlhs == 2 ? 2 : 1, element);
   return dims;
 }
 
@@ -1077,8 +1086,9 @@ std::string sampler_message(int nlhs, const Args& args) {
   return sampler_message_of(Name, nlhs, args);
 }
 
-// The result: real dense doubles of the shape asked for, each a value the
-// distribution can take (NaN exactly where a parameter cannot be used).
+// The result: real dense, of the class named (double when none is), of the
+// shape asked for, each a value the distribution can take (NaN exactly where
+// a parameter cannot be used; a gamma draw may round to 0 in single).
 template <const char* Name>
 void sampler_result(const Args& args, const mxArray* r) {
   std::string message;
@@ -1098,11 +1108,11 @@ void sampler_result(const Args& args, const mxArray* r) {
       require(v > 0 && std::isfinite(v), at + " is not a positive finite draw");
     } else if (name == "genrandi") {
       const std::size_t n0 = mxGetNumberOfElements(args[0]);
-      const double imin = n0 == 2 ? real_part(args[0], 0) : 1;
-      require(v >= imin && v <= real_part(args[0], n0 - 1) && v == std::floor(v),
+      const double imin = n0 == 2 ? value_at(args[0], 0) : 1;
+      require(v >= imin && v <= value_at(args[0], n0 - 1) && v == std::floor(v),
               at + " is not a whole number within the bounds");
     } else {
-      const double p = real_part(args[0], scalar ? 0 : i);
+      const double p = value_at(args[0], scalar ? 0 : i);
       const bool usable =
           name == "genrandg" ? p > 0 && std::isfinite(p) : p >= 0 && std::isfinite(p);
       require(std::isnan(v) == !usable, at + " is NaN exactly where the parameter is unusable");
@@ -1130,8 +1140,8 @@ bool sampler_too_costly(const Args& args) {
 
 // genrandperm, gendirichlet, genwishart: the refusal, in the gateways'
 // order, or "" for a call that must succeed.
-std::string scalar_rule(const mxArray* a, int k) {
-  std::string m = argument_rule(a, k);
+std::string scalar_rule(const mxArray* a, int k, bool takes_single = false) {
+  std::string m = argument_rule(a, k, takes_single);
   if (m.empty() && mxGetNumberOfElements(a) != 1)
     m = "Input argument " + std::to_string(k) + " must be a scalar.";
   return m;
@@ -1173,23 +1183,40 @@ bool genrandperm_too_costly(const Args& args) {
          mxGetNumberOfElements(args[0]) == 1 && !(std::fabs(real_part(args[0], 0)) <= 1e5);
 }
 
+// A count (gendirichlet's rows, genwishart's draws) read as genrand reads a
+// size: a whole number from 0, else the badSize message in `message`; past
+// what a size holds, SIZE_MAX.
+std::size_t count_of(double v, int k, std::string& message) {
+  if (!(v >= 0 && std::isfinite(v) && v == std::floor(v))) {
+    message = "Input argument " + std::to_string(k) + " must hold sizes: whole numbers from 0.";
+    return 0;
+  }
+  return v < std::ldexp(1.0, std::numeric_limits<std::size_t>::digits) ? static_cast<std::size_t>(v)
+                                                                       : SIZE_MAX;
+}
+
+// The shape test genrand's sizes take: nonzero extents past PTRDIFF_MAX - 1,
+// or more than PTRDIFF_MAX / 8 elements, are too large.
+bool too_large(const std::vector<std::size_t>& dims) {
+  const unsigned __int128 p = nonzero_product(dims);
+  return p > static_cast<unsigned __int128>(PTRDIFF_MAX) - 1 ||
+         (!has_zero(dims) && p > static_cast<unsigned __int128>(PTRDIFF_MAX / sizeof(double)));
+}
+
 std::string gendirichlet_message(int nlhs, const Args& args) {
   if (args.empty() || args.size() > 2 || nlhs > 1) return "Usage: x = gendirichlet(alpha, n)";
-  std::string m = argument_rule(args[0], 1);
+  std::string m = argument_rule(args[0], 1, true);
   if (!m.empty()) return m;
   if (mxGetNumberOfDimensions(args[0]) != 2)
     return "Input argument 1 must be a matrix: one row of alpha, or one row for each draw.";
   if (args.size() == 1) return "";
   m = scalar_rule(args[1], 2);
   if (!m.empty()) return m;
-  const double n = real_part(args[1], 0);
-  if (!(n >= 0 && n == std::floor(n) && n <= static_cast<double>(PTRDIFF_MAX / sizeof(double))))
-    return "Input argument 2 must hold sizes: whole numbers from 0.";
-  if (mxGetM(args[0]) != 1 && n != static_cast<double>(mxGetM(args[0])))
+  const std::size_t n = count_of(real_part(args[1], 0), 2, m);
+  if (!m.empty()) return m;
+  if (mxGetM(args[0]) != 1 && n != mxGetM(args[0]))
     return "Input argument 2 must be the number of rows of alpha, or alpha a single row.";
-  if (mxGetN(args[0]) != 0 &&
-      n > static_cast<double>(PTRDIFF_MAX / sizeof(double)) / static_cast<double>(mxGetN(args[0])))
-    return "The requested array is too large.";
+  if (too_large({n, mxGetN(args[0])})) return "The requested array is too large.";
   return "";
 }
 
@@ -1197,26 +1224,32 @@ void gendirichlet_result(const Args& args, const mxArray* x) {
   const std::size_t rows =
       args.size() == 2 ? static_cast<std::size_t>(real_part(args[1], 0)) : mxGetM(args[0]);
   const std::size_t k = mxGetN(args[0]);
-  require(mxIsDouble(x) && !mxIsComplex(x) && !mxIsSparse(x),
-          "the result is not real dense double");
+  const bool single = mxIsSingle(args[0]);
+  require((single ? mxIsSingle(x) : mxIsDouble(x)) && !mxIsComplex(x) && !mxIsSparse(x),
+          "the result is not real dense, of alpha's class");
   require(dims_of(x) == std::vector<std::size_t>{rows, k}, "the result is not n-by-K");
   if (k == 0) return;  // n empty rows, however large n
-  const double* v = mxGetPr(x);
+  // A single row: the double row (within K * 2.3e-16 of a sum of 1) with
+  // each entry rounded once, which moves the sum by at most 2^-24 of it and
+  // 2^-150 an entry.
+  const double tolerance =
+      static_cast<double>(k) * 2.3e-16 + (single ? 0x1p-24 + static_cast<double>(k) * 0x1p-150 : 0);
   for (std::size_t i = 0; i < rows; ++i) {
     double sum = 0;
     bool nan = false;
     for (std::size_t j = 0; j < k; ++j) {
-      nan = nan || std::isnan(v[i + j * rows]);
-      sum += v[i + j * rows];
+      const double v = value_at(x, i + j * rows);
+      nan = nan || std::isnan(v);
+      sum += v;
     }
     // A row of an unusable alpha (checked whole by the unit tests), or of none.
     if (nan || k == 0) continue;
-    require(std::fabs(sum - 1) <= static_cast<double>(k) * 2.3e-16, "a row does not sum to 1");
+    require(std::fabs(sum - 1) <= tolerance * (1 + 1e-9), "a row does not sum to 1");
   }
 }
 
 bool gendirichlet_too_costly(const Args& args) {
-  if (args.empty() || !mxIsDouble(args[0])) return false;
+  if (args.empty() || !(mxIsDouble(args[0]) || mxIsSingle(args[0]))) return false;
   double n =
       args.size() == 2 && argument_rule(args[1], 2).empty() && mxGetNumberOfElements(args[1]) == 1
           ? std::fabs(real_part(args[1], 0))
@@ -1227,26 +1260,24 @@ bool gendirichlet_too_costly(const Args& args) {
 std::string genwishart_message(int nlhs, const Args& args) {
   if (args.size() < 2 || args.size() > 3 || nlhs > 1)
     return "Usage: w = genwishart(sigma, nu) or genwishart(sigma, nu, n)";
-  std::string m = argument_rule(args[0], 1);
+  std::string m = argument_rule(args[0], 1, true);
   if (!m.empty()) return m;
   if (mxGetNumberOfDimensions(args[0]) != 2 || mxGetM(args[0]) != mxGetN(args[0]))
     return "Input argument 1 must be a square matrix.";
   const std::size_t d = mxGetM(args[0]);
   std::vector<double> s(d * d), l(d * d);
   for (std::size_t i = 0; i < d * d; ++i)
-    s[i] = real_part(args[0], i);
+    s[i] = value_at(args[0], i);
   if (!samplers::cholesky(s.data(), d, l.data()))
     return "Input argument 1 must be symmetric positive definite.";
-  m = scalar_rule(args[1], 2);
+  m = scalar_rule(args[1], 2, true);
   if (!m.empty()) return m;
   if (args.size() == 2) return "";
   m = scalar_rule(args[2], 3);
   if (!m.empty()) return m;
-  const double most = static_cast<double>(PTRDIFF_MAX / sizeof(double));
-  const double n = real_part(args[2], 0);
-  if (!(n >= 0 && n == std::floor(n) && n <= most))
-    return "Input argument 3 must hold sizes: whole numbers from 0.";
-  if (d != 0 && n > most / static_cast<double>(d * d)) return "The requested array is too large.";
+  const std::size_t n = count_of(real_part(args[2], 0), 3, m);
+  if (!m.empty()) return m;
+  if (too_large({d, d, n})) return "The requested array is too large.";
   return "";
 }
 
@@ -1255,21 +1286,22 @@ void genwishart_result(const Args& args, const mxArray* w) {
   const std::size_t n = args.size() == 3 ? static_cast<std::size_t>(real_part(args[2], 0)) : 1;
   std::vector<std::size_t> dims = {d, d};
   if (n != 1) dims.push_back(n);
-  require(mxIsDouble(w) && !mxIsComplex(w) && !mxIsSparse(w),
-          "the result is not real dense double");
+  const bool single = mxIsSingle(args[0]) || mxIsSingle(args[1]);
+  require((single ? mxIsSingle(w) : mxIsDouble(w)) && !mxIsComplex(w) && !mxIsSparse(w),
+          "the result is not real dense, single when sigma or nu is");
   require(dims_of(w) == dims, "the result is not d-by-d-by-n");
   if (d == 0) return;  // n empty matrices, however large n
-  const double* v = mxGetPr(w);
+  const char* v = static_cast<const char*>(mxGetData(w));
+  const std::size_t e = mxGetElementSize(w);
   for (std::size_t m = 0; m < n; ++m)
     for (std::size_t i = 0; i < d; ++i)
-      for (std::size_t j = 0; j < d; ++j) {
-        const double a = v[m * d * d + i + j * d], b = v[m * d * d + j + i * d];
-        require(same_bytes(&a, &b, sizeof a), "a draw is not exactly symmetric");
-      }
+      for (std::size_t j = 0; j < d; ++j)
+        require(same_bytes(v + (m * d * d + i + j * d) * e, v + (m * d * d + j + i * d) * e, e),
+                "a draw is not exactly symmetric");
 }
 
 bool genwishart_too_costly(const Args& args) {
-  if (args.empty() || !mxIsDouble(args[0])) return false;
+  if (args.empty() || !(mxIsDouble(args[0]) || mxIsSingle(args[0]))) return false;
   double n =
       args.size() == 3 && argument_rule(args[2], 3).empty() && mxGetNumberOfElements(args[2]) == 1
           ? std::fabs(real_part(args[2], 0))
@@ -1409,8 +1441,7 @@ std::string table_identifier(const std::string& message) {
         ok = m < message.size() && message[m++] == pattern[p++];
       }
     }
-    if (ok && m == message.size())
-      return std::string("numtoolbox:") + FUZZ_COMMAND + ":" + refusal.mnemonic;
+    if (ok && m == message.size()) return "numtoolbox:" + fuzz_command + ":" + refusal.mnemonic;
   }
   return "";
 }
@@ -1418,7 +1449,7 @@ std::string table_identifier(const std::string& message) {
 void read_table() {
   std::FILE* f = std::fopen(COMMAND_TABLE, "r");
   if (f == nullptr) fail("cannot read " COMMAND_TABLE);
-  const std::string prefix = std::string("refusal ") + FUZZ_COMMAND + " ";
+  const std::string prefix = "refusal " + fuzz_command + " ";
   char line[512];
   while (std::fgets(line, sizeof line, f) != nullptr) {
     std::string text(line);
@@ -1436,12 +1467,19 @@ void read_table() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  std::string name = *argc > 0 ? (*argv)[0] : "";
+  name = name.substr(name.find_last_of('/') + 1);
+  const std::string suffix = "_fuzz";
+  if (name.size() <= suffix.size() ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    fail("run as NAME_fuzz, NAME a command of the table (the build makes those names)");
+  fuzz_command = name.substr(0, name.size() - suffix.size());
   for (const Command& c : commands)
-    if (std::strcmp(c.name, FUZZ_COMMAND) == 0) command = &c;
+    if (fuzz_command == c.name) command = &c;
   if (command == nullptr) fail("no checks for this command");
   read_table();
-  plugin = mexhost::load_plugin(std::string(MEX_DIR) + "/" + FUZZ_COMMAND + MEX_SUFFIX);
+  plugin = mexhost::load_plugin(std::string(MEX_DIR) + "/" + fuzz_command + MEX_SUFFIX);
   return 0;
 }
 

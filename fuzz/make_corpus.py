@@ -223,6 +223,8 @@ for name, values in (("genrandg", [1e-300, 0.5, 1, 2.5, 1e8, 0, float("nan")]),
         "mismatch": call(1, d(1, 2, 3), d(2)),
         "two-results": call(2, d(values[2]), d(5)),
         "none": call(1),
+        "class-single": call(2, dense_double((1, 7), values), char("single")),
+        "single-parameter": call(1, dense_other(SINGLE, (1, 2), struct.pack("<2f", 0.5, 3.0)), d(2)),
     }
 COMMANDS["genrandi"] = {
     "imax": call(1, d(6), d(3), d(4)),
@@ -230,6 +232,8 @@ COMMANDS["genrandi"] = {
     "too-wide": call(1, d(0, 2.0 ** 53)),
     "reversed": call(1, d(5, 1)),
     "imax-zero": call(1, d(0)),
+    "single-bounds": call(1, d(-(2.0 ** 24), 2.0 ** 24), d(3), char("single")),
+    "past-single": call(1, d(2.0 ** 24 + 1), char("single")),
 }
 COMMANDS["genrandperm"] = {
     "whole": call(1, d(20)),
@@ -244,6 +248,9 @@ COMMANDS["gendirichlet"] = {
     "one-row-a-draw": call(1, dense_double((2, 2), [1, 0, 2, 1e-3])),
     "mismatch": call(1, dense_double((2, 2), [1, 1, 1, 1]), d(3)),
     "three-d": call(1, dense_double((1, 2, 2), [1, 1, 1, 1]), d(1)),
+    "single-alpha": call(1, dense_other(SINGLE, (1, 3), struct.pack("<3f", 0.5, 1e-40, 2.5)), d(300)),
+    "huge-empty": call(1, dense_double((1, 0), []), d(2.0 ** 62)),
+    "past-any-extent": call(1, d(1, 1), d(1e300)),
 }
 COMMANDS["genwishart"] = {
     "draws": call(1, dense_double((2, 2), [2, 0.5, 0.5, 1]), d(3.5), d(4)),
@@ -252,6 +259,9 @@ COMMANDS["genwishart"] = {
     "indefinite": call(1, dense_double((2, 2), [1, 2, 2, 1]), d(3)),
     "not-square": call(1, dense_double((2, 3), [1] * 6), d(3)),
     "empty": call(1, dense_double((0, 0), []), d(3), d(2)),
+    "single-sigma": call(1, dense_other(SINGLE, (2, 2), struct.pack("<4f", 2, 0.5, 0.5, 1)), d(3.5), d(20)),
+    "single-nu": call(1, dense_double((2, 2), [2, 0.5, 0.5, 1]), dense_other(SINGLE, (), struct.pack("<f", 3.5))),
+    "past-any-extent": call(1, dense_double((2, 2), [2, 0.5, 0.5, 1]), d(3), d(1e300)),
 }
 
 # ---- util_fuzz.cpp: a sequence of operations ----

@@ -14,6 +14,12 @@
 %   Kolmogorov-Smirnov test at 10^6 rows, for ALPHA = (0.5, 1, 2.5),
 %   (1e-3, 1e-3, 1e-3) and (1e-5, 2e-5, 3e-5). A row whose ALPHA holds a
 %   value that is not positive and finite is NaN.
+%   A single ALPHA gives single rows, as element-wise operations follow
+%   their argument's class: each entry the double entry of the same call
+%   rounded once (the same draws as for double(ALPHA)). An entry below
+%   2^-126 (1.2e-38) is then subnormal, with fewer significant bits, and
+%   one below 2^-150 (7.0e-46; the smallest positive single is 1.4e-45) is
+%   0; rows sum to 1 within K ulps of single.
 %
 %   The draws come from the generator that GENSTATE seeds: genstate(s)
 %   followed by the same calls gives the same draws, the same bits on any
@@ -25,16 +31,19 @@
 %   library rounds log, exp or log1p differently.
 %
 %   Arguments
-%     ALPHA  a real double matrix: one row of K shapes, or one row a draw.
-%     N      the number of rows: a real double whole number from 0.
+%     ALPHA  a real double or single matrix: one row of K shapes, or one row
+%            a draw.
+%     N      the number of rows: a real double whole number from 0, read as
+%            GENRAND reads a size.
 %
 %   Result
-%     X  an N-by-K real double matrix.
+%     X  an N-by-K real matrix of ALPHA's class.
 %
 %   Messages (Octave puts "gendirichlet: " first). A refused call draws nothing:
 %   the generator is where it was.
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument 1 must be of type double or single.
+%     Input argument 2 must be of type double.
 %     Input argument N must be real.
 %     Input argument N must be dense or sparse with every element stored.
 %     Usage: x = gendirichlet(alpha, n)
@@ -48,7 +57,8 @@
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:gendirichlet:usage         the wrong number of arguments or results
-%     numtoolbox:gendirichlet:notDouble     an argument not of class double
+%     numtoolbox:gendirichlet:notDouble     ALPHA not double or single, N not
+%                                           double
 %     numtoolbox:gendirichlet:complex       a complex argument
 %     numtoolbox:gendirichlet:sparse        a sparse argument that does not store every element
 %     numtoolbox:gendirichlet:notMatrix     ALPHA with more than two dimensions

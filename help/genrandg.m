@@ -11,6 +11,15 @@
 %   exp(LOGG) where U^(1/A) is below 1e-280: its smallest positive value is
 %   the smallest subnormal, 4.9e-324, and a draw below about half of that
 %   is 0.
+%   GENRANDG(..., 'single') gives G and LOGG in single: the double draws
+%   and logs of the same call rounded once (the same stream: the draws of
+%   the same call without 'single', rounded). A single draw below 2^-126
+%   (1.2e-38) is subnormal, with fewer significant bits; the smallest
+%   positive one is 2^-149 (1.4e-45), and a draw below 2^-150 (7.0e-46) is
+%   0. A single log below -realmax('single') (-3.4e38) is -Inf, as most
+%   logs are at A = 1e-39. A single A is read as the doubles it holds and
+%   gives double draws, as RANDG does: the class name alone makes them
+%   single.
 %
 %   Method: G. Marsaglia and W. W. Tsang, "A simple method for generating
 %   gamma variables", ACM TOMS 26(3), 2000, for A >= 1 (a normal and a
@@ -32,21 +41,23 @@
 %   library rounds log, exp or log1p differently.
 %
 %   Arguments
-%     A          the shapes: a real double array (or a scalar with sizes).
+%     A          the shapes: a real double or single array (or a scalar with
+%                sizes).
 %     M, N, ...  sizes: real double scalars, each a whole number, 0 or more;
 %                trailing sizes of 1 beyond the second are dropped, as for
 %                RAND; any size 0 gives an empty array.
 %     [M N ...]  a real double vector of such sizes ([] gives 0-by-0).
-%     'double'   optionally last: the class of the result (the only one made).
+%     'double' or 'single'  optionally last: the class of the results.
 %
 %   Results
-%     G     a real double array: the draws.
-%     LOGG  a real double array of the same size: their logs.
+%     G     a real double or single array: the draws.
+%     LOGG  an array of the same size and class: their logs.
 %
 %   Messages (Octave puts "genrandg: " first). A refused call draws nothing:
 %   the generator is where it was.
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument 1 must be of type double or single.
+%     Input argument N must be of type double.   (N: a size)
 %     Input argument N must be real.
 %     Input argument N must be dense or sparse with every element stored.
 %     Usage: [g, logg] = genrandg(a), genrandg(a, n), genrandg(a, m, n, ...) or genrandg(a, [m n ...])
@@ -57,12 +68,13 @@
 %     Input argument N must hold sizes: whole numbers from 0.
 %     Input argument K must be a scalar or a vector.   (K: the first size)
 %     The requested array is too large.
-%     The class name must be 'double' (only double arrays are made).
+%     The class name must be 'double' or 'single'.
 %     Out of memory: the result is larger than the memory and swap space of this computer.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:genrandg:usage         the wrong number of arguments or results
-%     numtoolbox:genrandg:notDouble     an argument not of class double
+%     numtoolbox:genrandg:notDouble     A not double or single, a size not
+%                                       double
 %     numtoolbox:genrandg:complex       a complex argument
 %     numtoolbox:genrandg:sparse        a sparse argument that does not store every element
 %     numtoolbox:genrandg:badSize       a size not a whole number from 0
@@ -70,7 +82,8 @@
 %     numtoolbox:genrandg:notVector     one size argument neither a scalar nor a vector
 %     numtoolbox:genrandg:tooLarge      more elements than an array can hold
 %     numtoolbox:genrandg:sizeMismatch  an array A whose size is not the one asked for
-%     numtoolbox:genrandg:badClass      a class name other than 'double'
+%     numtoolbox:genrandg:badClass      a class name other than 'double' or
+%                                       'single'
 %     numtoolbox:genrandg:outOfMemory   a result larger than memory and swap
 %
 %   Example

@@ -16,6 +16,13 @@
 %   probabilities at 10^6 draws. LAMBDA = 0 gives 0; a negative, infinite
 %   or NaN LAMBDA gives NaN. Draws are whole numbers for every finite
 %   LAMBDA, exact while LAMBDA is below about 2^52 (1e15 is tested).
+%   GENRANDP(..., 'single') gives single draws: the double draws of the
+%   same call rounded once (the same stream: the draws of the same call
+%   without 'single', rounded), exact up to 2^24 = flintmax('single') and
+%   rounded to a nearby whole single past it; none is subnormal (the least
+%   positive draw is 1). A single LAMBDA is read as the doubles it holds and
+%   gives double draws, as RANDP does: the class name alone makes them
+%   single.
 %
 %   The draws come from the generator that GENSTATE seeds: genstate(s)
 %   followed by the same calls gives the same draws, the same bits on any
@@ -27,20 +34,22 @@
 %   library rounds log, exp or log1p differently.
 %
 %   Arguments
-%     LAMBDA     the means: a real double array (or a scalar with sizes).
+%     LAMBDA     the means: a real double or single array (or a scalar with
+%                sizes).
 %     M, N, ...  sizes: real double scalars, each a whole number, 0 or more;
 %                trailing sizes of 1 beyond the second are dropped, as for
 %                RAND; any size 0 gives an empty array.
 %     [M N ...]  a real double vector of such sizes ([] gives 0-by-0).
-%     'double'   optionally last: the class of the result (the only one made).
+%     'double' or 'single'  optionally last: the class of the result.
 %
 %   Result
-%     K  a real double array of whole numbers.
+%     K  a real double or single array of whole numbers.
 %
 %   Messages (Octave puts "genrandp: " first). A refused call draws nothing:
 %   the generator is where it was.
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument 1 must be of type double or single.
+%     Input argument N must be of type double.   (N: a size)
 %     Input argument N must be real.
 %     Input argument N must be dense or sparse with every element stored.
 %     Usage: k = genrandp(lambda), genrandp(lambda, n), genrandp(lambda, m, n, ...) or genrandp(lambda, [m n ...])
@@ -51,12 +60,13 @@
 %     Input argument N must hold sizes: whole numbers from 0.
 %     Input argument K must be a scalar or a vector.   (K: the first size)
 %     The requested array is too large.
-%     The class name must be 'double' (only double arrays are made).
+%     The class name must be 'double' or 'single'.
 %     Out of memory: the result is larger than the memory and swap space of this computer.
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:genrandp:usage         the wrong number of arguments or results
-%     numtoolbox:genrandp:notDouble     an argument not of class double
+%     numtoolbox:genrandp:notDouble     LAMBDA not double or single, a size
+%                                       not double
 %     numtoolbox:genrandp:complex       a complex argument
 %     numtoolbox:genrandp:sparse        a sparse argument that does not store every element
 %     numtoolbox:genrandp:badSize       a size not a whole number from 0
@@ -64,7 +74,8 @@
 %     numtoolbox:genrandp:notVector     one size argument neither a scalar nor a vector
 %     numtoolbox:genrandp:tooLarge      more elements than an array can hold
 %     numtoolbox:genrandp:sizeMismatch  an array LAMBDA whose size is not the one asked for
-%     numtoolbox:genrandp:badClass      a class name other than 'double'
+%     numtoolbox:genrandp:badClass      a class name other than 'double' or
+%                                       'single'
 %     numtoolbox:genrandp:outOfMemory   a result larger than memory and swap
 %
 %   Example

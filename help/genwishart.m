@@ -15,6 +15,11 @@
 %   NU (SIGMA(i,j)^2 + SIGMA(i,i) SIGMA(j,j)). SIGMA must be exactly
 %   symmetric and its Cholesky factorisation succeed; otherwise the call is
 %   refused. A NU not above D - 1 (or NaN, Inf) gives NaN draws.
+%   A single SIGMA or NU gives single draws (single wins, as for +): each
+%   entry the double entry of the same call rounded once (the same draws as
+%   for double(SIGMA) and double(NU)). An entry beyond realmax('single')
+%   (3.4e38) is then Inf, one below 2^-126 (1.2e-38) subnormal and one
+%   below 2^-150 (7.0e-46; the smallest positive single is 1.4e-45) 0.
 %
 %   The draws come from the generator that GENSTATE seeds: genstate(s)
 %   followed by the same calls gives the same draws, the same bits on any
@@ -26,17 +31,21 @@
 %   library rounds log, exp or log1p differently.
 %
 %   Arguments
-%     SIGMA  a real double D-by-D symmetric positive definite matrix.
-%     NU     a real double scalar, the degrees of freedom.
-%     N      the number of draws: a real double whole number from 0.
+%     SIGMA  a real double or single D-by-D symmetric positive definite
+%            matrix.
+%     NU     a real double or single scalar, the degrees of freedom.
+%     N      the number of draws: a real double whole number from 0, read as
+%            GENRAND reads a size.
 %
 %   Result
-%     W  a real double D-by-D (N = 1) or D-by-D-by-N array.
+%     W  a real D-by-D (N = 1) or D-by-D-by-N array, single when SIGMA or NU
+%        is, else double.
 %
 %   Messages (Octave puts "genwishart: " first). A refused call draws nothing:
 %   the generator is where it was.
 %     (N is the place of the argument at fault: 1, 2, ...)
-%     Input argument N must be of type double.
+%     Input argument N must be of type double or single.   (N: 1 or 2)
+%     Input argument 3 must be of type double.
 %     Input argument N must be real.
 %     Input argument N must be dense or sparse with every element stored.
 %     Usage: w = genwishart(sigma, nu) or genwishart(sigma, nu, n)
@@ -50,7 +59,8 @@
 %
 %   Identifiers of the refusals (err.identifier, to catch one kind)
 %     numtoolbox:genwishart:usage                the wrong number of arguments or results
-%     numtoolbox:genwishart:notDouble            an argument not of class double
+%     numtoolbox:genwishart:notDouble            SIGMA or NU not double or
+%                                                single, N not double
 %     numtoolbox:genwishart:complex              a complex argument
 %     numtoolbox:genwishart:sparse               a sparse argument that does not store every element
 %     numtoolbox:genwishart:notSquare            SIGMA not a square matrix

@@ -27,19 +27,21 @@
 %   Method: A is cut into chunks, each starting in S where a binary search
 %   places its first element, and the chunks run on the threads that
 %   NUMTOOLBOX_THREADS sets; the answers are the same on any number of
-%   threads. Within a chunk, arrays of like lengths are merged without
-%   branches, and when one array is more than 16 times as long as the other
-%   each element of the shorter one finds its place in the longer one by a
-%   galloping search, which does not walk the longer one's gaps. The order of
-%   both arrays is checked in the same pass, in blocks still in the cache.
+%   threads. Within a chunk, arrays of like lengths are merged in blocks of
+%   four, every element of a block of A against every element of a block of
+%   S, without branches and in AVX2 registers where the processor has them;
+%   when one array is more than 20 times as long as the other, one walk
+%   reads the longer one a few elements at a time and settles each element
+%   of the shorter one where it falls among them. The order of both arrays
+%   is checked in the same pass, as memory brings them.
 %
-%   Speed against ISMEMBER (Octave 7.3, one run on a shared 15-processor
-%   machine, best of five): arrays of like lengths, 10^6 and 10^7 elements,
-%   2.4 to 4.2 times as fast on one thread and 5 to 12 times on every
-%   processor; one array 100 times the other, 1.5 to 4.7 times on one thread
-%   and 2.7 to 10 times on every processor (the order check reads all of the
-%   longer array, where ISMEMBER searches it). bench/commands_octave_bench.m
-%   times it with the other commands.
+%   Speed against ISMEMBER (Octave 7.3, bench/ismember_octave_bench.m, one
+%   run on five processors of a shared 15-processor machine, medians of
+%   seven rounds): arrays of like lengths or one 100 times the other, 10^6
+%   and 10^7 elements in the longer, TF alone: 4.7 to 8.2 times as fast on
+%   one thread and 13 to 25 times on the five processors. [TF, LOC]: 2.3 to
+%   4.6 times on one thread and 2.9 to 14 times on five, where a LOC as long
+%   as A mostly costs what Octave takes to receive a new double array.
 %
 %   Accuracy: exact. Membership is IEEE equality of doubles, nothing is
 %   rounded, and TF is ISMEMBER's answer (the tests compare the two on sorted

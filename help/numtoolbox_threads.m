@@ -8,7 +8,9 @@
 %   Without a setting the count is the value of the environment variable
 %   NUMTOOLBOX_NUM_THREADS, read once at the first call of a command, if it
 %   is a whole number from 1 to 256 written in digits; otherwise the number
-%   of logical processors of the machine. A setting lasts through clear all.
+%   of logical processors the session may run on (all of the machine's,
+%   unless taskset or a container confines it). A setting lasts through
+%   clear all.
 %   An array too small to gain from more threads is done on one whatever
 %   the count (each call times its first 1024 elements). The results are
 %   the same, bit for bit, whatever the count. genrand always draws on one

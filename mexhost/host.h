@@ -51,6 +51,14 @@ Outcome call(const Plugin& plugin, int nlhs, const std::vector<const mxArray*>& 
 // Arrays and mxMalloc/mxCalloc blocks alive right now, nested arrays included.
 std::size_t live_blocks();
 
+// Whether the memory a plug-in receives unwritten -- the data of
+// mxCreateUninitNumericArray and mxMalloc blocks -- is filled with 0xFF
+// bytes first (NaN in every float, -1 in every signed integer, 255 in a
+// logical): on by default, so that an element a command forgets to write
+// shows in a test instead of reading as the zero a fresh page holds. The
+// benchmarks turn it off to time what a real host does.
+void fill_unwritten(bool on);
+
 // The double data of a double array (dense: every element; sparse: its room
 // for entries) in whichever layout this host keeps complex data: the real
 // part of element k is re[k * stride] and, for a complex array, its

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "detail.h"
+#include "host.h"
 #include "mex.h"
 
 struct mxArray_tag {
@@ -78,11 +79,14 @@ Registry& registry() {
 
 // A malloc block of exactly count * size bytes, zero-filled unless `zeroed`
 // is false; NULL for no bytes.
+bool fill_unwritten_memory = true;  // mexhost::fill_unwritten
+
 void* buffer(std::size_t count, std::size_t size, bool zeroed = true) {
   if (count == 0 || size == 0) return nullptr;
   if (count > std::numeric_limits<std::size_t>::max() / size) out_of_memory();
   void* p = zeroed ? std::calloc(count, size) : std::malloc(count * size);
   if (p == nullptr) out_of_memory();
+  if (!zeroed && fill_unwritten_memory) std::memset(p, 0xFF, count * size);
   return p;
 }
 
@@ -579,7 +583,9 @@ void* mxCalloc(size_t count, size_t size) {
 }
 
 void* mxMalloc(size_t bytes) {
-  return mxCalloc(bytes, 1);
+  void* p = mxCalloc(bytes, 1);
+  if (fill_unwritten_memory && bytes != 0) std::memset(p, 0xFF, bytes);
+  return p;
 }
 
 void mxFree(void* block) {
@@ -591,6 +597,14 @@ void mxFree(void* block) {
 }
 
 }  // extern "C"
+
+namespace mexhost {
+
+void fill_unwritten(bool on) {
+  fill_unwritten_memory = on;
+}
+
+}  // namespace mexhost
 
 namespace mexhost::detail {
 

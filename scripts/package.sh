@@ -10,7 +10,8 @@
 #                 written from the command table commands/commands.txt
 #   inst/NAME.m   the help text help/NAME.m, then the test blocks of
 #                 tests/octave/NAME_test.m, so `pkg test numtoolbox` and
-#                 `test NAME` run them
+#                 `test NAME` run them, after the helpers of tests/octave
+#                 they call (check_threads.m and its kin) as test functions
 #   inst/Contents.m  the version line and one line per command
 #                 (scripts/maintainer/write_contents.m)
 #   src/          the gateways, the command table and the build table
@@ -93,11 +94,36 @@ cp package/post_install.m "$pkg/post_install.m"
 octave-cli --no-history --no-window-system --quiet --norc \
   --eval "addpath ('$root/scripts/maintainer'); write_contents ('$pkg/inst/Contents.m', '$root')"
 
+# The test helpers: the function files of tests/octave that the tests there
+# share (the Octave tests find them on the path, run_tests.m adds the
+# folder). A packaged file carries each one its tests call as a test
+# function block (%!function ... %!endfunction), for the tests run where the
+# folder is not on the path.
+mapfile -t helpers < <(for f in tests/octave/*.m; do
+                         grep -v '^[[:space:]]*\([#%]\|$\)' "$f" | head -1 | grep -q '^function' &&
+                           basename "$f" .m
+                       done)
+# as_test_function FILE: the function of FILE, its lines as test code.
+as_test_function() {
+  sed -n '/^function/,$p' "$1" | sed -e 's/^/%!/' -e 's/^%!$//'
+}
 for c in "${commands[@]}"; do
+  test_file=tests/octave/${c}_test.m
   {
     cat "help/$c.m"
-    printf '\n## The tests below are tests/octave/%s_test.m, copied by scripts/package.sh.\n\n' "$c"
-    cat "tests/octave/${c}_test.m"
+    # The helpers first: a test function is defined when its block is run.
+    for h in "${helpers[@]}"; do
+      if grep -q "^%!.*\<$h *(" "$test_file"; then
+        if grep -q "^%!function.*\<$h *(" "$test_file"; then
+          echo "package: $test_file defines $h, a helper of tests/octave" >&2
+          exit 1
+        fi
+        printf '\n## tests/octave/%s.m, a helper of the tests below, copied by scripts/package.sh.\n' "$h"
+        as_test_function "tests/octave/$h.m"
+      fi
+    done
+    printf '\n## The tests below are %s, copied by scripts/package.sh.\n\n' "$test_file"
+    cat "$test_file"
   } > "$pkg/inst/$c.m"
   # Comments alone, or Octave would see a script beside the plug-in.
   if grep -qvE '^[[:space:]]*([%#]|$)' "$pkg/inst/$c.m"; then

@@ -13,6 +13,7 @@ packages=(
   python3                        # comparison of builds
   libboost-dev libgsl-dev        # the peers in the benchmarks and the accuracy comparison
   python3-mpmath python3-matplotlib  # the accuracy comparison and its plot
+  python3-gmpy2                  # mpmath's fast integers: the references in 0.7 of the time
   clang-14 libclang-rt-14-dev    # the fuzzers (libFuzzer and the sanitizers)
   valgrind                       # the Octave tests under memcheck
 )

@@ -11,16 +11,17 @@
 // samplers::Stream(key, b) alone, so its values depend on the key and b,
 // never on which thread ran it or when.
 //
-// Sizes are read by gateway::size_arguments, as genrand reads them.
+// Sizes are read by gateway::size_arguments, as genrand reads them, and
+// counts by gateway::size_value and gateway::array_shape, by the same rules.
 // Included by the gateways that link variate; header-only over gateway.h
 // and parallel/.
 #ifndef GATEWAY_DRAWS_H
 #define GATEWAY_DRAWS_H
 
 #include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "gateway/gateway.h"
 #include "mex.h"
@@ -78,19 +79,6 @@ void for_blocks(std::size_t units, std::size_t units_per_block, uint64_t key, co
   pool->run(blocks - 1, threads, chunk, &run);
 }
 
-// The most elements, and so the largest size, an array of doubles may have:
-// its bytes must be countable in a signed size.
-constexpr std::size_t kMaxElements = PTRDIFF_MAX / sizeof(double);
-
-// A count (gendirichlet's rows, genwishart's draws) from argument k: a
-// whole number from 0 to kMaxElements, else "Input argument K must hold
-// sizes: whole numbers from 0." (badSize).
-inline std::size_t count_value(const Call& call, int k, double v) {
-  if (!(v >= 0 && std::floor(v) == v && v <= static_cast<double>(kMaxElements)))
-    refuse_argument(call, k, "badSize", "hold sizes: whole numbers from 0.");
-  return static_cast<std::size_t>(v);
-}
-
 // True when shapes a and b have the same dimensions (trailing ones aside).
 inline bool same_dimensions(const Shape& a, const Shape& b) {
   mwSize n = a.ndims > b.ndims ? a.ndims : b.ndims;
@@ -101,42 +89,72 @@ inline bool same_dimensions(const Shape& a, const Shape& b) {
 
 // The parameter and the result's shape of NAME(p), NAME(p, n),
 // NAME(p, m, n, ...) or NAME(p, [m n ...]), as randg and randp read them:
-// argument 1 by numeric_argument; the sizes by gateway::size_arguments
-// (with the class name 'double' last); with no sizes the result takes p's
+// argument 1 by numeric_argument, double or single (read as doubles: the
+// result's class is the class name's, as for randg); the sizes by
+// gateway::size_arguments, with the class name 'double' or 'single' last
+// (`single` set for 'single'); with no sizes the result takes p's
 // dimensions, with sizes p must be a scalar or have the requested
 // dimensions ("Input argument 1 must be a scalar or of the requested
 // size.", sizeMismatch).
 struct Parameter {
   Operand p;
   Shape shape;
+  bool single;
 };
 inline Parameter parameter_and_sizes(const Call& call) {
-  Parameter r{numeric_argument(call, 1), {}};
+  Parameter r{numeric_argument(call, 1, Classes::double_or_single), {}, false};
   const int n = call.argument_count();
   if (n == 1 || (n == 2 && mxIsChar(call.argument(2)))) {
-    if (n == 2) size_arguments(call, 2);  // the class name alone: tested, 1x1
+    if (n == 2) size_arguments(call, 2, &r.single);  // the class name alone: tested, 1x1
     r.shape = r.p.shape;
     r.shape.sparse = false;
     return r;
   }
-  r.shape = size_arguments(call, 2);
+  r.shape = size_arguments(call, 2, &r.single);
   if (r.p.shape.count != 1 && !same_dimensions(r.p.shape, r.shape))
     refuse_argument(call, 1, "sizeMismatch", "be a scalar or of the requested size.");
   return r;
 }
 
+// Calls f(p, out) with the parameter's values as `const double*` or
+// `const float*` and the result's as `double*` or `float*`, as their classes
+// are: each pair of classes gets its own loop, with no test of a class per
+// element, and a double parameter into a double result the loop it always
+// had.
+template <class F>
+void with_classes(const Operand& p, const Output& out, F f) {
+  if (p.single) {
+    if (out.single)
+      f(p.singles, static_cast<float*>(out.data));
+    else
+      f(p.singles, static_cast<double*>(out.data));
+  } else {
+    if (out.single)
+      f(p.values, static_cast<float*>(out.data));
+    else
+      f(p.values, static_cast<double*>(out.data));
+  }
+}
+
 // out[i] = sampler(stream, p[i]) (p[0] for a scalar p) over the blocks of
 // `count` elements, for an element-wise Sampler, default-constructed once a
 // block (so what it keeps between draws, such as its constants for the last
-// parameter, stays within the block) and called as sampler(Stream&, double).
+// parameter, stays within the block) and called as sampler(Stream&, double):
+// each parameter read as a double (a single exactly), each draw rounded
+// once for a single result.
 template <class Sampler>
-void draw_elements(std::size_t count, const double* p, bool scalar, uint64_t key, double* out) {
-  for_blocks(count, kElementsPerBlock, key,
-             [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
-               Sampler sampler;
-               for (std::size_t i = begin; i < end; ++i)
-                 out[i] = sampler(st, p[scalar ? 0 : i]);
-             });
+void draw_elements(std::size_t count, const Operand& p, uint64_t key, const Output& out) {
+  const bool scalar = p.shape.count == 1;
+  with_classes(p, out, [&](const auto* in, auto* values) {
+    using Out = std::remove_pointer_t<decltype(values)>;
+    for_blocks(count, kElementsPerBlock, key,
+               [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
+                 Sampler sampler;
+                 for (std::size_t i = begin; i < end; ++i)
+                   values[i] =
+                       static_cast<Out>(sampler(st, static_cast<double>(in[scalar ? 0 : i])));
+               });
+  });
 }
 
 }  // namespace gateway

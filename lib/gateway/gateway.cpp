@@ -236,10 +236,11 @@ Operand dense_argument(const Call& call, int k, Classes accepted) {
   return x;
 }
 
-double scalar_argument(const Call& call, int k) {
-  Operand x = numeric_argument(call, k);
+double scalar_argument(const Call& call, int k, Classes accepted, bool* single) {
+  Operand x = numeric_argument(call, k, accepted);
   if (x.shape.count != 1) refuse_argument(call, k, "notScalar", "be a scalar.");
-  return x.values[0];
+  if (single != nullptr) *single = x.single;
+  return x.at(0);
 }
 
 Shape broadcast(const Call& call, const Operand& a, const Operand& b) {
@@ -283,14 +284,6 @@ constexpr std::size_t max_extent_product = PTRDIFF_MAX - 1;
 // 2^64 (2^32 in 32 bits): every whole double below it converts to a size.
 const double size_range = std::ldexp(1.0, std::numeric_limits<std::size_t>::digits);
 
-// A size from argument k: a whole number from 0. One beyond what a size
-// holds becomes SIZE_MAX, which the shape's test refuses as too large.
-std::size_t size_value(const Call& call, int k, double v) {
-  if (!(v >= 0 && std::isfinite(v) && std::floor(v) == v))
-    refuse_argument(call, k, "badSize", "hold sizes: whole numbers from 0.");
-  return v < size_range ? static_cast<std::size_t>(v) : SIZE_MAX;
-}
-
 // True for the text `name`: a char row of its characters. Its characters
 // are read before its dimensions (see gateway.h).
 bool names(const mxArray* a, const char* name) {
@@ -304,6 +297,35 @@ bool names(const mxArray* a, const char* name) {
 }
 
 }  // namespace
+
+std::size_t size_value(const Call& call, int k, double v) {
+  if (!(v >= 0 && std::isfinite(v) && std::floor(v) == v))
+    refuse_argument(call, k, "badSize", "hold sizes: whole numbers from 0.");
+  return v < size_range ? static_cast<std::size_t>(v) : SIZE_MAX;
+}
+
+Shape array_shape(const Call& call, const std::size_t* extents, std::size_t ndims) {
+  // An empty array needs its shape described, one with elements its bytes
+  // counted too: the nonzero extents multiply to at most the bound of each.
+  bool empty = false;
+  for (std::size_t d = 0; d < ndims; ++d)
+    if (extents[d] == 0) empty = true;
+  const std::size_t most = empty ? max_extent_product : max_elements;
+  std::size_t product = 1;
+  for (std::size_t d = 0; d < ndims; ++d) {
+    std::size_t e = extents[d];
+    if (e == 0) continue;
+    if (product > most / e) call.refuse("tooLarge", "The requested array is too large.");
+    product *= e;
+  }
+
+  while (ndims > 2 && extents[ndims - 1] == 1)
+    --ndims;
+  mwSize* dims = new_dims(static_cast<mwSize>(ndims));
+  for (std::size_t d = 0; d < ndims; ++d)
+    dims[d] = static_cast<mwSize>(extents[d]);
+  return {static_cast<mwSize>(ndims), dims, empty ? 0 : product, false};
+}
 
 Shape size_arguments(const Call& call, int first, bool* single) {
   int last = call.argument_count();
@@ -342,27 +364,7 @@ Shape size_arguments(const Call& call, int first, bool* single) {
     for (int k = first; k <= last; ++k)
       extents[k - first] = size_value(call, k, scalar_argument(call, k));
   }
-
-  // An empty array needs its shape described, one with elements its bytes
-  // counted too: the nonzero extents multiply to at most the bound of each.
-  bool empty = false;
-  for (std::size_t d = 0; d < ndims; ++d)
-    if (extents[d] == 0) empty = true;
-  const std::size_t most = empty ? max_extent_product : max_elements;
-  std::size_t product = 1;
-  for (std::size_t d = 0; d < ndims; ++d) {
-    std::size_t e = extents[d];
-    if (e == 0) continue;
-    if (product > most / e) call.refuse("tooLarge", "The requested array is too large.");
-    product *= e;
-  }
-
-  while (ndims > 2 && extents[ndims - 1] == 1)
-    --ndims;
-  mwSize* dims = new_dims(static_cast<mwSize>(ndims));
-  for (std::size_t d = 0; d < ndims; ++d)
-    dims[d] = static_cast<mwSize>(extents[d]);
-  return {static_cast<mwSize>(ndims), dims, empty ? 0 : product, false};
+  return array_shape(call, extents, ndims);
 }
 
 // ---- Results.
@@ -464,6 +466,11 @@ Output create_output(const Call& call, const Shape& s, bool single, int slot) {
 }
 
 mxLogical* create_logical_result(const Call& call, const Shape& s, int slot) {
+  // Made by the plug-in, never by calling back into the interpreter: a call
+  // such as builtin ("false", dims) would be resolved on the user's path, so
+  // a function of the user's could run inside the command (and hand back an
+  // array it shares). Octave 7.3 converts a plug-in's logical result element
+  // by element on return (bench/ismember_octave_bench.m measures that floor).
   mxArray* result = mxCreateLogicalArray(s.ndims, s.dims);
   call.set_result(slot, result);
   return static_cast<mxLogical*>(mxGetData(result));

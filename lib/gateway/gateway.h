@@ -166,8 +166,11 @@ enum class Classes { double_only, double_or_single };
 Operand numeric_argument(const Call& call, int k, Classes accepted = Classes::double_only);
 
 // Argument k as the previous, and also a scalar: "Input argument K must be a
-// scalar." (notScalar). For a parameter that does not broadcast.
-double scalar_argument(const Call& call, int k);
+// scalar." (notScalar). For a parameter that does not broadcast. Its value
+// as a double (a single converted exactly); *single, when given, says
+// whether it was single.
+double scalar_argument(const Call& call, int k, Classes accepted = Classes::double_only,
+                       bool* single = nullptr);
 
 // Argument k of a command that takes dense doubles alone, tested in this
 // order:
@@ -225,6 +228,18 @@ Shape broadcast(const Call& call, const Operand& a, const Operand& b);
 // shape that can be had but not filled is create_result's to refuse.
 Shape size_arguments(const Call& call, int first, bool* single = nullptr);
 
+// One size, v, of argument k, by the rule above: a whole number from 0, else
+// "Input argument K must hold sizes: whole numbers from 0." (badSize); past
+// what a size holds, SIZE_MAX (which array_shape refuses). For a command
+// that reads a count of its own (gendirichlet's rows, genwishart's draws).
+std::size_t size_value(const Call& call, int k, double v);
+
+// The shape of `ndims` (at least 2) extents, as size_arguments makes it:
+// refused as "The requested array is too large." (tooLarge) by the bounds
+// above, trailing extents of 1 beyond the second dropped, its dimensions in
+// host memory.
+Shape array_shape(const Call& call, const std::size_t* extents, std::size_t ndims);
+
 // ---- Results: the one place that creates them.
 
 // The bytes `results` real double arrays of shape `s` take: 8 per element
@@ -279,7 +294,9 @@ inline void store(const Output& out, std::size_t i, double v) {
 }
 
 // A logical array of shape `s` (dense) in result slot `slot` (default 1),
-// its elements false, for the caller to fill (the returned pointer).
+// its elements false, for the caller to fill (the returned pointer). It
+// never calls back into the interpreter, where a name resolves on the
+// user's path.
 mxLogical* create_logical_result(const Call& call, const Shape& s, int slot = 1);
 
 // A real sparse array with the pattern of the sparse array `like` (its first

@@ -3,6 +3,8 @@
 
 #include "parallel/thread_count.h"
 
+#include <sched.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +27,15 @@ int parse_count(const char* text) {
 int read_default() {
   int from_environment = parse_count(std::getenv("NUMTOOLBOX_NUM_THREADS"));
   if (from_environment != 0) return from_environment;
-  // hardware_concurrency() reads /sys again on every call, so once only.
-  unsigned cpus = std::thread::hardware_concurrency();
+  // The processors this process may run on: a process confined to a few
+  // CPUs (taskset, a container's cpuset) gains nothing from more threads than
+  // those and loses to their switching. hardware_concurrency() counts every
+  // CPU of the machine, so it is only the fallback where the mask cannot be
+  // read. Both are read once, at the first request.
+  unsigned cpus = 0;
+  cpu_set_t mask;
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0) cpus = static_cast<unsigned>(CPU_COUNT(&mask));
+  if (cpus == 0) cpus = std::thread::hardware_concurrency();
   if (cpus == 0) return 1;
   return cpus > NUMTOOLBOX_MAX_THREADS ? NUMTOOLBOX_MAX_THREADS : static_cast<int>(cpus);
 }

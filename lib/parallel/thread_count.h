@@ -11,8 +11,9 @@
  *
  * The count in force is the one last set, else the environment variable
  * NUMTOOLBOX_NUM_THREADS when it holds a whole number from 1 to
- * NUMTOOLBOX_MAX_THREADS (digits only), else the machine's logical CPUs. The
- * variable and the CPUs are read once, at the first request. Safe to call
+ * NUMTOOLBOX_MAX_THREADS (digits only), else the logical CPUs the process
+ * may run on (its affinity mask, as taskset or a container's cpuset sets it).
+ * The variable and the CPUs are read once, at the first request. Safe to call
  * from any thread.
  */
 #ifndef PARALLEL_THREAD_COUNT_H

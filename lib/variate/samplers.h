@@ -475,16 +475,18 @@ inline double poisson(Stream& st, double lambda) {
 // exponential, so the largest component is exp(0) = 1 before the division
 // and the point is a valid one of the simplex (no 0/0) even when every
 // alpha is so small that each gamma draw underflows. alpha_j is read at
-// alpha[j * alpha_step], the point written to out[j * out_step]. An alpha_j
-// that gamma cannot use (<= 0, infinite, NaN) makes the whole point NaN
-// (after its draws, so the next points do not depend on it).
-inline void dirichlet(Stream& st, Normal& normal, const double* alpha, std::size_t alpha_step,
+// alpha[j * alpha_step] (doubles, or floats read exactly as doubles), the
+// point written to out[j * out_step]. An alpha_j that gamma cannot use
+// (<= 0, infinite, NaN) makes the whole point NaN (after its draws, so the
+// next points do not depend on it).
+template <class Alpha>
+inline void dirichlet(Stream& st, Normal& normal, const Alpha* alpha, std::size_t alpha_step,
                       std::size_t k, double* out, std::size_t out_step) {
   double largest = -std::numeric_limits<double>::infinity();
   bool usable = true;
   for (std::size_t j = 0; j < k; ++j) {
     double log_g;
-    gamma(st, normal, alpha[j * alpha_step], &log_g);
+    gamma(st, normal, static_cast<double>(alpha[j * alpha_step]), &log_g);
     if (log_g != log_g) usable = false;
     if (log_g > largest) largest = log_g;
     out[j * out_step] = log_g;
@@ -500,12 +502,12 @@ inline void dirichlet(Stream& st, Normal& normal, const double* alpha, std::size
     // exp(-1e307), vertex j with the limit probability alpha_j / alpha_0.
     double total = 0;
     for (std::size_t j = 0; j < k; ++j)
-      total += alpha[j * alpha_step];
+      total += static_cast<double>(alpha[j * alpha_step]);
     const double pick = st.uniform() * total;
     double seen = 0;
     std::size_t vertex = k - 1;
     for (std::size_t j = 0; j < k; ++j) {
-      seen += alpha[j * alpha_step];
+      seen += static_cast<double>(alpha[j * alpha_step]);
       if (pick < seen) {
         vertex = j;
         break;

@@ -7,6 +7,7 @@
 #   bench/commands_octave_bench.m             each command in Octave against its idiom
 #   bench/single_octave_bench.m               each command on single against double
 #   bench/samplers_octave_bench.m             the samplers against Octave's generators
+#   bench/ismember_octave_bench.m             ismember_sorted against ismember
 #   scripts/maintainer/dieharder_streams.sh              dieharder on the samplers' block streams
 # Installs what is missing (scripts/setup.sh), builds what the benchmarks need
 # in the x64 and octave trees, and keeps the raw output in build/performance/.
@@ -36,11 +37,18 @@ cmake --build --preset octave -j "$(nproc)" > /dev/null
 out=build/performance
 mkdir -p "$out"
 
-# One core, the same for every benchmark, where there are several; on one
-# core the commands use one thread.
+# One core, the same for every benchmark, where there are several: the
+# second of the processors this script may run on (the first where it has
+# one), so that `taskset -c 10-14 bash scripts/maintainer/performance.sh`
+# measures on cores 10 to 14 alone. On one core the commands use one thread.
 pin=()
 if command -v taskset > /dev/null && [[ $(nproc) -gt 1 ]]; then
-  pin=(taskset -c 1)
+  allowed=$(taskset -pc $$ | sed 's/.*: //')
+  cpus=()
+  for range in ${allowed//,/ }; do
+    if [[ $range == *-* ]]; then cpus+=($(seq "${range%-*}" "${range#*-}")); else cpus+=("$range"); fi
+  done
+  pin=(taskset -c "${cpus[1]:-${cpus[0]}}")
 fi
 export NUMTOOLBOX_NUM_THREADS=1
 
@@ -104,12 +112,17 @@ octave-cli --no-history --no-window-system --quiet --norc \
 echo "performance: samplers_octave_bench.m ($octave_runs runs), one thread and every processor"
 octave-cli --no-history --no-window-system --quiet --norc \
   bench/samplers_octave_bench.m build/octave/mex "$octave_runs" > "$out/samplers_octave.txt"
+echo "performance: ismember_octave_bench.m ($octave_runs runs), one thread and every processor"
+octave-cli --no-history --no-window-system --quiet --norc \
+  bench/ismember_octave_bench.m build/octave/mex "$octave_runs" > "$out/ismember_octave.txt"
 if command -v dieharder > /dev/null; then
   echo "performance: dieharder on the samplers' block streams (about an hour)"
   bash scripts/maintainer/dieharder_streams.sh 1 4096 "$out/dieharder.txt"
 fi
 
 lscpu > "$out/lscpu.txt"
+taskset -pc $$ | sed 's/.*: //' > "$out/allowed_cpus.txt"
+nproc > "$out/nproc.txt"
 echo "${pin[*]:-}" > "$out/pinned.txt"
 /usr/bin/python3 scripts/maintainer/performance_report.py "$out" docs/performance.md
 echo "performance: wrote docs/performance.md (raw output in $out/)"

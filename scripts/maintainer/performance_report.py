@@ -12,7 +12,7 @@ lscpu.txt; for the threads and the vector kernels, command_scalar.json
 GLIBC_TUNABLES=glibc.malloc.hugetlb=1) and commands_octave_threads.txt
 (bench/commands_octave_bench.m on every processor), single_octave.txt and
 single_octave_threads.txt (bench/single_octave_bench.m on one thread and on
-every processor).
+every processor); ismember_octave.txt (bench/ismember_octave_bench.m).
 Every figure in the document comes from those files; nothing is typed in.
 """
 
@@ -470,10 +470,13 @@ def samplers_section(raw, w):
     if not os.path.exists(path):
         return
     rows = []
+    floor = None
     for line in open(path):
         f = [x.strip() for x in line.split(" | ")]
         if len(f) == 5 and f[1].isdigit():
             rows.append(f)
+        elif len(f) == 3 and f[0] == "floor":
+            floor = float(f[2])
     w("## In Octave, the samplers against the host's generators")
     w("")
     w("`bench/samplers_octave_bench.m`, unpinned, 10^7 draws each, on one thread and on every "
@@ -493,12 +496,92 @@ def samplers_section(raw, w):
             verdict = "%gx: %s" % (need, "met" if float(ratio) >= need else "not met")
         w("| `%s` | %s | %s | %s | %s | %s |" % (draws, threads, ours, host, ratio, verdict))
     w("")
+    if floor is not None:
+        # The highest ratio any command returning 10^7 doubles could reach
+        # against each peer in this run: the peer's time over Octave's floor.
+        ceilings = ", ".join("`%s` %.1fx" % (draws.replace("gen", "", 1), float(host) / floor)
+                             for draws, threads, ours, host, ratio in rows
+                             if threads == "1" and draws.split(" ")[0] in SAMPLER_TARGETS)
+        w("Octave itself takes %.1f ms to make an array of 10^7 doubles (`ones (1, 1e7)` in the "
+          "same run): a command that returns such an array does at least that work (memory "
+          "asked of the system and every element written), so against each host generator no "
+          "command can be faster by more than the generator's one-thread time over that floor, "
+          "%s. Where a target lies above that ceiling, this host cannot meet it on "
+          "any number of processors." % (floor, ceilings))
+        w("")
     die = os.path.join(raw, "dieharder.txt")
     if os.path.exists(die):
         text = open(die).read()
         w("`scripts/maintainer/dieharder_streams.sh`: dieharder -a on the concatenated block streams of one "
           "key: %d passed, %d weak, %d failed." % (text.count("PASSED"), text.count("WEAK"),
                                                   text.count("FAILED")))
+        w("")
+
+
+# ismember_sorted (a, s) against ismember (a, s), tf alone, in the same run:
+# the least ratio on one thread and on every processor.
+ISMEMBER_TARGETS = {"one": 4, "every": 10}
+ISMEMBER_SHAPES = {"like": "like lengths", "s100": "s 100 times a", "a100": "a 100 times s"}
+
+
+def ismember_section(raw, w):
+    """bench/ismember_octave_bench.m's cases and floors (ismember_octave.txt),
+    when run: each ratio with the lowest and highest of its rounds, and for
+    tf alone the verdict on its target."""
+    path = os.path.join(raw, "ismember_octave.txt")
+    if not os.path.exists(path):
+        return
+    cases, floors, cores, runs = [], [], "?", "?"
+    for line in open(path):
+        p = line.split()
+        if not p:
+            continue
+        if p[0] == "cores":
+            cores = p[1]
+        elif p[0] == "runs":
+            runs = p[1]
+        elif p[0] == "floor":
+            floors.append(dict(n=int(p[1]), blank=float(p[2]), host=float(p[3])))
+        elif p[0] == "case":
+            cases.append(dict(outputs=p[1], shape=p[2], n=int(p[3]), na=int(p[4]), ns=int(p[5]),
+                              threads=int(p[6]), ours=float(p[7]), idiom=float(p[8]),
+                              ratio=float(p[9]), lowest=float(p[10]), highest=float(p[11])))
+    w("## In Octave, ismember_sorted against ismember")
+    w("")
+    w("`bench/ismember_octave_bench.m`, unpinned, on %s processors: `ismember_sorted (a, s)` "
+      "against Octave's `ismember (a, s)` on sorted arrays of whole numbers below twice the "
+      "longer one's length (so with repeats, and about half of a in s), of like lengths or "
+      "one 100 times the other, 10^6 or 10^7 elements in the longer; `tf` alone and "
+      "`[tf, loc]`; on one thread (`numtoolbox_threads (1)`) and on every processor. Each "
+      "time is the median over %s rounds, each round timing ismember and then the command "
+      "on both thread counts in turn (a sample: the mean of enough calls to take about "
+      "20 ms). Ratio = ismember's time over the command's, with the lowest and highest of "
+      "the rounds' own ratios. Targets, for `tf` alone: at least %dx on one thread and %dx "
+      "on every processor; **met** when every round meets it, **not met** when none does, "
+      "**within the spread** otherwise." % (cores, runs, ISMEMBER_TARGETS["one"],
+                                             ISMEMBER_TARGETS["every"]))
+    w("")
+    w("| result | arrays | longer | threads | ismember_sorted (ms) | ismember (ms) | ratio "
+      "(lowest to highest) | target |")
+    w("|---|---|---|---|---|---|---|---|")
+    for c in cases:
+        verdict = "&mdash;"
+        if c["outputs"] == "tf":
+            need = ISMEMBER_TARGETS["one" if c["threads"] == 1 else "every"]
+            verdict = "%dx: %s" % (need, "met" if c["lowest"] >= need else
+                                   "not met" if c["highest"] < need else "within the spread")
+        w("| `%s` | %s | %s | %d | %.3f | %.3f | %.2fx (%.2f to %.2f) | %s |"
+          % ("[tf, loc]" if c["outputs"] == "tf,loc" else "tf", ISMEMBER_SHAPES[c["shape"]],
+             power_of_ten(c["n"]), c["threads"], 1e3 * c["ours"], 1e3 * c["idiom"], c["ratio"],
+             c["lowest"], c["highest"], verdict))
+    w("")
+    for f in floors:
+        w("- The floor under a logical result of %s elements: Octave takes %.3f ms to receive "
+          "one a plug-in made (`blank_result (x, \"logical\")`, converting it element by "
+          "element) and %.3f ms to make one itself (`false (1, n)`), which is what "
+          "ismember_sorted returns from 8192 elements on." % (power_of_ten(f["n"]),
+                                                             1e3 * f["blank"], 1e3 * f["host"]))
+    if floors:
         w("")
 
 
@@ -527,6 +610,11 @@ def main(raw, output):
       % (cores, per_core, cpu.get("Core(s) per socket", "?"), cpu.get("Socket(s)", "?")))
     w("| caches | L1d %s, L2 %s, L3 %s |" % (cpu.get("L1d cache", "?"), cpu.get("L2 cache", "?"),
                                           cpu.get("L3 cache", "?")))
+    allowed = os.path.join(raw, "allowed_cpus.txt")
+    if os.path.exists(allowed):
+        with open(allowed) as f, open(os.path.join(raw, "nproc.txt")) as g:
+            w("| processors this run could use (every processor below) | %s (CPUs %s) |"
+              % (g.read().strip(), f.read().strip()))
     if "Hypervisor vendor" in cpu:
         w("| virtualisation | %s guest |" % cpu["Hypervisor vendor"])
     w("| clock (as Google Benchmark reads it) | %s MHz |" % poly_context.get("mhz_per_cpu", "?"))
@@ -709,6 +797,7 @@ def main(raw, output):
 
     single_section(raw, w)
     samplers_section(raw, w)
+    ismember_section(raw, w)
 
     w("## How to rerun")
     w("")
@@ -732,6 +821,7 @@ def main(raw, output):
     w("octave-cli --no-history --no-window-system --quiet --norc bench/tetragamma_octave_bench.m")
     w("cmake --build --preset octave   # every command, for the next one")
     w("octave-cli --no-history --no-window-system --quiet --norc bench/commands_octave_bench.m")
+    w("octave-cli --no-history --no-window-system --quiet --norc bench/ismember_octave_bench.m")
     w("```")
     w("")
     with open(output, "w") as f:

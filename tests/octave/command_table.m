@@ -8,6 +8,18 @@
 ## a message stands for a size such as 2x3: matches_message turns it into a
 ## pattern.
 function [names, messages, identifiers] = command_table ()
+  ## Read once a session: the tests over the whole table ask for it at every
+  ## command and argument list, and parsing the file each time cost more than
+  ## the calls it checks.
+  persistent table;
+  if (isempty (table))
+    table = cell (1, 3);
+    [table{:}] = read_table ();
+  endif
+  [names, messages, identifiers] = table{:};
+endfunction
+
+function [names, messages, identifiers] = read_table ()
   here = fileparts (mfilename ("fullpath"));
   text = fileread (fullfile (here, "..", "..", "commands", "commands.txt"));
   names = regexp (text, '(?m)^command ([a-z_0-9]+) ', "tokens");

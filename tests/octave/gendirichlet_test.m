@@ -6,48 +6,8 @@
 
 %!assert (exist ("gendirichlet"), 3)
 
-## A call refused with MESSAGE and the identifier numtoolbox:CMD:ID, after
-## which the generator is where it was.
-%!function check_refused (cmd, id, call, message)
-%!  genstate ([3 1 4]);
-%!  refused = false;
-%!  try
-%!    call ();
-%!  catch err
-%!    refused = true;
-%!    assert (! isempty (strfind (err.message, message)), "message '%s'", err.message);
-%!    assert (err.identifier, ["numtoolbox:" cmd ":" id]);
-%!  end_try_catch
-%!  assert (refused, "accepted: %s", message);
-%!  next = genrand (1);
-%!  genstate ([3 1 4]);
-%!  assert (next, genrand (1), "a refused call drew");
-%!endfunction
-
-## Two results asked of F.
-%!function two_results (f, varargin)
-%!  [a, b] = f (varargin{:});
-%!endfunction
-
-## The same bits on one thread and on every processor, after the same seed,
-## and the generator at the same point after the call.
-%!function check_threads (call)
-%!  saved = numtoolbox_threads ();
-%!  unwind_protect
-%!    numtoolbox_threads (1);
-%!    genstate ([2 7 1]);
-%!    one = call ();
-%!    after_one = genrand (1);
-%!    numtoolbox_threads (nproc ());
-%!    genstate ([2 7 1]);
-%!    many = call ();
-%!    after_many = genrand (1);
-%!  unwind_protect_cleanup
-%!    numtoolbox_threads (saved);
-%!  end_unwind_protect
-%!  assert (strcmp (num2hex (one(:)), num2hex (many(:))));
-%!  assert (after_one, after_many);
-%!endfunction
+## check_refused_draw, check_threads and two_results are the helpers beside
+## this file (tests/octave), shared by the sampling commands' tests.
 
 %!test
 %! assert (size (gendirichlet ([1 2 3], 5)), [5 3]);
@@ -84,7 +44,22 @@
 %! assert (! any (isnan (x([1 4], :))(:)));
 
 %!test
-%! check_refused ("gendirichlet", "usage", @() gendirichlet (), "Usage: x = gendirichlet(alpha, n)");
-%! check_refused ("gendirichlet", "notMatrix", @() gendirichlet (ones (1, 2, 2), 1), "Input argument 1 must be a matrix");
-%! check_refused ("gendirichlet", "sizeMismatch", @() gendirichlet (ones (2, 2), 3), "Input argument 2 must be the number of rows of alpha");
-%! check_refused ("gendirichlet", "badSize", @() gendirichlet ([1 1], -1), "Input argument 2 must hold sizes: whole numbers from 0.");
+%! check_refused_draw ("gendirichlet", "usage", @() gendirichlet (), "Usage: x = gendirichlet(alpha, n)");
+%! check_refused_draw ("gendirichlet", "notMatrix", @() gendirichlet (ones (1, 2, 2), 1), "Input argument 1 must be a matrix");
+%! check_refused_draw ("gendirichlet", "sizeMismatch", @() gendirichlet (ones (2, 2), 3), "Input argument 2 must be the number of rows of alpha");
+%! check_refused_draw ("gendirichlet", "badSize", @() gendirichlet ([1 1], -1), "Input argument 2 must hold sizes: whole numbers from 0.");
+%! check_refused_draw ("gendirichlet", "tooLarge", @() gendirichlet ([1 1], 1e300), "The requested array is too large.");
+%! check_refused_draw ("gendirichlet", "notDouble", @() gendirichlet (int8 ([1 1])), "Input argument 1 must be of type double or single.");
+
+## A single alpha: single rows, each entry the double call's after the same
+## seed rounded once; on any number of threads.
+%!test
+%! alpha = single ([0.2 1 3 1e-3 1e-40]);
+%! genstate ([5 6 7]);
+%! x = gendirichlet (double (alpha), 1000);
+%! genstate ([5 6 7]);
+%! xs = gendirichlet (alpha, 1000);
+%! assert (class (xs), "single");
+%! assert (isequal (xs, single (x)));
+%!test
+%! check_threads (@() gendirichlet (single ([0.2 1 3 1e-3]), 2e5));

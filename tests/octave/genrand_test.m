@@ -50,26 +50,7 @@
 %! endfor
 
 ## Every refusal, in the order the command tests; a refused call draws
-## nothing.
-%!function [a, b] = two_results ()
-%!  [a, b] = genrand (2);
-%!endfunction
-%!function check_refused (reason, call, message, identifier)
-%!  genstate ([3 1 4]);
-%!  refused = false;
-%!  try
-%!    call ();
-%!  catch err
-%!    refused = true;
-%!    assert (! isempty (strfind (err.message, message)),
-%!            "%s: message '%s'", reason, err.message);
-%!    assert (err.identifier, ["numtoolbox:genrand:" identifier], reason);
-%!  end_try_catch
-%!  assert (refused, "%s: accepted", reason);
-%!  next = genrand (1);
-%!  genstate ([3 1 4]);
-%!  assert (isequal (next, genrand (1)), "%s: drew", reason);
-%!endfunction
+## nothing (check_refused_draw and two_results: the helpers beside this file).
 %!test
 %! usage = "Usage: u = genrand(n), genrand(m, n, ...) or genrand([m n ...])";
 %! sizes1 = "Input argument 1 must hold sizes: whole numbers from 0.";
@@ -78,7 +59,7 @@
 %! memory = "Out of memory: the result is larger than the memory and swap space of this computer.";
 %! bad_class = "The class name must be 'double' or 'single'.";
 %! cases = {
-%!   "two results", @() two_results (), usage, "usage"
+%!   "two results", @() two_results (@genrand, 2), usage, "usage"
 %!   "another class", @() genrand (3, "int8"), bad_class, "badClass"
 %!   "'Single': the case matters", @() genrand (3, "Single"), bad_class, "badClass"
 %!   "a good class name, then the sizes", @() genrand (-1, "single"), sizes1, "badSize"
@@ -115,5 +96,5 @@
 %!   "8 PiB", @() genrand (2^25, 2^25), memory, "outOfMemory"
 %! };
 %! for k = 1:rows (cases)
-%!   check_refused (cases{k, :});
+%!   check_refused_draw ("genrand", cases{k, 4}, cases{k, 2}, cases{k, 3}, cases{k, 1});
 %! endfor

@@ -5,48 +5,8 @@
 
 %!assert (exist ("genrande"), 3)
 
-## A call refused with MESSAGE and the identifier numtoolbox:CMD:ID, after
-## which the generator is where it was.
-%!function check_refused (cmd, id, call, message)
-%!  genstate ([3 1 4]);
-%!  refused = false;
-%!  try
-%!    call ();
-%!  catch err
-%!    refused = true;
-%!    assert (! isempty (strfind (err.message, message)), "message '%s'", err.message);
-%!    assert (err.identifier, ["numtoolbox:" cmd ":" id]);
-%!  end_try_catch
-%!  assert (refused, "accepted: %s", message);
-%!  next = genrand (1);
-%!  genstate ([3 1 4]);
-%!  assert (next, genrand (1), "a refused call drew");
-%!endfunction
-
-## Two results asked of F.
-%!function two_results (f, varargin)
-%!  [a, b] = f (varargin{:});
-%!endfunction
-
-## The same bits on one thread and on every processor, after the same seed,
-## and the generator at the same point after the call.
-%!function check_threads (call)
-%!  saved = numtoolbox_threads ();
-%!  unwind_protect
-%!    numtoolbox_threads (1);
-%!    genstate ([2 7 1]);
-%!    one = call ();
-%!    after_one = genrand (1);
-%!    numtoolbox_threads (nproc ());
-%!    genstate ([2 7 1]);
-%!    many = call ();
-%!    after_many = genrand (1);
-%!  unwind_protect_cleanup
-%!    numtoolbox_threads (saved);
-%!  end_unwind_protect
-%!  assert (strcmp (num2hex (one(:)), num2hex (many(:))));
-%!  assert (after_one, after_many);
-%!endfunction
+## check_refused_draw, check_threads and two_results are the helpers beside
+## this file (tests/octave), shared by the sampling commands' tests.
 
 %!test
 %! sizes = {{}, {3}, {0}, {2, 5}, {2, 3, 4}, {2, 3, 1}, {0, 4}, {[2 3 4]}, {[]}};
@@ -72,8 +32,8 @@
 %! assert (abs (var (x) - 1) < 6 * sqrt (8) / 1e3);
 
 %!test
-%! check_refused ("genrande", "usage", @() two_results (@genrande, 2), "Usage: x = genrande(n)");
-%! check_refused ("genrande", "badSize", @() genrande (2, -1), "Input argument 2 must hold sizes: whole numbers from 0.");
-%! check_refused ("genrande", "notDouble", @() genrande (int8 (2)), "Input argument 1 must be of type double.");
-%! check_refused ("genrande", "notVector", @() genrande ([1 2; 3 4]), "Input argument 1 must be a scalar or a vector.");
-%! check_refused ("genrande", "tooLarge", @() genrande (2^21, 2^21, 2^21), "The requested array is too large.");
+%! check_refused_draw ("genrande", "usage", @() two_results (@genrande, 2), "Usage: x = genrande(n)");
+%! check_refused_draw ("genrande", "badSize", @() genrande (2, -1), "Input argument 2 must hold sizes: whole numbers from 0.");
+%! check_refused_draw ("genrande", "notDouble", @() genrande (int8 (2)), "Input argument 1 must be of type double.");
+%! check_refused_draw ("genrande", "notVector", @() genrande ([1 2; 3 4]), "Input argument 1 must be a scalar or a vector.");
+%! check_refused_draw ("genrande", "tooLarge", @() genrande (2^21, 2^21, 2^21), "The requested array is too large.");

@@ -6,48 +6,8 @@
 
 %!assert (exist ("genrandg"), 3)
 
-## A call refused with MESSAGE and the identifier numtoolbox:CMD:ID, after
-## which the generator is where it was.
-%!function check_refused (cmd, id, call, message)
-%!  genstate ([3 1 4]);
-%!  refused = false;
-%!  try
-%!    call ();
-%!  catch err
-%!    refused = true;
-%!    assert (! isempty (strfind (err.message, message)), "message '%s'", err.message);
-%!    assert (err.identifier, ["numtoolbox:" cmd ":" id]);
-%!  end_try_catch
-%!  assert (refused, "accepted: %s", message);
-%!  next = genrand (1);
-%!  genstate ([3 1 4]);
-%!  assert (next, genrand (1), "a refused call drew");
-%!endfunction
-
-## Two results asked of F.
-%!function two_results (f, varargin)
-%!  [a, b] = f (varargin{:});
-%!endfunction
-
-## The same bits on one thread and on every processor, after the same seed,
-## and the generator at the same point after the call.
-%!function check_threads (call)
-%!  saved = numtoolbox_threads ();
-%!  unwind_protect
-%!    numtoolbox_threads (1);
-%!    genstate ([2 7 1]);
-%!    one = call ();
-%!    after_one = genrand (1);
-%!    numtoolbox_threads (nproc ());
-%!    genstate ([2 7 1]);
-%!    many = call ();
-%!    after_many = genrand (1);
-%!  unwind_protect_cleanup
-%!    numtoolbox_threads (saved);
-%!  end_unwind_protect
-%!  assert (strcmp (num2hex (one(:)), num2hex (many(:))));
-%!  assert (after_one, after_many);
-%!endfunction
+## check_refused_draw, check_threads and two_results are the helpers beside
+## this file (tests/octave), shared by the sampling commands' tests.
 
 %!test
 %! sizes = {{2.5}, {2.5, 3}, {2.5, 2, 5}, {2.5, [2 3 4]}, {ones(2, 3)}, {ones(2, 3), 2, 3}, {2.5, 0}};
@@ -82,8 +42,32 @@
 %! endfor
 
 %!test
-%! check_refused ("genrandg", "usage", @() genrandg (), "Usage: [g, logg] = genrandg(a)");
-%! check_refused ("genrandg", "sizeMismatch", @() genrandg ([1 2], 3), "Input argument 1 must be a scalar or of the requested size.");
-%! check_refused ("genrandg", "complex", @() genrandg (1 + 1i), "Input argument 1 must be real.");
-%! check_refused ("genrandg", "badSize", @() genrandg (2, 2.5), "Input argument 2 must hold sizes: whole numbers from 0.");
-%! check_refused ("genrandg", "notDouble", @() genrandg (single (2)), "Input argument 1 must be of type double.");
+%! check_refused_draw ("genrandg", "usage", @() genrandg (), "Usage: [g, logg] = genrandg(a)");
+%! check_refused_draw ("genrandg", "sizeMismatch", @() genrandg ([1 2], 3), "Input argument 1 must be a scalar or of the requested size.");
+%! check_refused_draw ("genrandg", "complex", @() genrandg (1 + 1i), "Input argument 1 must be real.");
+%! check_refused_draw ("genrandg", "badSize", @() genrandg (2, 2.5), "Input argument 2 must hold sizes: whole numbers from 0.");
+%! check_refused_draw ("genrandg", "notDouble", @() genrandg (int8 (2)), "Input argument 1 must be of type double or single.");
+%! check_refused_draw ("genrandg", "badClass", @() genrandg (2, 3, "int8"), "The class name must be 'double' or 'single'.");
+
+## 'single': the draws and logs of the double call after the same seed, each
+## rounded once, on any number of threads. Draws below the least single
+## become 0, logs below -realmax ("single") -Inf. A single shape alone gives
+## doubles, as randg does.
+%!test
+%! a = repmat ([1e-300 1e-40 1e-3 0.5 2.5 1e8], 1, 1000);
+%! genstate ([5 6 7]);
+%! [g, logg] = genrandg (a);
+%! genstate ([5 6 7]);
+%! [gs, logs] = genrandg (a, "single");
+%! assert ({class(gs), class(logs)}, {"single", "single"});
+%! assert (isequal (gs, single (g)) && isequal (logs, single (logg)));
+%! assert (all (gs(1:6:end) == 0 & logs(1:6:end) == -Inf));
+%! assert (class (genrandg (2, "double")), "double");
+%! as = single ([0.1 0.3 2.5 7]);
+%! genstate ([5 6 7]);
+%! d = genrandg (as);
+%! genstate ([5 6 7]);
+%! assert (d, genrandg (double (as)));
+%! assert (class (d), "double");
+%!test
+%! check_threads (@() genrandg (0.3, 3000, 1000, "single"));

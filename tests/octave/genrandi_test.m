@@ -4,48 +4,8 @@
 
 %!assert (exist ("genrandi"), 3)
 
-## A call refused with MESSAGE and the identifier numtoolbox:CMD:ID, after
-## which the generator is where it was.
-%!function check_refused (cmd, id, call, message)
-%!  genstate ([3 1 4]);
-%!  refused = false;
-%!  try
-%!    call ();
-%!  catch err
-%!    refused = true;
-%!    assert (! isempty (strfind (err.message, message)), "message '%s'", err.message);
-%!    assert (err.identifier, ["numtoolbox:" cmd ":" id]);
-%!  end_try_catch
-%!  assert (refused, "accepted: %s", message);
-%!  next = genrand (1);
-%!  genstate ([3 1 4]);
-%!  assert (next, genrand (1), "a refused call drew");
-%!endfunction
-
-## Two results asked of F.
-%!function two_results (f, varargin)
-%!  [a, b] = f (varargin{:});
-%!endfunction
-
-## The same bits on one thread and on every processor, after the same seed,
-## and the generator at the same point after the call.
-%!function check_threads (call)
-%!  saved = numtoolbox_threads ();
-%!  unwind_protect
-%!    numtoolbox_threads (1);
-%!    genstate ([2 7 1]);
-%!    one = call ();
-%!    after_one = genrand (1);
-%!    numtoolbox_threads (nproc ());
-%!    genstate ([2 7 1]);
-%!    many = call ();
-%!    after_many = genrand (1);
-%!  unwind_protect_cleanup
-%!    numtoolbox_threads (saved);
-%!  end_unwind_protect
-%!  assert (strcmp (num2hex (one(:)), num2hex (many(:))));
-%!  assert (after_one, after_many);
-%!endfunction
+## check_refused_draw, check_threads and two_results are the helpers beside
+## this file (tests/octave), shared by the sampling commands' tests.
 
 %!test
 %! sizes = {{6}, {6, 3}, {6, 2, 5}, {[2 9], [2 3 4]}, {6, 0}};
@@ -73,9 +33,29 @@
 
 %!test
 %! bounds = "Input argument 1 must be imax or [imin imax]";
-%! check_refused ("genrandi", "usage", @() genrandi (), "Usage: r = genrandi(imax, ...)");
-%! check_refused ("genrandi", "badBounds", @() genrandi (0), bounds);
-%! check_refused ("genrandi", "badBounds", @() genrandi ([3 2]), bounds);
-%! check_refused ("genrandi", "badBounds", @() genrandi (2.5), bounds);
-%! check_refused ("genrandi", "rangeTooLarge", @() genrandi ([0 2^53]), "The range imin..imax must hold at most 2^53 values.");
-%! check_refused ("genrandi", "badSize", @() genrandi (6, -1), "Input argument 2 must hold sizes: whole numbers from 0.");
+%! check_refused_draw ("genrandi", "usage", @() genrandi (), "Usage: r = genrandi(imax, ...)");
+%! check_refused_draw ("genrandi", "badBounds", @() genrandi (0), bounds);
+%! check_refused_draw ("genrandi", "badBounds", @() genrandi ([3 2]), bounds);
+%! check_refused_draw ("genrandi", "badBounds", @() genrandi (2.5), bounds);
+%! check_refused_draw ("genrandi", "rangeTooLarge", @() genrandi ([0 2^53]), "The range imin..imax must hold at most 2^53 values.");
+%! check_refused_draw ("genrandi", "badSize", @() genrandi (6, -1), "Input argument 2 must hold sizes: whole numbers from 0.");
+%! check_refused_draw ("genrandi", "notDouble", @() genrandi (int8 (6)), "Input argument 1 must be of type double or single.");
+%! check_refused_draw ("genrandi", "badClass", @() genrandi (6, 2, "int8"), "The class name must be 'double' or 'single'.");
+%! past = "With 'single', imin and imax must be of magnitude at most 2^24 (flintmax('single')).";
+%! check_refused_draw ("genrandi", "tooLargeForSingle", @() genrandi (2^24 + 1, "single"), past);
+%! check_refused_draw ("genrandi", "tooLargeForSingle", @() genrandi ([-2^24 - 1, 0], 3, "single"), past);
+%! check_refused_draw ("genrandi", "tooLargeForSingle", @() genrandi ([2^30, 2^30 + 1], "single"), past);
+
+## 'single': the double call's integers after the same seed, bounds up to
+## flintmax ("single") = 2^24 in magnitude, each exact; on any number of
+## threads. Single bounds alone give doubles, as randi does.
+%!test
+%! genstate ([5 6 7]);
+%! r = genrandi ([-2^24 2^24], 1000, 100);
+%! genstate ([5 6 7]);
+%! rs = genrandi ([-2^24 2^24], 1000, 100, "single");
+%! assert (class (rs), "single");
+%! assert (double (rs), r);
+%! assert (class (genrandi (single ([2 9]), 2)), "double");
+%!test
+%! check_threads (@() genrandi (7, 3000, 1000, "single"));

@@ -5,48 +5,8 @@
 
 %!assert (exist ("genrandp"), 3)
 
-## A call refused with MESSAGE and the identifier numtoolbox:CMD:ID, after
-## which the generator is where it was.
-%!function check_refused (cmd, id, call, message)
-%!  genstate ([3 1 4]);
-%!  refused = false;
-%!  try
-%!    call ();
-%!  catch err
-%!    refused = true;
-%!    assert (! isempty (strfind (err.message, message)), "message '%s'", err.message);
-%!    assert (err.identifier, ["numtoolbox:" cmd ":" id]);
-%!  end_try_catch
-%!  assert (refused, "accepted: %s", message);
-%!  next = genrand (1);
-%!  genstate ([3 1 4]);
-%!  assert (next, genrand (1), "a refused call drew");
-%!endfunction
-
-## Two results asked of F.
-%!function two_results (f, varargin)
-%!  [a, b] = f (varargin{:});
-%!endfunction
-
-## The same bits on one thread and on every processor, after the same seed,
-## and the generator at the same point after the call.
-%!function check_threads (call)
-%!  saved = numtoolbox_threads ();
-%!  unwind_protect
-%!    numtoolbox_threads (1);
-%!    genstate ([2 7 1]);
-%!    one = call ();
-%!    after_one = genrand (1);
-%!    numtoolbox_threads (nproc ());
-%!    genstate ([2 7 1]);
-%!    many = call ();
-%!    after_many = genrand (1);
-%!  unwind_protect_cleanup
-%!    numtoolbox_threads (saved);
-%!  end_unwind_protect
-%!  assert (strcmp (num2hex (one(:)), num2hex (many(:))));
-%!  assert (after_one, after_many);
-%!endfunction
+## check_refused_draw, check_threads and two_results are the helpers beside
+## this file (tests/octave), shared by the sampling commands' tests.
 
 %!test
 %! sizes = {{4}, {4, 3}, {4, 2, 5}, {4, [2 3 4]}, {ones(2, 3)}, {ones(2, 3), 2, 3}, {4, 0}};
@@ -78,7 +38,27 @@
 %! endfor
 
 %!test
-%! check_refused ("genrandp", "usage", @() genrandp (), "Usage: k = genrandp(lambda)");
-%! check_refused ("genrandp", "sizeMismatch", @() genrandp ([1 2], 3), "Input argument 1 must be a scalar or of the requested size.");
-%! check_refused ("genrandp", "sparse", @() genrandp (sparse ([1 0])), "Input argument 1 must be dense or sparse with every element stored.");
-%! check_refused ("genrandp", "notScalar", @() genrandp (2, 2, [1 2]), "Input argument 3 must be a scalar.");
+%! check_refused_draw ("genrandp", "usage", @() genrandp (), "Usage: k = genrandp(lambda)");
+%! check_refused_draw ("genrandp", "sizeMismatch", @() genrandp ([1 2], 3), "Input argument 1 must be a scalar or of the requested size.");
+%! check_refused_draw ("genrandp", "sparse", @() genrandp (sparse ([1 0])), "Input argument 1 must be dense or sparse with every element stored.");
+%! check_refused_draw ("genrandp", "notScalar", @() genrandp (2, 2, [1 2]), "Input argument 3 must be a scalar.");
+%! check_refused_draw ("genrandp", "notDouble", @() genrandp (int8 (2)), "Input argument 1 must be of type double or single.");
+%! check_refused_draw ("genrandp", "badClass", @() genrandp (2, "Single"), "The class name must be 'double' or 'single'.");
+
+## 'single': the double call's draws after the same seed, each rounded once
+## (exact up to 2^24), on any number of threads. A single lambda alone gives
+## doubles, as randp does.
+%!test
+%! lambda = repmat ([0 0.5 9.5 10 1e3 2^24 1e9], 1, 1000);
+%! genstate ([5 6 7]);
+%! k = genrandp (lambda);
+%! genstate ([5 6 7]);
+%! ks = genrandp (lambda, "single");
+%! assert (class (ks), "single");
+%! assert (isequal (ks, single (k)));
+%! genstate ([5 6 7]);
+%! kd = genrandp (single (lambda));
+%! assert (class (kd), "double");
+%! assert (kd, k);
+%!test
+%! check_threads (@() genrandp (40, 3000, 1000, "single"));

@@ -4,48 +4,8 @@
 
 %!assert (exist ("genrandperm"), 3)
 
-## A call refused with MESSAGE and the identifier numtoolbox:CMD:ID, after
-## which the generator is where it was.
-%!function check_refused (cmd, id, call, message)
-%!  genstate ([3 1 4]);
-%!  refused = false;
-%!  try
-%!    call ();
-%!  catch err
-%!    refused = true;
-%!    assert (! isempty (strfind (err.message, message)), "message '%s'", err.message);
-%!    assert (err.identifier, ["numtoolbox:" cmd ":" id]);
-%!  end_try_catch
-%!  assert (refused, "accepted: %s", message);
-%!  next = genrand (1);
-%!  genstate ([3 1 4]);
-%!  assert (next, genrand (1), "a refused call drew");
-%!endfunction
-
-## Two results asked of F.
-%!function two_results (f, varargin)
-%!  [a, b] = f (varargin{:});
-%!endfunction
-
-## The same bits on one thread and on every processor, after the same seed,
-## and the generator at the same point after the call.
-%!function check_threads (call)
-%!  saved = numtoolbox_threads ();
-%!  unwind_protect
-%!    numtoolbox_threads (1);
-%!    genstate ([2 7 1]);
-%!    one = call ();
-%!    after_one = genrand (1);
-%!    numtoolbox_threads (nproc ());
-%!    genstate ([2 7 1]);
-%!    many = call ();
-%!    after_many = genrand (1);
-%!  unwind_protect_cleanup
-%!    numtoolbox_threads (saved);
-%!  end_unwind_protect
-%!  assert (strcmp (num2hex (one(:)), num2hex (many(:))));
-%!  assert (after_one, after_many);
-%!endfunction
+## check_refused_draw, check_threads and two_results are the helpers beside
+## this file (tests/octave), shared by the sampling commands' tests.
 
 %!test
 %! for n = [0 1 5 1000]
@@ -84,7 +44,7 @@
 %! assert (sum ((counts - n / 24) .^ 2 / (n / 24)) < 66);
 
 %!test
-%! check_refused ("genrandperm", "usage", @() genrandperm (), "Usage: p = genrandperm(n) or genrandperm(n, k)");
-%! check_refused ("genrandperm", "badN", @() genrandperm (2^31), "Input argument 1 must be a whole number from 0 to 2147483647.");
-%! check_refused ("genrandperm", "badK", @() genrandperm (3, 4), "Input argument 2 must be a whole number from 0 to n.");
-%! check_refused ("genrandperm", "notScalar", @() genrandperm ([1 2]), "Input argument 1 must be a scalar.");
+%! check_refused_draw ("genrandperm", "usage", @() genrandperm (), "Usage: p = genrandperm(n) or genrandperm(n, k)");
+%! check_refused_draw ("genrandperm", "badN", @() genrandperm (2^31), "Input argument 1 must be a whole number from 0 to 2147483647.");
+%! check_refused_draw ("genrandperm", "badK", @() genrandperm (3, 4), "Input argument 2 must be a whole number from 0 to n.");
+%! check_refused_draw ("genrandperm", "notScalar", @() genrandperm ([1 2]), "Input argument 1 must be a scalar.");

@@ -6,48 +6,8 @@
 
 %!assert (exist ("genwishart"), 3)
 
-## A call refused with MESSAGE and the identifier numtoolbox:CMD:ID, after
-## which the generator is where it was.
-%!function check_refused (cmd, id, call, message)
-%!  genstate ([3 1 4]);
-%!  refused = false;
-%!  try
-%!    call ();
-%!  catch err
-%!    refused = true;
-%!    assert (! isempty (strfind (err.message, message)), "message '%s'", err.message);
-%!    assert (err.identifier, ["numtoolbox:" cmd ":" id]);
-%!  end_try_catch
-%!  assert (refused, "accepted: %s", message);
-%!  next = genrand (1);
-%!  genstate ([3 1 4]);
-%!  assert (next, genrand (1), "a refused call drew");
-%!endfunction
-
-## Two results asked of F.
-%!function two_results (f, varargin)
-%!  [a, b] = f (varargin{:});
-%!endfunction
-
-## The same bits on one thread and on every processor, after the same seed,
-## and the generator at the same point after the call.
-%!function check_threads (call)
-%!  saved = numtoolbox_threads ();
-%!  unwind_protect
-%!    numtoolbox_threads (1);
-%!    genstate ([2 7 1]);
-%!    one = call ();
-%!    after_one = genrand (1);
-%!    numtoolbox_threads (nproc ());
-%!    genstate ([2 7 1]);
-%!    many = call ();
-%!    after_many = genrand (1);
-%!  unwind_protect_cleanup
-%!    numtoolbox_threads (saved);
-%!  end_unwind_protect
-%!  assert (strcmp (num2hex (one(:)), num2hex (many(:))));
-%!  assert (after_one, after_many);
-%!endfunction
+## check_refused_draw, check_threads and two_results are the helpers beside
+## this file (tests/octave), shared by the sampling commands' tests.
 
 %!test
 %! s = [2 0.5; 0.5 1];
@@ -81,8 +41,25 @@
 
 %!test
 %! spd = "Input argument 1 must be symmetric positive definite.";
-%! check_refused ("genwishart", "usage", @() genwishart (1), "Usage: w = genwishart(sigma, nu)");
-%! check_refused ("genwishart", "notSquare", @() genwishart (ones (2, 3), 3), "Input argument 1 must be a square matrix.");
-%! check_refused ("genwishart", "notPositiveDefinite", @() genwishart ([1 2; 2 1], 3), spd);
-%! check_refused ("genwishart", "notPositiveDefinite", @() genwishart ([2 1; 1.5 2], 3), spd);
-%! check_refused ("genwishart", "notScalar", @() genwishart (eye (2), [3 4]), "Input argument 2 must be a scalar.");
+%! check_refused_draw ("genwishart", "usage", @() genwishart (1), "Usage: w = genwishart(sigma, nu)");
+%! check_refused_draw ("genwishart", "notSquare", @() genwishart (ones (2, 3), 3), "Input argument 1 must be a square matrix.");
+%! check_refused_draw ("genwishart", "notPositiveDefinite", @() genwishart ([1 2; 2 1], 3), spd);
+%! check_refused_draw ("genwishart", "notPositiveDefinite", @() genwishart ([2 1; 1.5 2], 3), spd);
+%! check_refused_draw ("genwishart", "notScalar", @() genwishart (eye (2), [3 4]), "Input argument 2 must be a scalar.");
+%! check_refused_draw ("genwishart", "notDouble", @() genwishart (eye (2), int8 (3)), "Input argument 2 must be of type double or single.");
+%! check_refused_draw ("genwishart", "tooLarge", @() genwishart (eye (2), 3, 1e300), "The requested array is too large.");
+
+## A single sigma or nu (single wins, as for +): single draws, each entry the
+## double call's after the same seed rounded once; on any number of threads.
+%!test
+%! s = single ([2 0.5 0.3; 0.5 1 0.2; 0.3 0.2 1.5]);
+%! genstate ([5 6 7]);
+%! w = genwishart (double (s), 4.5, 40);
+%! for args = {{s, 4.5}, {double(s), single(4.5)}, {s, single(4.5)}}
+%!   genstate ([5 6 7]);
+%!   ws = genwishart (args{1}{:}, 40);
+%!   assert (class (ws), "single");
+%!   assert (isequal (ws, single (w)));
+%! endfor
+%!test
+%! check_threads (@() genwishart (single ([2 0.5 0.3; 0.5 1 0.2; 0.3 0.2 1.5]), 5.5, 2e4));

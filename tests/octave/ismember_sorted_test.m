@@ -64,6 +64,45 @@
 %!   numtoolbox_threads (saved);
 %! end_unwind_protect
 
+## A result of many elements is an array Octave makes (false) and the
+## command writes in place: it shares nothing with another value, and a later
+## call leaves an earlier result as it was.
+%!test
+%! a = 1:5e4;
+%! before = false (1, 5e4);
+%! tf = ismember_sorted (a, 2:2:1e5);
+%! copy = tf;
+%! later = ismember_sorted (a, 1:2:1e5);
+%! assert (! any (before));
+%! assert (isequal (tf, copy, mod (a, 2) == 0));
+%! assert (isequal (later, ! tf));
+
+## A builtin.m of the user's on the path never runs inside the command: the
+## result is made by the plug-in, not asked of the interpreter, where the
+## name would resolve to the user's function.
+%!test
+%! dir = tempname ();
+%! mkdir (dir);
+%! fid = fopen (fullfile (dir, "builtin.m"), "w");
+%! fputs (fid, ["function y = builtin (varargin)\n  global user_builtin_calls\n" ...
+%!              "  user_builtin_calls += 1;\n  y = true (1, 3);\nendfunction\n"]);
+%! fclose (fid);
+%! state = warning ("off", "Octave:shadowed-function");
+%! addpath (dir);
+%! global user_builtin_calls
+%! user_builtin_calls = 0;
+%! unwind_protect
+%!   a = 1:5e4;
+%!   [tf, loc] = ismember_sorted (a, 2:2:1e5);
+%!   assert (isequal (tf, mod (a, 2) == 0));
+%!   assert (user_builtin_calls, 0);
+%! unwind_protect_cleanup
+%!   rmpath (dir);
+%!   warning (state);
+%!   delete (fullfile (dir, "builtin.m"));
+%!   rmdir (dir);
+%! end_unwind_protect
+
 ## The result has a's shape, whatever s's shape.
 %!test
 %! a = reshape (0:11, [2 3 2]);

@@ -167,8 +167,8 @@
 ## whatever the rules let through. A command that takes a class name last
 ## (one with a badClass refusal, `class_message`) reads a last argument of
 ## text as one, and only 'double' passes (and 'single', when its message
-## names it). A command whose class message is "... must be of type double
-## or single." takes single arguments as doubles.
+## names it). An argument whose class message is "... must be of type double
+## or single." takes singles as doubles (takes_single(k) for argument k).
 %!function msg = shared_rules (cmd, args, class_message, takes_single)
 %!  msg = "";
 %!  names = {"double"};
@@ -184,9 +184,9 @@
 %!  endif
 %!  for k = 1:numel (args)
 %!    a = args{k};
-%!    if (takes_single && ! (isa (a, "double") || isa (a, "single")))
+%!    if (takes_single(k) && ! (isa (a, "double") || isa (a, "single")))
 %!      msg = sprintf ("%s: Input argument %d must be of type double or single.", cmd, k);
-%!    elseif (! takes_single && ! isa (a, "double"))
+%!    elseif (! takes_single(k) && ! isa (a, "double"))
 %!      msg = sprintf ("%s: Input argument %d must be of type double.", cmd, k);
 %!    elseif (iscomplex (a))
 %!      msg = sprintf ("%s: Input argument %d must be real.", cmd, k);
@@ -210,8 +210,9 @@
 %!   class_message = messages{strcmp (names, cmd{1})}(strcmp (identifiers{strcmp (names, cmd{1})}, ...
 %!                                                     ["numtoolbox:" cmd{1} ":badClass"]));
 %!   class_message = [class_message{:}];
-%!   takes_single = any (strcmp (messages{strcmp (names, cmd{1})}, ...
-%!                               [cmd{1} ": Input argument 1 must be of type double or single."]));
+%!   takes_single = arrayfun (@(k) any (strcmp (messages{strcmp (names, cmd{1})}, ...
+%!                                              sprintf ("%s: Input argument %d must be of type double or single.", cmd{1}, k))), ...
+%!                            1:nargs);
 %!   for k = 1:nargs
 %!     for j = 1:numel (v)
 %!       args = repmat ({1}, 1, nargs);

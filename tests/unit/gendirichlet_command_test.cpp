@@ -128,7 +128,45 @@ TEST_F(Command, Refusals) {
            1,
            {a.row({1, 1, 1, 1}), a.scalar(too_many)},
            "The requested array is too large."},
+          // Counts as genrand reads sizes: a whole number past any extent is
+          // too large, not a bad size.
+          {"n past any extent",
+           1,
+           {a.row({1, 1}), a.scalar(1e300)},
+           "The requested array is too large."},
+          {"n past any extent, no columns",
+           1,
+           {a.dense({1, 0}, {}), a.scalar(1e300)},
+           "The requested array is too large."},
+          {"n Inf",
+           1,
+           {a.row({1, 1}), a.scalar(INFINITY)},
+           "Input argument 2 must hold sizes: whole numbers from 0."},
+          {"alpha int8",
+           1,
+           {a.numeric(mxINT8_CLASS, {1, 2}), a.scalar(1)},
+           "Input argument 1 must be of type double or single."},
+          {"n single",
+           1,
+           {a.row({1, 1}), a.singles({1, 1}, {2})},
+           "Input argument 2 must be of type double."},
       });
+}
+
+// An empty result takes the extents any array may have, as genrand's do:
+// n rows of none, past the most elements an array of doubles may hold.
+TEST_F(Command, EmptyRowsTakeGenrandsExtents) {
+  Arrays a;
+  const double rows = sizeof(void*) == 4 ? 0x1p30 : 0x1p62;
+  for (bool single : {false, true}) {
+    SCOPED_TRACE(single);
+    Call call("gendirichlet", 1,
+              {single ? a.singles({1, 0}, {}) : a.dense({1, 0}, {}), a.scalar(rows)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    EXPECT_EQ(mex_testing::dimensions(call.result()),
+              (std::vector<mwSize>{static_cast<mwSize>(rows), 0}));
+    EXPECT_EQ(mxIsSingle(call.result()), single);
+  }
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ TEST_F(Command, Refusals) {
   std::vector<Refused> cases = {{"two results", 2, {a.scalar(2)}, usage}};
   for (auto& bad : bad_sizes(a, {}))
     cases.push_back({bad.second.c_str(), 1, bad.first, bad.second});
+  for (auto& bad : bad_class_names(a, {a.scalar(3)}))
+    cases.push_back({"class name " + std::to_string(cases.size()), 1, bad.first, bad.second});
   refuses("genrande", cases);
 }
 

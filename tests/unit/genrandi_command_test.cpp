@@ -80,6 +80,9 @@ TEST_F(Command, SameBitsOnAnyThreadsAndAfterTheSameSeed) {
 
 TEST_F(Command, Refusals) {
   Arrays a;
+  const mxArray* single = a.keep(mxCreateString("single"));
+  const char past_single[] =
+      "With 'single', imin and imax must be of magnitude at most 2^24 (flintmax('single')).";
   std::vector<Refused> cases = {
       {"no argument", 1, {}, usage},
       {"two results", 2, {a.scalar(6)}, usage},
@@ -94,13 +97,25 @@ TEST_F(Command, Refusals) {
        1,
        {a.row({0, two53})},
        "The range imin..imax must hold at most 2^53 values."},
-      {"single bounds",
+      {"int8 bounds",
        1,
-       {a.numeric(mxSINGLE_CLASS, {1, 1})},
-       "Input argument 1 must be of type double."},
+       {a.numeric(mxINT8_CLASS, {1, 1})},
+       "Input argument 1 must be of type double or single."},
+      // Single draws: bounds of magnitude at most 2^24, flintmax('single');
+      // the class name is read with the sizes, after the bounds' own tests.
+      {"imax past 2^24, single", 1, {a.scalar(0x1p24 + 1), single}, past_single},
+      {"imin past -2^24, single", 1, {a.row({-0x1p24 - 1, 0}), a.scalar(2), single}, past_single},
+      {"a small range far out, single", 1, {a.row({0x1p30, 0x1p30 + 1}), single}, past_single},
+      {"bad sizes before the bounds' class test",
+       1,
+       {a.scalar(0x1p24 + 1), a.scalar(-1), single},
+       "Input argument 2 must hold sizes: whole numbers from 0."},
+      {"bad bounds first, single", 1, {a.scalar(0.5), single}, bad_bounds},
   };
   for (auto& bad : bad_sizes(a, {a.scalar(6)}))
     cases.push_back({bad.second.c_str(), 1, bad.first, bad.second});
+  for (auto& bad : bad_class_names(a, {a.scalar(6), a.scalar(3)}))
+    cases.push_back({"class name " + std::to_string(cases.size()), 1, bad.first, bad.second});
   refuses("genrandi", cases);
 }
 

@@ -87,10 +87,10 @@ TEST_F(Command, Refusals) {
   std::vector<Refused> cases = {
       {"no argument", 1, {}, usage},
       {"two results", 2, {a.scalar(2)}, usage},
-      {"single mean",
+      {"int8 mean",
        1,
-       {a.numeric(mxSINGLE_CLASS, {1, 1})},
-       "Input argument 1 must be of type double."},
+       {a.numeric(mxINT8_CLASS, {1, 1})},
+       "Input argument 1 must be of type double or single."},
       {"complex mean", 1, {a.dense({1, 1}, {2}, {1})}, "Input argument 1 must be real."},
       {"means of another size",
        1,
@@ -99,6 +99,8 @@ TEST_F(Command, Refusals) {
   };
   for (auto& bad : bad_sizes(a, {a.scalar(2)}))
     cases.push_back({bad.second.c_str(), 1, bad.first, bad.second});
+  for (auto& bad : bad_class_names(a, {a.scalar(2), a.scalar(3)}))
+    cases.push_back({"class name " + std::to_string(cases.size()), 1, bad.first, bad.second});
   refuses("genrandp", cases);
 }
 

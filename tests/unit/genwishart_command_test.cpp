@@ -123,7 +123,41 @@ TEST_F(Command, Refusals) {
                1,
                {a.dense({2, 2}, {1, 0, 0, 1}), a.scalar(3), a.scalar(too_many)},
                "The requested array is too large."},
+              // Counts as genrand reads sizes: a whole number past any
+              // extent is too large, not a bad size.
+              {"n past any extent",
+               1,
+               {a.dense({2, 2}, {1, 0, 0, 1}), a.scalar(3), a.scalar(1e300)},
+               "The requested array is too large."},
+              {"n past any extent, 0x0 sigma",
+               1,
+               {a.dense({0, 0}, {}), a.scalar(3), a.scalar(1e300)},
+               "The requested array is too large."},
+              {"sigma int8",
+               1,
+               {a.numeric(mxINT8_CLASS, {1, 1}), a.scalar(3)},
+               "Input argument 1 must be of type double or single."},
+              {"nu int8",
+               1,
+               {a.scalar(1), a.numeric(mxINT8_CLASS, {1, 1})},
+               "Input argument 2 must be of type double or single."},
+              {"single not symmetric", 1, {a.singles({2, 2}, {2, 1, 1.5f, 2}), a.scalar(3)}, spd},
+              {"n single",
+               1,
+               {a.scalar(1), a.scalar(3), a.singles({1, 1}, {2})},
+               "Input argument 3 must be of type double."},
           });
+}
+
+// A 0x0 sigma gives n empty matrices for any n an empty array may have, as
+// genrand's extents.
+TEST_F(Command, EmptyDrawsTakeGenrandsExtents) {
+  Arrays a;
+  const double n = sizeof(void*) == 4 ? 0x1p30 : 0x1p62;
+  Call call("genwishart", 1, {a.dense({0, 0}, {}), a.scalar(3), a.scalar(n)});
+  ASSERT_TRUE(call.ok()) << call.message();
+  EXPECT_EQ(mex_testing::dimensions(call.result()),
+            (std::vector<mwSize>{0, 0, static_cast<mwSize>(n)}));
 }
 
 }  // namespace

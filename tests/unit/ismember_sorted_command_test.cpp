@@ -131,16 +131,18 @@ void expected_answers(const std::vector<double>& a, const std::vector<double>& s
 TEST_F(IsmemberSortedCommand, EveryWalkOnEveryThreadCount) {
   const struct {
     const char* reason;
-    std::size_t na, ns;
+    std::size_t na, ns, a_nans;
   } cases[] = {
-      {"like lengths: the merge", 200000, 150000},
-      {"s 100 times a: a search in s", 3000, 300000},
-      {"a 100 times s: a search in a", 300000, 3000},
-      {"just under the search's ratio", 20000, 310000},
+      {"like lengths: the merge", 200000, 150000, 5},
+      {"s 100 times a: a search in s", 3000, 300000, 5},
+      {"a 100 times s: a search in a", 300000, 3000, 5},
+      {"just under the search's ratio", 20000, 390000, 5},
+      // Chunks and blocks that start among a's NaNs.
+      {"the merge, a as many NaNs as numbers", 100000, 150000, 100000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
-    std::vector<double> a = sorted_draws(c.na, 5, 1), s = sorted_draws(c.ns, 3, 2);
+    std::vector<double> a = sorted_draws(c.na, c.a_nans, 1), s = sorted_draws(c.ns, 3, 2);
     std::vector<bool> tf;
     std::vector<double> loc;
     expected_answers(a, s, tf, loc);
@@ -159,6 +161,83 @@ TEST_F(IsmemberSortedCommand, EveryWalkOnEveryThreadCount) {
     }
   }
   numtoolbox_set_threads(numtoolbox_default_threads());
+}
+
+// Short arrays of every length up to past a merge's four streams (64
+// elements of a), in every walk (like lengths and one more than 20 times the
+// other), with repeats, signed zeros, infinities and NaNs: blocks of four cut
+// short at every offset, on both sides. The answers from the definition.
+TEST_F(IsmemberSortedCommand, ShortArraysInEveryWalk) {
+  const double pool[] = {-inf, -3, -1, -0.0, 0.0, 0.5, 1, 2, 7, 1e300, inf};
+  std::uint64_t state = 12345;
+  auto next = [&state](std::uint64_t n) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return (state >> 33) % n;
+  };
+  auto draw = [&](std::size_t n) {
+    std::vector<double> x(n);
+    for (double& v : x)
+      v = pool[next(sizeof pool / sizeof pool[0])];
+    std::stable_sort(x.begin(), x.end(), [](double u, double v) { return u < v; });
+    x.insert(x.end(), next(4) == 0 ? next(3) + 1 : 0, nan_);
+    return x;
+  };
+  for (int trial = 0; trial < 4000; ++trial) {
+    // A third of the trials give one array at most 4 elements, so that the
+    // other is often more than 20 times as long.
+    std::size_t na = next(3) == 0 ? next(5) : next(81);
+    std::size_t ns = next(3) == 0 ? next(5) : next(81);
+    std::vector<double> a = draw(na), s = draw(ns);
+    std::vector<bool> tf;
+    std::vector<double> loc;
+    expected_answers(a, s, tf, loc);
+    Arrays arrays;
+    Call call("ismember_sorted", 2, {arrays.row(a), arrays.row(s)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    ASSERT_TRUE(logicals(call.result()) == tf) << "trial " << trial;
+    ASSERT_TRUE(mex_testing::real_values(call.outcome.results.at(1)) == loc) << "trial " << trial;
+  }
+}
+
+// The ends of each walk: the first elements of a and s, which have no pair
+// before them, where a starts above s's start, at it or below it; and the
+// last numbers of the longer array in the same four as its first NaNs,
+// members above the element of s that the four before them reached.
+TEST_F(IsmemberSortedCommand, TheEndsOfEveryWalk) {
+  std::vector<double> to400(400), to100(100), numbers(101);
+  for (std::size_t k = 0; k < to400.size(); ++k)
+    to400[k] = static_cast<double>(k + 5);
+  for (std::size_t k = 0; k < to100.size(); ++k)
+    to100[k] = static_cast<double>(k + 1);
+  for (std::size_t k = 0; k < numbers.size(); ++k)
+    numbers[k] = static_cast<double>(k);
+  std::vector<double> tailed = numbers;
+  tailed.insert(tailed.end(), {103, 105});
+  tailed.insert(tailed.end(), 10, nan_);
+  const struct {
+    const char* reason;
+    std::vector<double> a, s;
+  } cases[] = {
+      {"a search in a, a starting above s's start", to400, {1, 2, 5, 9}},
+      {"a search in a, a starting at s's start", to400, {5, 6, 9}},
+      {"a search in s, a starting at s's start", {1, 3}, to100},
+      {"a search in s, a starting above it", {3, 4}, to100},
+      {"a search in s, a starting below it", {0, 3}, to100},
+      {"the merge, a starting above s's start", {3, 4, 5, 6}, {1, 2, 3, 4, 5}},
+      {"a search in a, its last numbers before its NaNs", tailed, {50, 102, 105}},
+      {"a search in s, its last numbers before its NaNs", {102, 105}, tailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<bool> tf;
+    std::vector<double> loc;
+    expected_answers(c.a, c.s, tf, loc);
+    Arrays arrays;
+    Call call("ismember_sorted", 2, {arrays.row(c.a), arrays.row(c.s)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    EXPECT_TRUE(logicals(call.result()) == tf);
+    EXPECT_TRUE(mex_testing::real_values(call.outcome.results.at(1)) == loc);
+  }
 }
 
 // Every element of loc is written, the non-members' too: each walk runs out
@@ -222,6 +301,23 @@ TEST_F(IsmemberSortedCommand, AnOrderBrokenAnywhereIsFound) {
           Call call("ismember_sorted", 1,
                     {arrays.row(which == 1 ? broken : a), arrays.row(which == 2 ? broken : s)});
           EXPECT_FALSE(call.ok()) << "argument " << which << ", place " << k << ", threads "
+                                  << threads;
+          EXPECT_EQ(call.message(), which == 1 ? a_unsorted : s_unsorted);
+        }
+        // With NaNs last: a number after the first of them, in their midst
+        // or last; or a NaN among the numbers, first, in their midst or
+        // before the last (where the search for the first NaN may land
+        // anywhere).
+        std::vector<double> tailed = x;
+        tailed.insert(tailed.end(), 40, nan_);
+        for (std::size_t place : {x.size() + 1, x.size() + 17, x.size() + 39, std::size_t{0},
+                                  x.size() / 3, x.size() - 2}) {
+          std::vector<double> broken = tailed;
+          broken[place] = place > x.size() ? x.back() : nan_;
+          Arrays arrays;
+          Call call("ismember_sorted", 1,
+                    {arrays.row(which == 1 ? broken : a), arrays.row(which == 2 ? broken : s)});
+          EXPECT_FALSE(call.ok()) << "argument " << which << ", NaN case " << place << ", threads "
                                   << threads;
           EXPECT_EQ(call.message(), which == 1 ? a_unsorted : s_unsorted);
         }

@@ -5,6 +5,7 @@
 #include "parallel/pool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -324,14 +325,32 @@ TEST(ThreadCount, SetWithinItsRangeOnly) {
   EXPECT_EQ(numtoolbox_default_threads(), before) << "the default stays what it was";
 }
 
+// Run by CTest alone in its process, before any count is read: confined to
+// one CPU, the process's default is one thread, whatever the machine holds.
+TEST(ThreadCount, DefaultFollowsTheAffinityMask) {
+  if (std::getenv("CONFINE_TO_ONE_CPU") == nullptr) GTEST_SKIP() << "run by CTest";
+  cpu_set_t mask;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &mask))
+    ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(numtoolbox_default_threads(), 1);
+}
+
 // CTest runs this with NUMTOOLBOX_NUM_THREADS set to each case of a table
-// and EXPECTED_DEFAULT to the count it must give ("cores" for the machine's).
+// and EXPECTED_DEFAULT to the count it must give ("cores" for the CPUs this
+// process may run on, as its affinity mask says; CTest also runs it confined
+// to one CPU by taskset).
 TEST(ThreadCount, DefaultFromTheEnvironmentOrTheCores) {
   const char* expected = std::getenv("EXPECTED_DEFAULT");
   if (expected == nullptr) GTEST_SKIP() << "run by CTest with EXPECTED_DEFAULT";
-  int want = std::string(expected) == "cores"
-                 ? static_cast<int>(std::thread::hardware_concurrency())
-                 : std::atoi(expected);
+  cpu_set_t mask;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+  int want = std::string(expected) == "cores" ? CPU_COUNT(&mask) : std::atoi(expected);
   EXPECT_EQ(numtoolbox_default_threads(), want);
 }
 

@@ -141,6 +141,20 @@ inline std::vector<std::pair<std::vector<const mxArray*>, std::string>> bad_size
   };
 }
 
+// The refusals of a class name last, after the arguments `before` (the
+// parameter and a size): another class, and 'Single' (the case matters).
+inline std::vector<std::pair<std::vector<const mxArray*>, std::string>> bad_class_names(
+    mex_testing::Arrays& a, const std::vector<const mxArray*>& before) {
+  const std::string message = "The class name must be 'double' or 'single'.";
+  std::vector<std::pair<std::vector<const mxArray*>, std::string>> cases;
+  for (const char* name : {"int8", "Single"}) {
+    std::vector<const mxArray*> args = before;
+    args.push_back(a.keep(mxCreateString(name)));
+    cases.push_back({args, message});
+  }
+  return cases;
+}
+
 // A refused call: its message, the identifier the command table gives it,
 // and the generator untouched.
 struct Refused {

@@ -4,7 +4,8 @@
 // converted) arguments rounded once to single, and so within one unit in the
 // last place of single of the true value (tests/reference/single.inc, from
 // scripts/maintainer/single_reference.py); the same bits on every thread count; shapes
-// and the sparse arguments our host can make.
+// and the sparse arguments our host can make. The sampling commands' single
+// draws: the double draws of the same seed, each rounded once.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include "mex_testing.h"
 #include "parallel/thread_count.h"
+#include "sampling_testing.h"
 
 namespace {
 
@@ -237,41 +239,159 @@ TEST_F(SingleCommands, ClassAndShapeOfTheResult) {
   }
 }
 
-// The samplers' 'single': after the same seed, each draw the double draw of
-// its place rounded once, on any number of threads; never 0 for the
-// exponential, whose support is (0, Inf).
+// The samplers' single draws: after the same seed, each value (each draw and,
+// for genrandg, each log) the double call's of its place rounded once, on any
+// number of threads. The class name 'single' for genrandn, genrande,
+// genrandg, genrandp and genrandi; a single parameter array for gendirichlet
+// and genwishart (sigma or nu: single wins, as for +). The parameters reach
+// the ends where single rounding matters: gamma draws below the least single
+// (0) and among its subnormals, logs below -realmax('single') (-Inf),
+// Poisson draws past 2^24, bounds at +-2^24, Dirichlet entries below the
+// least single.
+struct SingleDraws {
+  const char* reason;
+  const char* command;
+  int nlhs;
+  std::vector<const mxArray*> in_double;
+  std::vector<const mxArray*> in_single;
+};
+
+std::vector<double> cycle(const std::vector<double>& values, std::size_t n) {
+  std::vector<double> v(n);
+  for (std::size_t i = 0; i < n; ++i)
+    v[i] = values[i % values.size()];
+  return v;
+}
+
 TEST_F(SingleCommands, SamplersRoundTheDoubleDrawsOfTheSameSeed) {
-  for (const char* command : {"genrandn", "genrande"}) {
-    SCOPED_TRACE(command);
-    Arrays a;
-    const mxArray* seed = a.row({5, 6, 7});
-    const mxArray* side = a.scalar(700);
-    const mxArray* name = a.keep(mxCreateString("single"));
-    std::vector<double> d;
-    {
-      Call set("genstate", 0, {seed});
-      ASSERT_TRUE(set.ok()) << set.message();
-      Call call(command, 1, {side, side});
-      ASSERT_TRUE(call.ok()) << call.message();
-      d = real_values(call.result());
-    }
+  Arrays a;
+  const mxArray* name = a.keep(mxCreateString("single"));
+  const mxArray* side = a.scalar(700);
+  // Across block edges: 4096 elements, 256 Dirichlet rows, 16 Wishart draws.
+  const std::size_t n = 3 * 4096 + 11;
+  const std::vector<double> shapes =
+      cycle({1e-300, 1e-45, 1e-40, 1e-3, 0.5, 1, 2.5, 1e8, 0, std::nan("")}, n);
+  const std::vector<double> means = cycle({0, 1e-3, 0.5, 9.5, 10, 1e3, 0x1p24, 1e9, -1}, n);
+  // Every alpha exact in single; a row of 1e-40 (a subnormal single) has
+  // entries far below the least single beside one near 1.
+  const std::vector<float> alpha = {1e-3f, 0.5f, 2.5f, 1e-40f};
+  const std::size_t m = 300;
+  std::vector<float> alpha_rows(m * 2);
+  for (std::size_t i = 0; i < m; ++i) {
+    alpha_rows[i] = i % 7 == 3 ? 0 : 0.1f * static_cast<float>(i + 1);
+    alpha_rows[i + m] = 1e-30f;
+  }
+  const std::vector<double> sigma = {2, 0.5, 0.1, 0.5, 1, 0.3, 0.1, 0.3, 4};
+  const std::vector<float> sigma_single(sigma.begin(), sigma.end());
+  const std::vector<double> sigma_exact(sigma_single.begin(), sigma_single.end());
+  const mxArray* draws = a.scalar(40);
+  const std::vector<SingleDraws> cases = {
+      {"genrandn", "genrandn", 1, {side, side}, {side, side, name}},
+      {"genrande", "genrande", 1, {side, side}, {side, side, name}},
+      {"genrandg, draws and logs", "genrandg", 2, {a.row(shapes)}, {a.row(shapes), name}},
+      {"genrandg, one scalar shape",
+       "genrandg",
+       1,
+       {a.scalar(0.3), side},
+       {a.scalar(0.3), side, name}},
+      {"genrandp", "genrandp", 1, {a.row(means)}, {a.row(means), name}},
+      {"genrandi, bounds +-2^24",
+       "genrandi",
+       1,
+       {a.row({-0x1p24, 0x1p24}), side, side},
+       {a.row({-0x1p24, 0x1p24}), side, side, name}},
+      {"genrandi, imax", "genrandi", 1, {a.scalar(10), side}, {a.scalar(10), side, name}},
+      {"gendirichlet, one alpha row",
+       "gendirichlet",
+       1,
+       {a.row(std::vector<double>(alpha.begin(), alpha.end())), side},
+       {a.singles({1, alpha.size()}, alpha), side}},
+      {"gendirichlet, an alpha row a draw",
+       "gendirichlet",
+       1,
+       {a.dense({m, 2}, std::vector<double>(alpha_rows.begin(), alpha_rows.end()))},
+       {a.singles({m, 2}, alpha_rows)}},
+      {"genwishart, single sigma",
+       "genwishart",
+       1,
+       {a.dense({3, 3}, sigma_exact), a.scalar(4.5), draws},
+       {a.singles({3, 3}, sigma_single), a.scalar(4.5), draws}},
+      {"genwishart, single nu",
+       "genwishart",
+       1,
+       {a.dense({3, 3}, sigma), a.scalar(4.5), draws},
+       {a.dense({3, 3}, sigma), a.singles({1, 1}, {4.5f}), draws}},
+      {"genwishart, both single",
+       "genwishart",
+       1,
+       {a.dense({3, 3}, sigma_exact), a.scalar(4.5), draws},
+       {a.singles({3, 3}, sigma_single), a.singles({1, 1}, {4.5f}), draws}},
+  };
+  for (const SingleDraws& c : cases) {
+    SCOPED_TRACE(c.reason);
+    SetSeed(5, 6, 7);
+    Call twin(c.command, c.nlhs, c.in_double);
+    ASSERT_TRUE(twin.ok()) << twin.message();
+    const double after_double = Uniform();
     for (int threads : {1, 8}) {
-      SCOPED_TRACE(threads);
+      SCOPED_TRACE(testing::Message() << threads << " threads");
       numtoolbox_set_threads(threads);
-      Call set("genstate", 0, {seed});
-      Call call(command, 1, {side, side, name});
+      SetSeed(5, 6, 7);
+      Call call(c.command, c.nlhs, c.in_single);
       ASSERT_TRUE(call.ok()) << call.message();
-      ASSERT_TRUE(mxIsSingle(call.result()));
-      EXPECT_EQ(dimensions(call.result()), std::vector<mwSize>({700, 700}));
-      std::vector<float> y = single_values(call.result());
-      ASSERT_EQ(y.size(), d.size());
-      int wrong = 0;
-      for (std::size_t i = 0; i < y.size(); ++i) {
-        bool ok = same_bits(y[i], static_cast<float>(d[i])) &&
-                  (std::string(command) != "genrande" || y[i] > 0);
-        if (!ok && wrong++ < 5) ADD_FAILURE() << "element " << i << ": " << y[i];
+      EXPECT_EQ(Uniform(), after_double) << "the generator after the call";
+      for (int k = 0; k < c.nlhs; ++k) {
+        SCOPED_TRACE(testing::Message() << "result " << k + 1);
+        const mxArray* y = call.outcome.results.at(k);
+        const mxArray* d = twin.outcome.results.at(k);
+        ASSERT_TRUE(mxIsSingle(y) && !mxIsComplex(y) && !mxIsSparse(y));
+        EXPECT_EQ(dimensions(y), dimensions(d));
+        std::vector<float> got = single_values(y);
+        std::vector<double> expected = real_values(d);
+        ASSERT_EQ(got.size(), expected.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+          if (!same_bits(got[i], static_cast<float>(expected[i])) && wrong++ < 5)
+            ADD_FAILURE() << "element " << i << ": " << got[i] << " from " << expected[i];
       }
     }
+  }
+  numtoolbox_set_threads(numtoolbox_default_threads());
+  // What the rounding gives at the ends, seen in the double draws: gamma
+  // draws below the least single and between it and the least normal single,
+  // logs past -realmax('single'), genrande's draws all positive.
+  SetSeed(5, 6, 7);
+  Call g("genrandg", 2, {a.row(shapes), name});
+  ASSERT_TRUE(g.ok()) << g.message();
+  std::vector<float> gs = single_values(g.outcome.results.at(0));
+  std::vector<float> logs = single_values(g.outcome.results.at(1));
+  bool zero = false, subnormal = false, infinite_log = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    zero = zero || (gs[i] == 0 && shapes[i] > 0);
+    subnormal = subnormal || std::fpclassify(gs[i]) == FP_SUBNORMAL;
+    infinite_log = infinite_log || std::isinf(logs[i]);
+  }
+  EXPECT_TRUE(zero && subnormal && infinite_log);
+}
+
+// A single parameter with no class name: read exactly as doubles, a double
+// result, as randg, randp and randi give (the class name alone sets it).
+TEST_F(SingleCommands, SamplersOfASingleParameterDrawDoubles) {
+  Arrays a;
+  const std::vector<float> p = {0.25f, 3.5f, 12.0f};
+  const std::vector<double> pd(p.begin(), p.end());
+  for (const char* command : {"genrandg", "genrandp", "genrandi"}) {
+    SCOPED_TRACE(command);
+    const bool bounds = std::string(command) == "genrandi";
+    const mxArray* single = bounds ? a.singles({1, 2}, {-3.0f, 12.0f}) : a.singles({1, 3}, p);
+    const mxArray* twin = bounds ? a.row({-3, 12}) : a.row(pd);
+    SetSeed(5, 6, 7);
+    Call d(command, 1, {twin, a.scalar(1), a.scalar(3)});
+    SetSeed(5, 6, 7);
+    Call s(command, 1, {single, a.scalar(1), a.scalar(3)});
+    ASSERT_TRUE(d.ok() && s.ok()) << s.message();
+    EXPECT_TRUE(mxIsDouble(s.result()));
+    EXPECT_TRUE(sampling_testing::same_bits(real_values(s.result()), real_values(d.result())));
   }
 }
 
