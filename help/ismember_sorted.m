@@ -36,12 +36,14 @@
 %   is checked in the same pass, as memory brings them.
 %
 %   Speed against ISMEMBER (Octave 7.3, bench/ismember_octave_bench.m, one
-%   run on five processors of a shared 15-processor machine, medians of
-%   seven rounds): arrays of like lengths or one 100 times the other, 10^6
-%   and 10^7 elements in the longer, TF alone: 4.7 to 8.2 times as fast on
-%   one thread and 13 to 25 times on the five processors. [TF, LOC]: 2.3 to
-%   4.6 times on one thread and 2.9 to 14 times on five, where a LOC as long
-%   as A mostly costs what Octave takes to receive a new double array.
+%   run on 13 processors, docs/performance.md, medians of seven rounds):
+%   arrays of like lengths or one 100 times the other, 10^6 and 10^7
+%   elements in the longer, TF alone: 4.3 to 6.8 times as fast on one
+%   thread and 6.9 to 23 times on the 13 processors (the least when A is
+%   100 times S, where Octave's conversion of a long logical result on
+%   return takes much of the time). [TF, LOC]: 2.1 to 4.9 times on one
+%   thread and 2.4 to 19 times on 13, where a LOC as long as A mostly costs
+%   what Octave takes to receive a new double array.
 %
 %   Accuracy: exact. Membership is IEEE equality of doubles, nothing is
 %   rounded, and TF is ISMEMBER's answer (the tests compare the two on sorted

@@ -35,7 +35,7 @@
 %   compensated); where a negative maximum cancels against the log of the
 %   sum and the result is near 0, it is about eps absolute.
 %
-%   Speed: 2.7 to 2.9 times as fast as the max-shift idiom
+%   Speed: 1.8 to 1.9 times as fast as the max-shift idiom
 %   m + log(sum(exp(x - m))) in Octave on 10^6 elements, as one sum or as
 %   1000 sums of 1000 along either dimension (docs/performance.md).
 %

@@ -23,7 +23,7 @@
 // Each piece is a template over the number type T: double, or a group of
 // lanes whose +, -, *, / are the IEEE operations lane by lane, whose T(c) is
 // c in every lane, and for which these are defined lane by lane:
-//   truncated(T)              toward zero (magnitudes below 2^62);
+//   truncated(T)              toward zero (magnitudes below 2^31);
 //   below(T a, T b)           a mask of the lanes where a < b;
 //   any_lane(mask)            whether the mask holds a lane;
 //   chosen(mask, T a, T b)    b where the mask holds, a elsewhere;
@@ -66,7 +66,7 @@ constexpr double multigamma_series_start = 12;
 
 // The operations of the list above, for double.
 inline double truncated(double v) {
-  return static_cast<double>(static_cast<int64_t>(v));
+  return static_cast<double>(static_cast<int>(v));
 }
 inline bool below(double a, double b) {
   return a < b;
@@ -189,11 +189,15 @@ template <class T>
 }
 
 // A whole m >= 1 with y + m >= multigamma_series_start for 0 < y below it,
-// else 0. Every lane truncates start - y, down to -2^51 for the largest y.
+// else 0.
 template <class T>
 [[gnu::always_inline]] inline T steps_to_series(T y) {
   const T start(multigamma_series_start);
-  return chosen(below(y, start), T(0.0), truncated(start - y) + T(1.0));
+  const auto short_of_start = below(y, start);
+  // truncated() takes magnitudes below 2^31 alone (the double form converts
+  // to int), so a y far above the start, whose steps are 0 anyway, gives it 0.
+  const T gap = chosen(short_of_start, T(0.0), start - y);
+  return chosen(short_of_start, T(0.0), truncated(gap) + T(1.0));
 }
 
 // (w' - 1/2) log(w'/h) - w' + S(w') as a pair, w' = w + we (we the rounding

@@ -576,11 +576,21 @@ def ismember_section(raw, w):
              c["lowest"], c["highest"], verdict))
     w("")
     for f in floors:
+        # The highest ratio a plug-in returning a logical tf of this length
+        # could reach against each ismember of the table: its time over the
+        # floor of receiving the plug-in's logical array.
+        ceilings = ", ".join(
+            "%s %.1fx" % (ISMEMBER_SHAPES[c["shape"]], c["idiom"] / f["blank"]) for c in cases
+            if c["outputs"] == "tf" and c["threads"] == 1 and c["na"] == f["n"])
         w("- The floor under a logical result of %s elements: Octave takes %.3f ms to receive "
-          "one a plug-in made (`blank_result (x, \"logical\")`, converting it element by "
-          "element) and %.3f ms to make one itself (`false (1, n)`), which is what "
-          "ismember_sorted returns from 8192 elements on." % (power_of_ten(f["n"]),
-                                                             1e3 * f["blank"], 1e3 * f["host"]))
+          "one a plug-in made (`blank_result (x, \"logical\")`: Octave converts it element by "
+          "element on return), against %.3f ms to make one itself (`false (1, n)`). "
+          "ismember_sorted makes its own, as every command does (asking the interpreter to "
+          "make it would resolve `false` or `builtin` on the user's path and could run a "
+          "user's function inside the command), so on any number of processors it cannot be "
+          "faster than ismember, where tf has that length, by more than ismember's time over "
+          "that floor: %s."
+          % (power_of_ten(f["n"]), 1e3 * f["blank"], 1e3 * f["host"], ceilings))
     if floors:
         w("")
 
@@ -788,7 +798,8 @@ def main(raw, output):
         for r in threads_rows:
             if not r["built"]:
                 continue
-            builtin = ("psi" in r["idiom"] or "gammaln" in r["idiom"])
+            builtin = (("psi" in r["idiom"] or "gammaln" in r["idiom"])
+                       and "polygamma" not in r["idiom"])  # our own psi is no idiom
             ratio = r["other"] / r["ours"]
             w("| `%s` | `%s` | %.4f | %.4f | %.2fx | %s |"
               % (r["command"], r["idiom"], r["ours"], r["other"], ratio,
