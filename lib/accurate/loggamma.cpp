@@ -314,6 +314,14 @@ double loggamma(double x) {
  */
 double log_multigamma(double x, double d) {
   if (std::isnan(d) || d > 2147483647.0) return nan_value;
+  int32_t count = multigamma_terms(d);
+  if (count > 0) {
+    if (!(x - (count - 1) / 2.0 >= 0)) return nan_value;  // a negative argument, or NaN
+    // The smallest argument zero (a zero elsewhere leaves a negative one).
+    if (x == inf_value || x - (count - 1) / 2.0 == 0) return inf_value;
+    if (count >= 2 && count <= multigamma_series_terms && x < multigamma_series_end)
+      return multigamma_positive<double, int>(x, multigamma_plan(d, count));
+  }
   double c = (d - 1) * d * 0.25;
   double hi = c * log_pi_hi;
   double lo = product_error(c, log_pi_hi, hi) + c * log_pi_lo;
@@ -322,13 +330,7 @@ double log_multigamma(double x, double d) {
     lo += sum_error(hi, term, s);
     hi = s;
   };
-  int32_t count = d > 0 ? static_cast<int32_t>(std::ceil(d)) : 0;  // the i with 0 <= i < d
   if (count == 0) return hi + lo;
-  if (!(x - (count - 1) / 2.0 >= 0)) return nan_value;  // a negative argument, or NaN
-  // The smallest argument zero (a zero elsewhere leaves a negative one).
-  if (x == inf_value || x - (count - 1) / 2.0 == 0) return inf_value;
-  if (count >= 2 && count <= multigamma_series_terms && x < multigamma_series_end)
-    return multigamma_positive<double, int>(x, multigamma_plan(d, count));
   if (x >= pairs_end) {  // the arguments x - i/2 are not all exact: one log-gamma each
     for (int32_t i = 0; i < count; ++i)
       add_term(loggamma_positive(x - i / 2.0));

@@ -131,6 +131,22 @@ template <class T>
   return {p.hi, p.lo + (a.hi * fe + a.lo * f)};
 }
 
+// s (y + k0) (y + k0 + 1) ... (y + m - 1), lane by lane (no factor where
+// m <= k0), each factor carried exactly: the recurrence's steps under a mask
+// while any lane needs one.
+template <class T>
+[[gnu::always_inline]] inline Wide<T> times_factors(Wide<T> s, T y, T k0, T m) {
+  for (T k = k0;; k = k + T(1.0)) {
+    auto active = below(k, m);
+    if (!any_lane(active)) break;
+    T f = y + k;
+    Wide<T> next = times_factor(s, f, sum_error(y, k, f));
+    s.hi = chosen(active, s.hi, next.hi);
+    s.lo = chosen(active, s.lo, next.lo);
+  }
+  return s;
+}
+
 template <class T>
 [[gnu::always_inline]] inline Wide<T> times(Wide<T> a, Wide<T> b) {
   Wide<T> p = exact_product(a.hi, b.hi);
@@ -198,6 +214,15 @@ template <class T, class Index>
                  ((main.lo + a * l.lo) + (stirling_tail(w) + we * (l.hi - T(1.0))))};
 }
 
+// The count of terms, the whole i with 0 <= i < d: ceil(d) for
+// 0 < d <= 2^31 - 1 (by conversion to an integer: the math library's ceil
+// is a call on baseline x86), else 0.
+inline int32_t multigamma_terms(double d) {
+  if (!(d > 0)) return 0;
+  int32_t whole = static_cast<int32_t>(d);
+  return whole < d ? whole + 1 : whole;
+}
+
 // What the path needs of d, the same for every x: the count of terms (from
 // 2 to multigamma_series_terms), p, and the constant (d(d - 1)/4 + p) log pi,
 // with log(2 pi)/2 for an odd count, as a pair.
@@ -253,15 +278,7 @@ template <class T, class Index>
   Wide<T> chain = stirling_main<T, Index>(w, we, true);
   Wide<T> main = exact_product(p, chain.hi);
   main.lo = main.lo + p * chain.lo;
-  Wide<T> s{T(1.0), T(0.0)};
-  for (T k = first;; k = k + T(1.0)) {
-    auto active = below(k, m);
-    if (!any_lane(active)) break;
-    T f = z + k;
-    Wide<T> next = times_factor(s, f, sum_error(z, k, f));
-    s.hi = chosen(active, s.hi, next.hi);
-    s.lo = chosen(active, s.lo, next.lo);
-  }
+  Wide<T> s = times_factors(Wide<T>{T(1.0), T(0.0)}, z, first, m);
   Wide<T> q = s;
   for (int i = plan.p - 2; i >= 0; --i) {
     T k0(2.0 * i);
@@ -278,14 +295,7 @@ template <class T, class Index>
     T mv = steps_to_series(v);
     T wv = v + mv;
     odd = stirling_main<T, Index>(wv, sum_error(v, mv, wv), false);
-    for (T k(0.0);; k = k + T(1.0)) {
-      auto active = below(k, mv);
-      if (!any_lane(active)) break;
-      T f = v + k;
-      Wide<T> next = times_factor(q, f, sum_error(v, k, f));
-      q.hi = chosen(active, q.hi, next.hi);
-      q.lo = chosen(active, q.lo, next.lo);
-    }
+    q = times_factors(q, v, T(0.0), mv);
   }
   Wide<T> log_q = log_wide<T, Index>(q);
   T twos = p * ((m + T(2.0)) - p);  // whole, below 2^7: twos log_two_short_hi is exact

@@ -128,70 +128,36 @@ inline Lanes unit_coefficient(Lanes piece, int i) {
                                   8);
 }
 
-// The whole array in blocks of `block` elements. In each block a first pass
-// takes four elements at a time: every lane gets `finish` at its own x (its
-// result when it needs no step), the lanes at or below `small`, negative or
-// NaN get the scalar function, and the lanes below the threshold are listed.
-// A second pass takes the listed lanes four at a time, whatever group they
-// came from, through the steps under a mask (a lane stops at the threshold)
-// and `finish`: so a lane waits only for lanes that also need steps. The
-// last n % 4 elements of the array get the scalar function.
+// lanes.h's sorted_lanes: every lane above `small` gets `finish` at its own
+// x (its result when it needs no step), the others (at or below `small`,
+// negative or NaN) the scalar function, and the lanes below the threshold
+// go through the steps under a mask (a lane stops at the threshold) and
+// `finish`.
 template <class Series, double (*scalar)(double)>
 void positive_path(const double* in, double* out, std::size_t n) {
-  const std::size_t block = 256;
   const __m256d small = _mm256_set1_pd(Series::small);
   const __m256d threshold = _mm256_set1_pd(Series::threshold);
   const __m256d one = _mm256_set1_pd(1);
   const __m256d zero = _mm256_setzero_pd();
-  // The block's arguments, kept since out may be the same array as in.
-  alignas(32) double xs[block];
-  std::uint16_t listed[block + 4];
-  std::size_t whole = n / 4 * 4;
-  for (std::size_t base = 0; base < whole; base += block) {
-    std::size_t m = whole - base < block ? whole - base : block;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < m; i += 4) {
-      __m256d x = _mm256_loadu_pd(in + base + i);
-      _mm256_store_pd(xs + i, x);
-      int ok = lanes(_mm256_cmp_pd(x, small, _CMP_GT_OQ));  // false for NaN
-      if (ok == 0) {
-        for (std::size_t k = 0; k < 4; ++k)
-          out[base + i + k] = scalar(xs[i + k]);
-        continue;
-      }
-      _mm256_storeu_pd(out + base + i, Series::finish(Lanes(zero), Lanes(x)).v);
-      int steps = ok & lanes(_mm256_cmp_pd(x, threshold, _CMP_LT_OQ));
-      if (ok != 0xf)
-        for (int k = 0; k < 4; ++k)
-          if ((ok & (1 << k)) == 0) out[base + i + k] = scalar(xs[i + k]);
-      // Listed without a branch: which lanes need steps is random.
-      for (int k = 0; k < 4; ++k) {
-        listed[count] = static_cast<std::uint16_t>(i + k);
-        count += (steps >> k) & 1;
-      }
-    }
-    for (std::size_t j = 0; j < count; j += 4) {
-      // A short last group repeats its first lane; the copies are not stored.
-      std::size_t used = count - j < 4 ? count - j : 4;
-      std::uint16_t at[4];
-      for (std::size_t k = 0; k < 4; ++k)
-        at[k] = listed[j + (k < used ? k : 0)];
-      __m256d x = _mm256_set_pd(xs[at[3]], xs[at[2]], xs[at[1]], xs[at[0]]);
-      __m256d result = zero;
-      __m256d active = _mm256_cmp_pd(x, threshold, _CMP_LT_OQ);
-      while (lanes(active) != 0) {
-        result = select(active, result, Series::step(Lanes(result), Lanes(x)).v);
-        x = select(active, x, _mm256_add_pd(x, one));
-        active = _mm256_cmp_pd(x, threshold, _CMP_LT_OQ);
-      }
-      alignas(32) double y[4];
-      _mm256_store_pd(y, Series::finish(Lanes(result), Lanes(x)).v);
-      for (std::size_t k = 0; k < used; ++k)
-        out[base + at[k]] = y[k];
-    }
-  }
-  for (std::size_t i = whole; i < n; ++i)
-    out[i] = scalar(in[i]);
+  sorted_lanes(
+      in, out, n,
+      [&](__m256d x, __m256d& finished, __m256d& steps) {
+        finished = _mm256_cmp_pd(x, small, _CMP_GT_OQ);  // false for NaN
+        steps = _mm256_and_pd(finished, _mm256_cmp_pd(x, threshold, _CMP_LT_OQ));
+      },
+      [&](__m256d x, __m256d) { return Series::finish(Lanes(zero), Lanes(x)); },
+      [&](Lanes lanes_x) {
+        __m256d x = lanes_x.v;
+        __m256d result = zero;
+        __m256d active = _mm256_cmp_pd(x, threshold, _CMP_LT_OQ);
+        while (lanes(active) != 0) {
+          result = select(active, result, Series::step(Lanes(result), Lanes(x)).v);
+          x = select(active, x, _mm256_add_pd(x, one));
+          active = _mm256_cmp_pd(x, threshold, _CMP_LT_OQ);
+        }
+        return Series::finish(Lanes(result), Lanes(x));
+      },
+      scalar);
 }
 
 // ---- the accurate polygamma of orders 0, 1, 2 (psi.cpp's positive paths)
@@ -289,53 +255,25 @@ struct AccurateTetragamma {
   }
 };
 
-// As positive_path: in each block a first pass four elements at a time
-// gives the lanes in [start, upper) the series, the scalar function the
-// lanes outside (0, upper), and lists the lanes in (0, start); a second pass
-// takes the listed lanes four at a time through `stepped`.
+// The lanes in [start, upper) take the series (`direct`), those in
+// (0, start) the recurrence (`stepped`), the rest the scalar function
+// (lanes.h's sorted_lanes).
 template <class Path>
 void accurate_path(const double* in, double* out, std::size_t n) {
-  const std::size_t block = 256;
   const __m256d start = _mm256_set1_pd(asymptotic_start);
   const __m256d upper = _mm256_set1_pd(Path::upper);
   const __m256d zero = _mm256_setzero_pd();
-  alignas(32) double xs[block];
-  std::uint16_t listed[block + 4];
-  std::size_t whole = n / 4 * 4;
-  for (std::size_t base = 0; base < whole; base += block) {
-    std::size_t m = whole - base < block ? whole - base : block;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < m; i += 4) {
-      __m256d x = _mm256_loadu_pd(in + base + i);
-      _mm256_store_pd(xs + i, x);
-      int series = lanes(
-          _mm256_and_pd(_mm256_cmp_pd(x, start, _CMP_GE_OQ), _mm256_cmp_pd(x, upper, _CMP_LT_OQ)));
-      int steps = lanes(
-          _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GT_OQ), _mm256_cmp_pd(x, start, _CMP_LT_OQ)));
-      if (series != 0) _mm256_storeu_pd(out + base + i, Path::series(Lanes(x)).v);
-      if ((series | steps) != 0xf)
-        for (int k = 0; k < 4; ++k)
-          if (((series | steps) & (1 << k)) == 0)
-            out[base + i + k] = ::polygamma(Path::order, xs[i + k]);
-      for (int k = 0; k < 4; ++k) {
-        listed[count] = static_cast<std::uint16_t>(i + k);
-        count += (steps >> k) & 1;
-      }
-    }
-    for (std::size_t j = 0; j < count; j += 4) {
-      std::size_t used = count - j < 4 ? count - j : 4;
-      std::uint16_t at[4];
-      for (std::size_t k = 0; k < 4; ++k)
-        at[k] = listed[j + (k < used ? k : 0)];
-      __m256d x = _mm256_set_pd(xs[at[3]], xs[at[2]], xs[at[1]], xs[at[0]]);
-      alignas(32) double y[4];
-      _mm256_store_pd(y, Path::stepped(Lanes(x)).v);
-      for (std::size_t k = 0; k < used; ++k)
-        out[base + at[k]] = y[k];
-    }
-  }
-  for (std::size_t i = whole; i < n; ++i)
-    out[i] = ::polygamma(Path::order, in[i]);
+  sorted_lanes(
+      in, out, n,
+      [&](__m256d x, __m256d& series, __m256d& steps) {
+        series =
+            _mm256_and_pd(_mm256_cmp_pd(x, start, _CMP_GE_OQ), _mm256_cmp_pd(x, upper, _CMP_LT_OQ));
+        steps =
+            _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GT_OQ), _mm256_cmp_pd(x, start, _CMP_LT_OQ));
+      },
+      [](__m256d x, __m256d) { return Path::series(Lanes(x)); },
+      [](Lanes x) { return Path::stepped(x); },
+      [](double x) { return ::polygamma(Path::order, x); });
 }
 
 }  // namespace

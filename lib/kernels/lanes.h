@@ -1,6 +1,7 @@
 // lanes.h -- four doubles in an AVX2 register, with the IEEE operations of
 // double lane by lane: the number type over which the kernels instantiate
-// the series templates (fast_series.h, psi_series.h, loggamma_series.h).
+// the series templates (fast_series.h, psi_series.h, loggamma_series.h);
+// and the loop over an array that sorts its lanes by path.
 //
 // Included at file scope inside a kernel file's AVX2 region (after the
 // series headers, which must be compiled there too), and nowhere else:
@@ -13,6 +14,8 @@
 #include <immintrin.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace kernels {
 namespace {
@@ -65,6 +68,59 @@ inline Lanes truncated(Lanes v) {
 }
 inline Lanes smaller(Lanes a, Lanes b) {
   return _mm256_min_pd(b.v, a.v);
+}
+
+// The whole array in blocks of 256 elements, its lanes sorted by path. In
+// each block a first pass takes four elements at a time: `classify(x)` sets
+// the lanes that take `direct(x, mask)` (a group's result, stored whole when
+// any lane takes it) and those that take `stepped` (which may be among the
+// first: their results are overwritten); the rest get `scalar(x)`. The
+// stepped lanes are listed, and a second pass takes them four at a time,
+// whatever group they came from, through `stepped(x)`, so a lane waits only
+// for lanes that also step. The last n % 4 elements get `scalar`. The
+// block's arguments are kept apart, since out may be in.
+template <class Classify, class Direct, class Stepped, class Scalar>
+void sorted_lanes(const double* in, double* out, std::size_t n, Classify classify, Direct direct,
+                  Stepped stepped, Scalar scalar) {
+  const std::size_t block = 256;
+  alignas(32) double xs[block];
+  std::uint16_t listed[block + 4];
+  std::size_t whole = n / 4 * 4;
+  for (std::size_t base = 0; base < whole; base += block) {
+    std::size_t m = whole - base < block ? whole - base : block;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < m; i += 4) {
+      __m256d x = _mm256_loadu_pd(in + base + i);
+      _mm256_store_pd(xs + i, x);
+      __m256d direct_mask, stepped_mask;
+      classify(x, direct_mask, stepped_mask);
+      int direct_lanes = lanes(direct_mask);
+      int steps = lanes(stepped_mask);
+      if (direct_lanes != 0) _mm256_storeu_pd(out + base + i, direct(x, direct_mask).v);
+      if ((direct_lanes | steps) != 0xf)
+        for (int k = 0; k < 4; ++k)
+          if (((direct_lanes | steps) & (1 << k)) == 0) out[base + i + k] = scalar(xs[i + k]);
+      // Listed without a branch: which lanes need steps is random.
+      for (int k = 0; k < 4; ++k) {
+        listed[count] = static_cast<std::uint16_t>(i + k);
+        count += (steps >> k) & 1;
+      }
+    }
+    for (std::size_t j = 0; j < count; j += 4) {
+      // A short last group repeats its first lane; the copies are not stored.
+      std::size_t used = count - j < 4 ? count - j : 4;
+      std::uint16_t at[4];
+      for (std::size_t k = 0; k < 4; ++k)
+        at[k] = listed[j + (k < used ? k : 0)];
+      __m256d x = _mm256_set_pd(xs[at[3]], xs[at[2]], xs[at[1]], xs[at[0]]);
+      alignas(32) double y[4];
+      _mm256_store_pd(y, stepped(Lanes(x)).v);
+      for (std::size_t k = 0; k < used; ++k)
+        out[base + at[k]] = y[k];
+    }
+  }
+  for (std::size_t i = whole; i < n; ++i)
+    out[i] = scalar(in[i]);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 // series path (x at or below the smallest term's pole, from 2^50 on, NaN)
 // and lists the rest, which a second pass takes four at a time. A d outside
 // the path's counts of terms (1, or more than 10) takes the scalar function
-// throughout, as on a processor without AVX2 and on 32-bit builds.
+// throughout. On a processor without AVX2 and on 32-bit builds the array
+// form is multigamma_scalar.cpp's.
 
 #include <cmath>
 #include <cstdint>
@@ -25,11 +26,6 @@
 #endif
 
 namespace kernels {
-
-void log_multigamma_scalar(const double* in, double d, double* out, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    out[i] = ::log_multigamma(in[i], d);
-}
 
 #if defined(__x86_64__)
 
@@ -103,7 +99,7 @@ void log_multigamma_avx2(const double* in, double d, double* out, std::size_t n)
     log_multigamma_scalar(in, d, out, n);
     return;
   }
-  const int32_t count = static_cast<int32_t>(std::ceil(d));
+  const int32_t count = multigamma_terms(d);
   const MultigammaPlan plan = multigamma_plan(d, count);
   // The smallest term's argument x - (count - 1)/2 must be positive; from
   // direct_from on no recurrence steps (z >= the series' start, and v for an
@@ -113,51 +109,21 @@ void log_multigamma_avx2(const double* in, double d, double* out, std::size_t n)
   const double from =
       plan.odd ? multigamma_series_start + plan.p : (multigamma_series_start - 1) / 2 + plan.p;
   const __m256d direct_from = _mm256_set1_pd(from);
-  const std::size_t block = 256;
-  alignas(32) double xs[block];  // the block's arguments (out may be in)
-  std::uint16_t listed[block + 4];
-  std::size_t whole = n / 4 * 4;
-  for (std::size_t base = 0; base < whole; base += block) {
-    std::size_t m = whole - base < block ? whole - base : block;
-    std::size_t count_listed = 0;
-    for (std::size_t i = 0; i < m; i += 4) {
-      __m256d x = _mm256_loadu_pd(in + base + i);
-      _mm256_store_pd(xs + i, x);
-      __m256d path =
-          _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(x, smallest), _mm256_setzero_pd(), _CMP_GT_OQ),
-                        _mm256_cmp_pd(x, end, _CMP_LT_OQ));  // false for NaN
-      __m256d direct = _mm256_and_pd(path, _mm256_cmp_pd(x, direct_from, _CMP_GE_OQ));
-      int on_path = lanes(path);
-      int without_steps = lanes(direct);
-      if (without_steps != 0) {
-        Lanes y =
-            multigamma_positive<Lanes, LaneIndex>(Lanes(select(direct, direct_from, x)), plan);
-        _mm256_storeu_pd(out + base + i, y.v);
-      }
-      if (on_path != 0xf)
-        for (int k = 0; k < 4; ++k)
-          if ((on_path & (1 << k)) == 0) out[base + i + k] = ::log_multigamma(xs[i + k], d);
-      int steps = on_path & ~without_steps;
-      for (int k = 0; k < 4; ++k) {
-        listed[count_listed] = static_cast<std::uint16_t>(i + k);
-        count_listed += (steps >> k) & 1;
-      }
-    }
-    for (std::size_t j = 0; j < count_listed; j += 4) {
-      // A short last group repeats its first lane; the copies are not stored.
-      std::size_t used = count_listed - j < 4 ? count_listed - j : 4;
-      std::uint16_t at[4];
-      for (std::size_t k = 0; k < 4; ++k)
-        at[k] = listed[j + (k < used ? k : 0)];
-      __m256d x = _mm256_set_pd(xs[at[3]], xs[at[2]], xs[at[1]], xs[at[0]]);
-      alignas(32) double y[4];
-      _mm256_store_pd(y, multigamma_positive<Lanes, LaneIndex>(Lanes(x), plan).v);
-      for (std::size_t k = 0; k < used; ++k)
-        out[base + at[k]] = y[k];
-    }
-  }
-  for (std::size_t i = whole; i < n; ++i)
-    out[i] = ::log_multigamma(in[i], d);
+  sorted_lanes(
+      in, out, n,
+      [&](__m256d x, __m256d& direct, __m256d& steps) {
+        __m256d path = _mm256_and_pd(  // false for NaN
+            _mm256_cmp_pd(_mm256_sub_pd(x, smallest), _mm256_setzero_pd(), _CMP_GT_OQ),
+            _mm256_cmp_pd(x, end, _CMP_LT_OQ));
+        __m256d from_direct = _mm256_cmp_pd(x, direct_from, _CMP_GE_OQ);
+        direct = _mm256_and_pd(path, from_direct);
+        steps = _mm256_andnot_pd(from_direct, path);
+      },
+      [&](__m256d x, __m256d direct) {
+        return multigamma_positive<Lanes, LaneIndex>(Lanes(select(direct, direct_from, x)), plan);
+      },
+      [&](Lanes x) { return multigamma_positive<Lanes, LaneIndex>(x, plan); },
+      [d](double x) { return ::log_multigamma(x, d); });
 }
 
 #pragma GCC diagnostic pop

@@ -37,6 +37,37 @@ TEST_F(MvgammalnCommand, IsTheLibraryFunctionOverEveryBroadcast) {
       [](int, double x, double d) { return log_multigamma(x, d); });
 }
 
+// One d for every x takes the array form (in vector lanes where the
+// processor has them): the library's bits at every count of terms, for x of
+// every kind (about the smallest term's pole, where the recurrences stop,
+// large, specials) in one array, double and single.
+TEST_F(MvgammalnCommand, OneDForEveryXIsTheLibraryFunction) {
+  std::vector<double> x = {NAN, inf, -inf, 0, -1, 1e300, 0x1p50, 0x1p50 - 0.125};
+  for (int i = 0; i < 2000; ++i)
+    x.push_back(i % 2 ? (i % 61) / 4.0 + 1e-9 * i : 0.5 + i / 40.0);
+  for (double d : {2.0, 3.0, 4.0, 5.0, 6.5, 9.0, 10.0, 1.0, 11.0}) {
+    SCOPED_TRACE(d);
+    mex_testing::Arrays a;
+    mex_testing::Call call("mvgammaln", 1, {a.dense({1, x.size()}, x), a.scalar(d)});
+    ASSERT_TRUE(call.ok()) << call.message();
+    std::vector<double> y = mex_testing::real_values(call.result());
+    std::vector<float> xs(x.begin(), x.end());
+    mex_testing::Call single("mvgammaln", 1, {a.singles({1, xs.size()}, xs), a.scalar(d)});
+    ASSERT_TRUE(single.ok()) << single.message();
+    std::vector<float> ys = mex_testing::single_values(single.result());
+    int wrong = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      double expected = log_multigamma(x[i], d);
+      float expected_single = static_cast<float>(log_multigamma(xs[i], d));
+      if ((!mex_testing::same_bits(y[i], expected) ||
+           !mex_testing::same_bits(ys[i], expected_single)) &&
+          wrong++ < 5)
+        ADD_FAILURE() << "mvgammaln(" << x[i] << ", " << d << ") = " << y[i] << " and " << ys[i]
+                      << ", library " << expected;
+    }
+  }
+}
+
 TEST_F(MvgammalnCommand, RefusesWithItsMessagesInOrder) {
   elementwise_testing::expect_usage_refusals("mvgammaln", 2, 1, "Usage: y = mvgammaln(x, d)");
   elementwise_testing::expect_argument_refusals("mvgammaln", 2, 1);

@@ -119,8 +119,9 @@ TEST(ThreadedCommands, SameBitsOnEveryThreadCount) {
 }
 
 // Every broadcast the walk can start a range in the middle of: a column, a
-// row, a scalar, three dimensions against a row of the second, and equal
-// shapes; each element against the library at the positions it comes from.
+// row, a scalar (last, mvgammaln's one d: its array form), three dimensions
+// against a row of the second, and equal shapes; each element against the
+// library at the positions it comes from.
 TEST(ThreadedCommands, BroadcastRangesOnEveryThreadCount) {
   struct Case {
     const char* reason;
@@ -130,6 +131,7 @@ TEST(ThreadedCommands, BroadcastRangesOnEveryThreadCount) {
       {"matrix with a column", {997, 400}, {997, 1}},
       {"matrix with a row", {997, 400}, {1, 400}},
       {"scalar first", {1, 1}, {1000, 300}},
+      {"scalar last", {1000, 300}, {1, 1}},
       {"three dimensions and a row", {13, 1, 3000}, {1, 7}},
       {"equal shapes", {500, 600}, {500, 600}},
   };
