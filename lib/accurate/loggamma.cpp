@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "accurate/loggamma_series.h"
@@ -105,38 +106,57 @@ Pair loggamma_one_plus(double x) {
   return piece_pair(loggamma_eighths[static_cast<int>(j) + 4], x - j / 8);
 }
 
-// log(p) for p = hi + lo > 0 finite, as a pair, to far below a rounding of
-// the result: p = 2^e m with m in [sqrt(1/2), sqrt(2)] (frexp, exact), then
-// log m = 2 atanh(u), u = (m - 1)/(m + 1), |u| <= 0.172, by its series
-// 2 (u + u^3/3 + u^5/5 + ...): u as a pair (its quotient's remainder by a
-// fused multiply-add), the terms after the first (below 1% of it) in
-// double. e log 2 with log 2 as a pair.
-const double sqrt_half = 0.70710678118654757;  // the nearest double to sqrt(1/2)
-const int atanh_terms = 12;                    // u^24/25 < 2^-60 at |u| = 0.172
+// log(p) for p = hi + lo > 0 finite (|lo| at most half a unit in the last
+// place of hi), as a pair, to about 2^-58 of the result (and 2^-107 absolute
+// within a few units in the last place of 1, where lo is not smaller than
+// the result and adds its own rounding): hi = 2^e m, m in
+// [1, 2) (from its bits, a subnormal hi scaled by 2^54 first), in the piece
+// [1 + j/128, 1 + (j + 1)/128) of [1, 2); v = log_reciprocal[j], a multiple
+// of 2^-8 near 1/m (1 on the first piece), makes r = m v - 1 exact,
+// |r| <= 2^-7: m = mh + ml with mh m's leading 27 bits, mh v and ml v exact,
+// mh v - 1 exact (Sterbenz), and their sum r itself (loggamma_tables.py).
+// Then log p = e log 2 - log v + log1p(r + lo 2^-e v), log1p by its series
+// to r^8 (the rest below 2^-58 of r on the first piece, 2^-66 elsewhere), lo
+// to first order. e log 2 - log v is exact (both hi parts multiples of
+// 2^-40), 0 on the first piece at e = 0 and on the last at e = -1, so near 1
+// the value is log1p(r) alone and keeps its relative accuracy.
+const double third = 1.0 / 3;
+const double fifth = 1.0 / 5;
+const double sixth = 1.0 / 6;
+const double seventh = 1.0 / 7;
 
 Pair log_pair(Pair p) {
-  int e;
-  double m = std::frexp(p.hi, &e);
-  double m_lo = std::ldexp(p.lo, -e);
-  if (m < sqrt_half) {
-    m = 2 * m;
-    m_lo = 2 * m_lo;
-    e = e - 1;
+  double hi = p.hi, lo = p.lo;
+  double e = -1023;
+  if (hi < 0x1p-1022) {  // subnormal
+    hi = hi * 0x1p54;
+    lo = lo * 0x1p54;
+    e = -1023 - 54;
   }
-  double num = m - 1;  // exact (Sterbenz)
-  double den = m + 1;
-  double den_lo = sum_error(m, 1.0, den) + m_lo;
-  double u = num / den;
-  double u_lo = (std::fma(-u, den, num) + m_lo - u * den_lo) / den;
-  double u2 = u * u;
-  double series = 1.0 / (2 * atanh_terms + 1);
-  for (int k = atanh_terms - 1; k >= 1; --k)
-    series = series * u2 + 1.0 / (2 * k + 1);
-  Pair log_m = {2 * u, 2 * u_lo + 2 * u * u2 * series};
-  if (e == 0) return log_m;
-  double ed = e;
-  double eh = ed * log_two_hi;
-  return add({eh, product_error(ed, log_two_hi, eh) + ed * log_two_lo}, log_m);
+  std::uint64_t bits;
+  std::memcpy(&bits, &hi, sizeof bits);
+  std::uint64_t biased = bits >> 52;
+  e += static_cast<double>(biased);
+  int j = static_cast<int>((bits >> 45) & 127);
+  std::uint64_t m_bits = (bits & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u;
+  std::uint64_t mh_bits = m_bits & ~((std::uint64_t{1} << 26) - 1);
+  // 2^-(biased - 1023), subnormal (2^-1023) for the largest exponent.
+  std::uint64_t scale_bits = biased < 2046 ? (2046 - biased) << 52 : std::uint64_t{1} << 51;
+  double m, mh, scale;
+  std::memcpy(&m, &m_bits, sizeof m);
+  std::memcpy(&mh, &mh_bits, sizeof mh);
+  std::memcpy(&scale, &scale_bits, sizeof scale);
+  double v = log_reciprocal[j];
+  double r = (mh * v - 1) + (m - mh) * v;  // exact
+  double rl = (lo * scale) * v;
+  double r2 = r * r;
+  // log1p(r) - r = r^2 (-1/2 + r/3 - r^2/4 + r^3/5 - r^4/6 + r^5/7 - r^6/8)
+  double tail =
+      (-0.5 + r * third) + r2 * ((-0.25 + r * fifth) + r2 * ((-sixth + r * seventh) + r2 * -0.125));
+  double base = e * log_two_short_hi + minus_log_reciprocal_hi[j];  // exact
+  double s = base + r;
+  return {s, sum_error(base, r, s) + ((minus_log_reciprocal_lo[j] + e * log_two_short_lo) +
+                                      ((rl - rl * r) + r2 * tail))};
 }
 
 // The product below is kept in [2^-600, 2^600] (a factor above 2^300 scaled
@@ -366,112 +386,249 @@ double log_multigamma(double x, double d) {
 // ---------------------------------------------------------------------------
 // The log rising factorial and its derivatives
 //
-// For n up to direct_max the terms from x itself: the product (x)_n as a pair
-// hi + lo with a power of two kept apart, each factor x + k taken exactly as
-// a pair (TwoSum), then one logarithm; the sums of 1/(x + k) and
-// -1/(x + k)^2 as pairs. Beyond, the first m terms
-// so that x + m >= asymptotic_rising_start, then the difference of the
-// asymptotic series at s = x + m and y = s + (n - m) in forms that do not
-// cancel:
+// For n up to direct_max (and x below direct_end) the terms from x itself.
+// The product (x)_n from paired factors,
+//   (x + k)(x + n - 1 - k) = t + k (n - 1 - k),   t = x (x + n - 1),
+// t exact as a pair (TwoSum and Dekker's product), each pair of factors
+// t + k (n - 1 - k) exact as a pair by one TwoSum (with the middle factor
+// x + (n - 1)/2 for an odd n): half as many factors, multiplied in two
+// chains (the even and the odd k), each a product carried with its exact
+// rounding errors beside it, merged at the end; then one logarithm. The sums
+// of 1/(x + k) and -1/(x + k)^2 carried as pairs (TwoSum), one division per
+// term for both. Beyond, the first m terms so that
+// x + m >= asymptotic_rising_start, then the difference of the asymptotic
+// series at s = x + m and y = s + (n - m) in forms that do not cancel:
 //   log (s)_k   = k (log y - 1) + (s - 1/2) log1p(k/s) + S(y) - S(s),
 //   psi(y) - psi(s)   = log1p(k/s) + k/(2 s y) + R(s) - R(y),
 //   psi'(y) - psi'(s) = -k/(s y) - k (s + y)/(2 s^2 y^2) + Q(y) - Q(s),
 // S Stirling's series, R(z) = sum B_2j/(2j z^2j), Q(z) = sum B_2j/z^(2j+1):
 // every term of each line has the sign of the whole, and the differences of
 // the series are far below the leading terms; log y and log1p(k/s) are
-// carried as pairs.
+// carried as pairs, and log1p(k/s) serves the first two. The results asked
+// for are computed together, each by the same operations whichever others
+// are asked for.
 // ---------------------------------------------------------------------------
 
 namespace {
 
 const int32_t direct_max = 32;
-const double asymptotic_rising_start = 32;
+// From here the asymptotic differences: Stirling's series (seven terms),
+// R and Q (ten) leave out less than 2^-60 of their values
+// (loggamma_tables.py's DIGAMMA_TAIL_START and MULTIGAMMA_SERIES_START).
+const double asymptotic_rising_start = 12;
+// The direct product of up to direct_max factors below x = 2^30 stays below
+// 2^960, where Dekker's products split it; from there the asymptotic
+// differences take every n.
+const double direct_end = 0x1p30;
+// From here the direct product's rounding errors are normal numbers (its
+// factors exceed x); below, log_product's scaled product.
+const double direct_fast_start = 0x1p-900;
+// From here log (s)_k = k log s and the sums are k/s and -k/s^2, each to
+// far below a rounding (log1p(j/s) < 2^-920 for every j < k < 2^31).
+const double asymptotic_huge = 0x1p960;
 
-// log (x)_m, x > 0 finite, 1 <= m <= direct_max.
+// The results asked for, a set of these.
+enum : unsigned { want_p = 1, want_d1 = 2, want_d2 = 4 };
+
+// The three results as pairs, or those asked for.
+struct Rising {
+  Pair p, d1, d2;
+};
+
+// t + k (top - k) as a pair, t = t.hi + t.lo.
+Wide<double> paired_factor(Wide<double> t, double top, int32_t k) {
+  double c = static_cast<double>(k) * (top - k);  // whole, below 2^8: exact
+  double f = t.hi + c;
+  return {f, sum_error(t.hi, c, f) + t.lo};
+}
+
+// log (x)_m, direct_fast_start <= x < direct_end (else log_product's
+// scaled product), 1 <= m <= direct_max.
 Pair direct_log(double x, int32_t m) {
-  return log_product(x, x, m - 1);
-}
-
-// sum 1/(x + k) (order 1) or -sum 1/(x + k)^2 (order 2) over 0 <= k < m.
-Pair direct_sum(int order, double x, int32_t m) {
-  double hi = 0, lo = 0;
-  for (int32_t k = 0; k < m; ++k) {
-    double r = 1 / (x + k);
-    if (std::isinf(r)) return {order == 1 ? r : -inf_value, 0};  // x below 1/DBL_MAX
-    double term = order == 1 ? r : -(r * r);
-    double s = hi + term;
-    if (std::isinf(s)) return {s, 0};
-    lo += sum_error(hi, term, s);
-    hi = s;
+  if (x < direct_fast_start) return log_product(x, x, m - 1);
+  if (m == 1) return log_pair({x, 0});
+  double top = m - 1;
+  double a = x + top;
+  Wide<double> t = exact_product(x, a);
+  t.lo = t.lo + x * sum_error(x, top, a);
+  int32_t half = m / 2;
+  Wide<double> even = paired_factor(t, top, 0);
+  Wide<double> odd = {1.0, 0.0};
+  int32_t k = 1;
+  if (half > 1) {
+    odd = paired_factor(t, top, 1);
+    k = 2;
   }
-  return {hi, lo};
+  for (; k + 1 < half; k += 2) {
+    Wide<double> f = paired_factor(t, top, k);
+    Wide<double> g = paired_factor(t, top, k + 1);
+    even = times_factor(even, f.hi, f.lo);
+    odd = times_factor(odd, g.hi, g.lo);
+  }
+  if (k < half) {
+    Wide<double> f = paired_factor(t, top, k);
+    even = times_factor(even, f.hi, f.lo);
+  }
+  if (m % 2 != 0) {
+    double c = top / 2;
+    double f = x + c;
+    odd = times_factor(odd, f, sum_error(x, c, f));
+  }
+  Wide<double> p = times(even, odd);
+  double hi = p.hi + p.lo;
+  return log_pair({hi, p.lo - (hi - p.hi)});
 }
 
-// R(z) = sum_j B_2j / (2j z^2j) (order 1) or Q(z) = sum_j B_2j / z^(2j+1)
-// (order 2), z >= 12.
-double digamma_series(int order, double z) {
-  double w = 1 / (z * z);
-  double s = 0;
-  for (int j = 9; j >= 0; --j)
-    s = s * w + (order == 1 ? digamma_tail[j] : digamma_tail[j] * (2 * j + 2));
-  return order == 1 ? s * w : s * w / z;
+// The direct terms asked for, x > 0 below direct_end, 1 <= m <= direct_max.
+template <unsigned want>
+Rising direct_terms(double x, int32_t m) {
+  Rising out{};
+  if (want & want_p) out.p = direct_log(x, m);
+  if (want & (want_d1 | want_d2)) {
+    double r = 1 / x;
+    double hi1 = r, lo1 = 0, hi2 = -(r * r), lo2 = 0;
+    for (int32_t k = 1; k < m; ++k) {
+      r = 1 / (x + k);
+      if (want & want_d1) {
+        double s = hi1 + r;
+        lo1 += sum_error(hi1, r, s);
+        hi1 = s;
+      }
+      if (want & want_d2) {
+        double term = -(r * r);
+        double s = hi2 + term;
+        lo2 += sum_error(hi2, term, s);
+        hi2 = s;
+      }
+    }
+    // 1/x overflows below 1/DBL_MAX, its square below 2^-512; every later
+    // term is below 1.
+    out.d1 = std::isinf(hi1) ? Pair{hi1, 0} : Pair{hi1, lo1};
+    out.d2 = std::isinf(hi2) ? Pair{-inf_value, 0} : Pair{hi2, lo2};
+  }
+  return out;
 }
 
-// The order-th derivative of log (s)_k by the asymptotic differences, for
-// s >= asymptotic_rising_start and k >= 1.
-Pair asymptotic_rising(int order, double s, int32_t k) {
+// R(z) (order 1) or Q(z) (order 2) for z >= asymptotic_rising_start from
+// its reciprocal zi: ten terms, three from 1024 and one from 2^26, each
+// leaving out less than 2^-60 of the difference it enters.
+double psi_series(int order, double z, double zi) {
+  const double* c = order == 1 ? digamma_tail : trigamma_tail;
+  int terms = z >= 0x1p26 ? 1 : z >= 1024 ? 3 : 10;
+  double w = zi * zi;
+  double sum = c[terms - 1];
+  for (int j = terms - 2; j >= 0; --j)
+    sum = sum * w + c[j];
+  return order == 1 ? sum * w : (sum * w) * zi;
+}
+
+// The derivatives of log (s)_k asked for by the asymptotic differences, for
+// s >= asymptotic_rising_start and k >= 1. The exact products of a factor
+// near 2^960 take it scaled by 2^-100 and the other by 2^100.
+template <unsigned want>
+Rising asymptotic_rising(double s, int32_t k) {
+  Rising out{};
   double kd = k;
+  if (s >= asymptotic_huge) {
+    if (want & want_p) {
+      Pair l = log_pair({s, 0});
+      Wide<double> a = exact_product(kd, l.hi);
+      out.p = {a.hi, a.lo + kd * l.lo};
+    }
+    out.d1 = {kd / s, 0};
+    out.d2 = {-(kd / s) / s, 0};
+    return out;
+  }
   double y = s + kd;
   double ye = sum_error(s, kd, y);
-  double q = kd / s;
-  double q_rest = std::fma(-q, s, kd) / s;  // k/s = q + q_rest
-  double one_q = 1 + q;
-  Pair log1p_q = log_pair({one_q, sum_error(1.0, q, one_q) + q_rest});  // log1p(k/s)
-  double l1 = log1p_q.hi;
-  double l1_rest = log1p_q.lo;
-  if (order == 0) {
+  double inv_s = 1 / s;
+  double inv_y = 1 / y;
+  // k/s = q + q_rest, q's rounding found from the exact product q s.
+  double q = kd * inv_s;
+  Wide<double> qs = exact_product(q * 0x1p100, s * 0x1p-100);
+  double q_rest = ((kd - qs.hi) - qs.lo) * inv_s;  // kd - qs.hi exact (Sterbenz)
+  Pair l1 = {0, 0};
+  if (want & (want_p | want_d1)) {
+    double one_q = 1 + q;
+    l1 = log_pair({one_q, sum_error(1.0, q, one_q) + q_rest});  // log1p(k/s)
+  }
+  if (want & want_p) {
     Pair log_y = log_pair({y, ye});
-    double u = log_y.hi - 1;  // exact: log y > 3
-    double a = kd * u;
-    double a_lo = product_error(kd, u, a) + kd * log_y.lo;
+    double u = log_y.hi - 1;  // exact: log y > 2
+    Wide<double> a = exact_product(kd, u);
     double w = s - 0.5;
-    double b = w * l1;
-    double b_lo = product_error(w, l1, b) + w * l1_rest;
-    double rest = (a_lo + b_lo) + (stirling_series(y) - stirling_series(s));
-    return add({a, 0}, {b, rest});
+    Wide<double> b = exact_product(w * 0x1p-100, l1.hi * 0x1p100);
+    double rest =
+        ((a.lo + kd * log_y.lo) + (b.lo + w * l1.lo)) + (stirling_series(y) - stirling_series(s));
+    out.p = add({a.hi, 0}, {b.hi, rest});
   }
-  if (order == 1) {
-    double rest = (l1_rest + kd / (2 * s * y)) + (digamma_series(1, s) - digamma_series(1, y));
-    return {l1, rest};
+  if (want & want_d1) {
+    double rest = (l1.lo + (0.5 * kd) * (inv_s * inv_y)) +
+                  (psi_series(1, s, inv_s) - psi_series(1, y, inv_y));
+    out.d1 = {l1.hi, rest};
   }
-  double main = q / y;  // k/(s y)
-  double main_lo = (std::fma(-main, y, q) + q_rest - main * ye) / y;
-  double rest = -main_lo - kd * (s + y) / (2 * (s * s) * (y * y)) +
-                (digamma_series(2, y) - digamma_series(2, s));
-  return {-main, rest};
+  if (want & want_d2) {
+    double main = q * inv_y;  // k/(s y)
+    Wide<double> my = exact_product(main * 0x1p100, y * 0x1p-100);
+    double main_lo = ((((q - my.hi) - my.lo) + q_rest) - main * ye) * inv_y;
+    // k (s + y)/(2 s^2 y^2) = (k/2) (1/(s y)) (1/s + 1/y), which overflows nowhere
+    double rest = (-main_lo - (0.5 * kd) * ((inv_s * inv_y) * (inv_s + inv_y))) +
+                  (psi_series(2, y, inv_y) - psi_series(2, s, inv_s));
+    out.d2 = {-main, rest};
+  }
+  return out;
 }
 
-// The order-th derivative of log (x)_n for x > 0 finite, n >= 1.
-Pair rising_positive(int order, double x, int32_t n) {
-  auto direct = [order](double from, int32_t count) {
-    return order == 0 ? direct_log(from, count) : direct_sum(order, from, count);
-  };
-  if (n <= direct_max) return direct(x, n);
-  if (x >= asymptotic_rising_start) return asymptotic_rising(order, x, n);
-  int32_t m = static_cast<int32_t>(std::ceil(asymptotic_rising_start - x));
-  Pair head = direct(x, m);
-  if (std::isinf(head.hi)) return head;
-  return add(head, asymptotic_rising(order, x + m, n - m));
+// a + b, or a alone when it is infinite (the head's 1/x past DBL_MAX).
+Pair joined(Pair a, Pair b) {
+  return std::isinf(a.hi) ? a : add(a, b);
 }
 
-double rising(int order, double x, int32_t n) {
-  if (n < 0) return nan_value;
-  if (n == 0) return 0;
-  if (std::isnan(x) || x < 0) return nan_value;
-  if (x == 0) return order == 1 ? 1 / x : -inf_value;
-  if (x == inf_value) return order == 0 ? inf_value : order == 1 ? 0.0 : -0.0;
-  Pair v = rising_positive(order, x, n);
-  return v.hi + v.lo;
+// The results asked for, for x > 0 finite and n >= 1.
+template <unsigned want>
+Rising rising_positive(double x, int32_t n) {
+  if (n <= direct_max && x < direct_end) return direct_terms<want>(x, n);
+  if (x >= asymptotic_rising_start) return asymptotic_rising<want>(x, n);
+  // The fewest m with x + m (rounded) at the start; m <= 12 < n.
+  int32_t m = static_cast<int32_t>(asymptotic_rising_start - x);
+  if (x + m < asymptotic_rising_start) m = m + 1;
+  Rising head = direct_terms<want>(x, m);
+  Rising tail = asymptotic_rising<want>(x + m, n - m);
+  return {joined(head.p, tail.p), joined(head.d1, tail.d1), joined(head.d2, tail.d2)};
+}
+
+// The results asked for into out[0], out[1], out[2] (the others untouched).
+template <unsigned want>
+void rising(double x, int32_t n, double* out) {
+  double p, d1, d2;
+  if (n < 0 || (n > 0 && (std::isnan(x) || x < 0))) {
+    p = d1 = d2 = nan_value;
+  } else if (n == 0) {
+    p = d1 = d2 = 0;
+  } else if (x == 0) {
+    p = -inf_value;
+    d1 = 1 / x;
+    d2 = -inf_value;
+  } else if (x == inf_value) {
+    p = inf_value;
+    d1 = 0.0;
+    d2 = -0.0;
+  } else {
+    Rising v = rising_positive<want>(x, n);
+    p = v.p.hi + v.p.lo;
+    d1 = v.d1.hi + v.d1.lo;
+    d2 = v.d2.hi + v.d2.lo;
+  }
+  if (want & want_p) out[0] = p;
+  if (want & want_d1) out[1] = d1;
+  if (want & want_d2) out[2] = d2;
+}
+
+template <unsigned want>
+double rising_one(double x, int32_t n) {
+  double out[3];
+  rising<want>(x, n, out);
+  return out[want == want_p ? 0 : want == want_d1 ? 1 : 2];
 }
 
 }  // namespace
@@ -487,13 +644,51 @@ double rising(int order, double x, int32_t n) {
  * x = +inf: +inf, +0 and -0.
  */
 double log_rising(double x, int32_t n) {
-  return rising(0, x, n);
+  return rising_one<want_p>(x, n);
 }
 double log_rising_d1(double x, int32_t n) {
-  return rising(1, x, n);
+  return rising_one<want_d1>(x, n);
 }
 double log_rising_d2(double x, int32_t n) {
-  return rising(2, x, n);
+  return rising_one<want_d2>(x, n);
+}
+
+/*
+ * log_rising_all(x, n, p, d1, d2): those of log_rising, log_rising_d1 and
+ * log_rising_d2 whose pointer is not null, computed together (the pieces
+ * they share once), each with the bits of its function alone.
+ */
+void log_rising_all(double x, int32_t n, double* p, double* d1, double* d2) {
+  double out[3];
+  unsigned want = (p ? want_p : 0u) | (d1 ? want_d1 : 0u) | (d2 ? want_d2 : 0u);
+  switch (want) {
+    case want_p:
+      rising<want_p>(x, n, out);
+      break;
+    case want_d1:
+      rising<want_d1>(x, n, out);
+      break;
+    case want_d2:
+      rising<want_d2>(x, n, out);
+      break;
+    case want_p | want_d1:
+      rising<want_p | want_d1>(x, n, out);
+      break;
+    case want_p | want_d2:
+      rising<want_p | want_d2>(x, n, out);
+      break;
+    case want_d1 | want_d2:
+      rising<want_d1 | want_d2>(x, n, out);
+      break;
+    case want_p | want_d1 | want_d2:
+      rising<want_p | want_d1 | want_d2>(x, n, out);
+      break;
+    default:
+      return;
+  }
+  if (p) *p = out[0];
+  if (d1) *d1 = out[1];
+  if (d2) *d2 = out[2];
 }
 
 // ---------------------------------------------------------------------------

@@ -44,6 +44,13 @@ double log_rising(double x, int32_t n);
 double log_rising_d1(double x, int32_t n);
 double log_rising_d2(double x, int32_t n);
 
+/* The three above at once: each of *p, *d1 and *d2 whose pointer is not null
+ * receives log_rising, log_rising_d1 or log_rising_d2 of (x, n), the same
+ * bits as each function alone, from one pass that shares what they have in
+ * common (the factors x + k and their reciprocals; log1p(n/x) and 1/x
+ * beyond the direct terms). */
+void log_rising_all(double x, int32_t n, double* p, double* d1, double* d2);
+
 /* The x > 0 with psi(x) = y, for every double y: +inf for y = +inf and for
  * y above about 709.78 (where the root overflows), +0 for y = -inf, NaN for
  * NaN; the root is subnormal for y below about -4.5e307. */

@@ -28,6 +28,16 @@ significant digits, which read back as that double):
                     e log_two_short_hi + hi is exact for every exponent e of
                     a double), and the nearest double to 1/c;
   log_two_short     log(2) as hi + lo, hi a multiple of 2^-40;
+  log_reciprocal, minus_log_reciprocal_hi, minus_log_reciprocal_lo
+                    for loggamma.cpp's logarithm of a pair, on the same 128
+                    pieces [1 + j/128, 1 + (j + 1)/128) of [1, 2): a short
+                    v near 1/c (1 on the first piece, so that log m =
+                    log1p(m - 1) keeps its relative accuracy near 1; else
+                    the nearest multiple of 2^-8 to 1/c), with which
+                    r = m v - 1 is exact in double, and -log v as hi + lo,
+                    hi a multiple of 2^-40 (on the last piece v = 1/2 and
+                    -log v is log_two_short itself, so that e log 2 - log v
+                    is 0 just below 1);
   half_log_two_pi   log(2 pi)/2 as a pair hi + lo;
   log_pi, log_two   log(pi) and log(2) as pairs hi + lo;
   euler_gamma       Euler's constant, -psi(1), as a pair (euler_gamma and
@@ -35,6 +45,9 @@ significant digits, which read back as that double):
   digamma_tail      B_2j / (2j), j = 1 ... 10, the coefficients of
                     log x - 1/(2x) - psi(x) in 1/x^(2j) (A&S 6.3.18), as many
                     as x >= 12 needs below 2^-60 of 1/(2x);
+  trigamma_tail     B_2j, j = 1 ... 10, the coefficients of
+                    psi'(x) - 1/x - 1/(2x^2) in 1/x^(2j+1) (A&S 6.4.12),
+                    as many as x >= 12 needs below 2^-60 of 1/x^2;
   inverse_exp       the a_k of the root of psi(x) = y for large y,
                     x = E + 1/2 + sum_{k>=1} a_k / E^(2k-1), E = exp(y):
                     psi(w + 1/2) = log w - sum_k B_2k(1/2) / (2k w^2k)
@@ -81,6 +94,8 @@ MULTIGAMMA_SERIES_START = 12  # loggamma_series.h's multigamma_series_start
 LOG_TABLE_BITS = 7  # loggamma_series.h's log_table_bits: 2^7 pieces of [1, 2)
 LOG_SERIES_TERMS = 6  # log1p(r) = r - r^2/2 + ... - r^6/6 there
 SHORT_BITS = 40  # the hi parts of log_centre and log_two_short: multiples of 2^-40
+RECIPROCAL_BITS = 8  # log_reciprocal: multiples of 2^-8, so that m v - 1 is exact
+PAIR_LOG_SERIES_TERMS = 8  # loggamma.cpp's log_pair: log1p(r) = r - r^2/2 + ... - r^8/8
 DIGAMMA_TAIL_START = 12  # loggamma.cpp's inverse takes the series from x >= 12
 DIGAMMA_TAIL_TERMS = 10
 INVERSE_EXP_START = 2.5  # loggamma.cpp's inverse_series_start
@@ -160,6 +175,37 @@ def log_centres():
     for j in range(n):
         c = 1 + mpf(2 * j + 1) / (2 * n)
         rows.append(short_pair(mp.log(c)) + (float(1 / c),))
+    return rows
+
+
+def log_reciprocals():
+    """(v, -log v as a short pair) for the pieces [1 + j/n, 1 + (j + 1)/n)
+    of [1, 2), n = 2^LOG_TABLE_BITS. v is a multiple of 2^-RECIPROCAL_BITS
+    in [1/2, 1] and |m v - 1| <= 2^-7 on the piece: m v is then a multiple
+    of 2^-60 within 2^-7 of 1, so r = m v - 1 takes 53 bits and is exact.
+    log1p(r) cut after r^PAIR_LOG_SERIES_TERMS leaves out less than 2^-58 of
+    r on the first piece (v = 1, r = m - 1 >= 0) and less than 2^-66 (2^-58
+    of log 2^-8, the least |log x| off the first and last pieces, x just
+    below 1 on the one before the last) elsewhere."""
+    n = 2 ** LOG_TABLE_BITS
+    t = PAIR_LOG_SERIES_TERMS
+    rows = []
+    for j in range(n):
+        if j == 0:
+            v = mpf(1)
+        else:
+            c = 1 + mpf(2 * j + 1) / (2 * n)
+            v = mp.nint(2 ** RECIPROCAL_BITS / c) / 2 ** RECIPROCAL_BITS
+        assert mpf(1) / 2 <= v <= 1
+        r = max(abs((1 + mpf(j) / n) * v - 1), abs((1 + mpf(j + 1) / n) * v - 1))
+        assert r <= mpf(2) ** -7
+        if j == 0:
+            assert r ** t / (t + 1) < mpf(2) ** -58
+        else:
+            assert r ** (t + 1) / (t + 1) < mpf(2) ** -66
+        hi, lo = short_pair(-mp.log(v))
+        rows.append((float(v), hi, lo))
+    assert rows[-1][1:] == short_pair(mp.log(2))
     return rows
 
 
@@ -366,6 +412,12 @@ def main():
                  % (2 * n, n - 1, SHORT_BITS))
     for i, name in enumerate(("log_centre_hi", "log_centre_lo", "log_centre_inverse")):
         lines.append("const double %s[%d] = {%s};" % (name, n, ", ".join(d(row[i]) for row in centres)))
+    reciprocals = log_reciprocals()
+    lines.append("// on the pieces [1 + j/%d, 1 + (j + 1)/%d) of [1, 2), j = 0 ... %d: v, a multiple of 2^-%d "
+                 "near 1/c (1 for j = 0), and -log v as hi + lo (hi a multiple of 2^-%d)"
+                 % (n, n, n - 1, RECIPROCAL_BITS, SHORT_BITS))
+    for i, name in enumerate(("log_reciprocal", "minus_log_reciprocal_hi", "minus_log_reciprocal_lo")):
+        lines.append("const double %s[%d] = {%s};" % (name, n, ", ".join(d(row[i]) for row in reciprocals)))
     lines.append("// Euler's constant as hi + lo")
     lines.append("const double euler_gamma = %s;" % d(mp.euler))
     lines.append("const double euler_gamma_lo = %s;" % d(pair(mp.euler)[1]))
@@ -374,6 +426,10 @@ def main():
     assert abs(bernoulli(2 * DIGAMMA_TAIL_TERMS + 2)) / (2 * DIGAMMA_TAIL_TERMS + 2) / x ** (2 * DIGAMMA_TAIL_TERMS + 2) < TOL / (2 * x)
     lines.append("// B_2j / (2j) for j = 1 ... %d" % DIGAMMA_TAIL_TERMS)
     lines.append("const double digamma_tail[%d] = {%s};" % (DIGAMMA_TAIL_TERMS, ", ".join(d(v) for v in tail)))
+    tail = [bernoulli(2 * j) for j in range(1, DIGAMMA_TAIL_TERMS + 1)]
+    assert abs(bernoulli(2 * DIGAMMA_TAIL_TERMS + 2)) / x ** (2 * DIGAMMA_TAIL_TERMS + 3) < TOL / x ** 2
+    lines.append("// B_2j for j = 1 ... %d" % DIGAMMA_TAIL_TERMS)
+    lines.append("const double trigamma_tail[%d] = {%s};" % (DIGAMMA_TAIL_TERMS, ", ".join(d(v) for v in tail)))
     inverse = inverse_exp_series()
     lines.append("// a_k of x = exp(y) + 1/2 + sum_k a_k exp(y)^(1 - 2k), the root of psi(x) = y, k = 1 ... %d" % len(inverse))
     lines.append("const double inverse_exp[%d] = {%s};" % (len(inverse), ", ".join(d(v) for v in inverse)))
