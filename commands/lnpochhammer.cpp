@@ -1,7 +1,9 @@
 // lnpochhammer.cpp -- the command [p, dp, d2p] = lnpochhammer(x, n): the log
 // rising factorial log (x)_n = log x(x+1)...(x+n-1) and its first and second
-// derivatives in x, by loggamma.h's log_rising, log_rising_d1 and
-// log_rising_d2, element by element.
+// derivatives in x, by loggamma.h's log_rising_all (the values of
+// log_rising, log_rising_d1 and log_rising_d2), the results asked for in one
+// pass: for one n over every x the kernels' array form, otherwise element
+// by element over the broadcast.
 //
 // x, n: real doubles or singles, dense of any shape or sparse with every
 // element stored, broadcast as for x + n; each result has the broadcast
@@ -16,6 +18,7 @@
 
 #include "accurate/loggamma.h"
 #include "gateway/gateway.h"
+#include "kernels/kernels.h"
 #include "mex.h"
 
 namespace {
@@ -25,12 +28,6 @@ constexpr double max_count = 2147483647.0;
 
 bool is_count(double n) {
   return n >= 0 && n <= max_count && n == std::floor(n);
-}
-
-// The library's form of a count held as a double (is_count holds).
-template <double (*form)(double, int32_t)>
-double of_count(double x, double n) {
-  return form(x, static_cast<int32_t>(n));
 }
 
 }  // namespace
@@ -53,14 +50,23 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   gateway::require_memory(call, gateway::result_bytes(shape, nlhs > 1 ? nlhs : 1,
                                                       single ? sizeof(float) : sizeof(double)));
 
-  gateway::Output p = gateway::create_output(call, shape, single, 1);
-  gateway::for_each_element(shape, x, n, p, of_count<log_rising>);
-  if (nlhs >= 2) {
-    gateway::Output dp = gateway::create_output(call, shape, single, 2);
-    gateway::for_each_element(shape, x, n, dp, of_count<log_rising_d1>);
-  }
-  if (nlhs >= 3) {
-    gateway::Output d2p = gateway::create_output(call, shape, single, 3);
-    gateway::for_each_element(shape, x, n, d2p, of_count<log_rising_d2>);
+  const int results = nlhs > 1 ? nlhs : 1;
+  gateway::Output outs[gateway::max_results];
+  for (int j = 0; j < results; ++j)
+    outs[j] = gateway::create_output(call, shape, single, j + 1);
+  if (n.shape.count == 1) {
+    // One count for every x: the kernels' array form.
+    const int32_t count = static_cast<int32_t>(n.at(0));
+    gateway::for_each_element(
+        x, outs, results,
+        gateway::results_form([count](const double* in, double* const* to, std::size_t m) {
+          kernels::log_rising(in, count, to[0], to[1], to[2], m);
+        }));
+  } else {
+    gateway::for_each_element(
+        shape, x, n, outs, results, [results](double xv, double nv, double* values) {
+          log_rising_all(xv, static_cast<int32_t>(nv), values, results > 1 ? values + 1 : nullptr,
+                         results > 2 ? values + 2 : nullptr);
+        });
   }
 }

@@ -32,6 +32,7 @@
 #include <limits>
 
 #include "accurate/loggamma_series.h"
+#include "accurate/rising_series.h"
 
 namespace {
 
@@ -106,57 +107,22 @@ Pair loggamma_one_plus(double x) {
   return piece_pair(loggamma_eighths[static_cast<int>(j) + 4], x - j / 8);
 }
 
-// log(p) for p = hi + lo > 0 finite (|lo| at most half a unit in the last
-// place of hi), as a pair, to about 2^-58 of the result (and 2^-107 absolute
-// within a few units in the last place of 1, where lo is not smaller than
-// the result and adds its own rounding): hi = 2^e m, m in
-// [1, 2) (from its bits, a subnormal hi scaled by 2^54 first), in the piece
-// [1 + j/128, 1 + (j + 1)/128) of [1, 2); v = log_reciprocal[j], a multiple
-// of 2^-8 near 1/m (1 on the first piece), makes r = m v - 1 exact,
-// |r| <= 2^-7: m = mh + ml with mh m's leading 27 bits, mh v and ml v exact,
-// mh v - 1 exact (Sterbenz), and their sum r itself (loggamma_tables.py).
-// Then log p = e log 2 - log v + log1p(r + lo 2^-e v), log1p by its series
-// to r^8 (the rest below 2^-58 of r on the first piece, 2^-66 elsewhere), lo
-// to first order. e log 2 - log v is exact (both hi parts multiples of
-// 2^-40), 0 on the first piece at e = 0 and on the last at e = -1, so near 1
-// the value is log1p(r) alone and keeps its relative accuracy.
-const double third = 1.0 / 3;
-const double fifth = 1.0 / 5;
-const double sixth = 1.0 / 6;
-const double seventh = 1.0 / 7;
-
+// log(p) for p = hi + lo > 0 finite, |lo| at most half a unit in the last
+// place of hi, as a pair: rising_series.h's log_of, a subnormal hi scaled
+// up by 2^54 first and one from 2^1023 down by 2^-54.
 Pair log_pair(Pair p) {
-  double hi = p.hi, lo = p.lo;
-  double e = -1023;
-  if (hi < 0x1p-1022) {  // subnormal
-    hi = hi * 0x1p54;
-    lo = lo * 0x1p54;
-    e = -1023 - 54;
+  double e = 0;
+  if (p.hi < 0x1p-1022) {
+    p = {p.hi * 0x1p54, p.lo * 0x1p54};
+    e = -54;
+  } else if (p.hi >= 0x1p1023) {
+    p = {p.hi * 0x1p-54, p.lo * 0x1p-54};
+    e = 54;
   }
-  std::uint64_t bits;
-  std::memcpy(&bits, &hi, sizeof bits);
-  std::uint64_t biased = bits >> 52;
-  e += static_cast<double>(biased);
-  int j = static_cast<int>((bits >> 45) & 127);
-  std::uint64_t m_bits = (bits & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u;
-  std::uint64_t mh_bits = m_bits & ~((std::uint64_t{1} << 26) - 1);
-  // 2^-(biased - 1023), subnormal (2^-1023) for the largest exponent.
-  std::uint64_t scale_bits = biased < 2046 ? (2046 - biased) << 52 : std::uint64_t{1} << 51;
-  double m, mh, scale;
-  std::memcpy(&m, &m_bits, sizeof m);
-  std::memcpy(&mh, &mh_bits, sizeof mh);
-  std::memcpy(&scale, &scale_bits, sizeof scale);
-  double v = log_reciprocal[j];
-  double r = (mh * v - 1) + (m - mh) * v;  // exact
-  double rl = (lo * scale) * v;
-  double r2 = r * r;
-  // log1p(r) - r = r^2 (-1/2 + r/3 - r^2/4 + r^3/5 - r^4/6 + r^5/7 - r^6/8)
-  double tail =
-      (-0.5 + r * third) + r2 * ((-0.25 + r * fifth) + r2 * ((-sixth + r * seventh) + r2 * -0.125));
-  double base = e * log_two_short_hi + minus_log_reciprocal_hi[j];  // exact
-  double s = base + r;
-  return {s, sum_error(base, r, s) + ((minus_log_reciprocal_lo[j] + e * log_two_short_lo) +
-                                      ((rl - rl * r) + r2 * tail))};
+  Wide<double> v = log_of<double, int>({p.hi, p.lo});
+  if (e == 0) return {v.hi, v.lo};
+  // e log 2 (the product with log_two_short_hi exact) added as a pair.
+  return add({e * log_two_short_hi, e * log_two_short_lo}, {v.hi, v.lo});
 }
 
 // The product below is kept in [2^-600, 2^600] (a factor above 2^300 scaled
@@ -205,14 +171,8 @@ Pair log_product(double first, double from, int32_t count) {
 
 // Stirling's series after its leading terms, S(x) = sum_k c_k / x^(2k-1).
 double stirling_series(double x) {
-  double z = 1 / x;
-  if (x >= stirling_one_term) return z * stirling[0];
-  double z2 = z * z;
-  if (x >= stirling_two_terms) return z * (stirling[0] + z2 * stirling[1]);
-  double s = stirling[6];
-  for (int k = 5; k >= 0; --k)
-    s = s * z2 + stirling[k];
-  return z * s;
+  int terms = x >= stirling_one_term ? 1 : x >= stirling_two_terms ? 2 : 7;
+  return stirling_of(1 / x, terms);
 }
 
 // log Gamma(x) for finite x >= 8.25, as a pair.
@@ -384,222 +344,71 @@ double log_multigamma(double x, double d) {
 }
 
 // ---------------------------------------------------------------------------
-// The log rising factorial and its derivatives
-//
-// For n up to direct_max (and x below direct_end) the terms from x itself.
-// The product (x)_n from paired factors,
-//   (x + k)(x + n - 1 - k) = t + k (n - 1 - k),   t = x (x + n - 1),
-// t exact as a pair (TwoSum and Dekker's product), each pair of factors
-// t + k (n - 1 - k) exact as a pair by one TwoSum (with the middle factor
-// x + (n - 1)/2 for an odd n): half as many factors, multiplied in two
-// chains (the even and the odd k), each a product carried with its exact
-// rounding errors beside it, merged at the end; then one logarithm. The sums
-// of 1/(x + k) and -1/(x + k)^2 carried as pairs (TwoSum), one division per
-// term for both. Beyond, the first m terms so that
-// x + m >= asymptotic_rising_start, then the difference of the asymptotic
-// series at s = x + m and y = s + (n - m) in forms that do not cancel:
-//   log (s)_k   = k (log y - 1) + (s - 1/2) log1p(k/s) + S(y) - S(s),
-//   psi(y) - psi(s)   = log1p(k/s) + k/(2 s y) + R(s) - R(y),
-//   psi'(y) - psi'(s) = -k/(s y) - k (s + y)/(2 s^2 y^2) + Q(y) - Q(s),
-// S Stirling's series, R(z) = sum B_2j/(2j z^2j), Q(z) = sum B_2j/z^(2j+1):
-// every term of each line has the sign of the whole, and the differences of
-// the series are far below the leading terms; log y and log1p(k/s) are
-// carried as pairs, and log1p(k/s) serves the first two. The results asked
-// for are computed together, each by the same operations whichever others
-// are asked for.
+// The log rising factorial and its derivatives: rising_series.h's pieces
+// with double, and, outside their domain, x below rising_direct_start
+// (the product from log_product's scaled form, 1/x or its square past
+// DBL_MAX) and s from rising_huge on, where log (s)_k = k log s and the sums
+// are k/s and -k/s^2, each to far below a rounding (log1p(j/s) < 2^-920 for
+// every j < k < 2^31).
 // ---------------------------------------------------------------------------
 
 namespace {
 
-const int32_t direct_max = 32;
-// From here the asymptotic differences: Stirling's series (seven terms),
-// R and Q (ten) leave out less than 2^-60 of their values
-// (loggamma_tables.py's DIGAMMA_TAIL_START and MULTIGAMMA_SERIES_START).
-const double asymptotic_rising_start = 12;
-// The direct product of up to direct_max factors below x = 2^30 stays below
-// 2^960, where Dekker's products split it; from there the asymptotic
-// differences take every n.
-const double direct_end = 0x1p30;
-// From here the direct product's rounding errors are normal numbers (its
-// factors exceed x); below, log_product's scaled product.
-const double direct_fast_start = 0x1p-900;
-// From here log (s)_k = k log s and the sums are k/s and -k/s^2, each to
-// far below a rounding (log1p(j/s) < 2^-920 for every j < k < 2^31).
-const double asymptotic_huge = 0x1p960;
+using Rising = loggamma_series::Rising<double>;
 
-// The results asked for, a set of these.
-enum : unsigned { want_p = 1, want_d1 = 2, want_d2 = 4 };
-
-// The three results as pairs, or those asked for.
-struct Rising {
-  Pair p, d1, d2;
-};
-
-// t + k (top - k) as a pair, t = t.hi + t.lo.
-Wide<double> paired_factor(Wide<double> t, double top, int32_t k) {
-  double c = static_cast<double>(k) * (top - k);  // whole, below 2^8: exact
-  double f = t.hi + c;
-  return {f, sum_error(t.hi, c, f) + t.lo};
-}
-
-// log (x)_m, direct_fast_start <= x < direct_end (else log_product's
-// scaled product), 1 <= m <= direct_max.
-Pair direct_log(double x, int32_t m) {
-  if (x < direct_fast_start) return log_product(x, x, m - 1);
-  if (m == 1) return log_pair({x, 0});
-  double top = m - 1;
-  double a = x + top;
-  Wide<double> t = exact_product(x, a);
-  t.lo = t.lo + x * sum_error(x, top, a);
-  int32_t half = m / 2;
-  Wide<double> even = paired_factor(t, top, 0);
-  Wide<double> odd = {1.0, 0.0};
-  int32_t k = 1;
-  if (half > 1) {
-    odd = paired_factor(t, top, 1);
-    k = 2;
-  }
-  for (; k + 1 < half; k += 2) {
-    Wide<double> f = paired_factor(t, top, k);
-    Wide<double> g = paired_factor(t, top, k + 1);
-    even = times_factor(even, f.hi, f.lo);
-    odd = times_factor(odd, g.hi, g.lo);
-  }
-  if (k < half) {
-    Wide<double> f = paired_factor(t, top, k);
-    even = times_factor(even, f.hi, f.lo);
-  }
-  if (m % 2 != 0) {
-    double c = top / 2;
-    double f = x + c;
-    odd = times_factor(odd, f, sum_error(x, c, f));
-  }
-  Wide<double> p = times(even, odd);
-  double hi = p.hi + p.lo;
-  return log_pair({hi, p.lo - (hi - p.hi)});
-}
-
-// The direct terms asked for, x > 0 below direct_end, 1 <= m <= direct_max.
+// The direct terms asked for, x > 0 below rising_direct_end.
 template <unsigned want>
-Rising direct_terms(double x, int32_t m) {
-  Rising out{};
-  if (want & want_p) out.p = direct_log(x, m);
-  if (want & (want_d1 | want_d2)) {
-    double r = 1 / x;
-    double hi1 = r, lo1 = 0, hi2 = -(r * r), lo2 = 0;
-    for (int32_t k = 1; k < m; ++k) {
-      r = 1 / (x + k);
-      if (want & want_d1) {
-        double s = hi1 + r;
-        lo1 += sum_error(hi1, r, s);
-        hi1 = s;
-      }
-      if (want & want_d2) {
-        double term = -(r * r);
-        double s = hi2 + term;
-        lo2 += sum_error(hi2, term, s);
-        hi2 = s;
-      }
-    }
-    // 1/x overflows below 1/DBL_MAX, its square below 2^-512; every later
-    // term is below 1.
-    out.d1 = std::isinf(hi1) ? Pair{hi1, 0} : Pair{hi1, lo1};
-    out.d2 = std::isinf(hi2) ? Pair{-inf_value, 0} : Pair{hi2, lo2};
+Rising direct_rising(double x, int32_t m) {
+  if (x >= rising_direct_start) return direct_terms<want, double, int>(x, m);
+  Rising out = direct_terms<want & ~rising_p, double, int>(x, m);
+  if (want & rising_p) {
+    Pair p = log_product(x, x, m - 1);
+    out.p = {p.hi, p.lo};
   }
+  if (std::isinf(out.d1.hi)) out.d1.lo = 0;
+  if (std::isinf(out.d2.hi)) out.d2 = {-inf_value, 0};
   return out;
 }
 
-// R(z) (order 1) or Q(z) (order 2) for z >= asymptotic_rising_start from
-// its reciprocal zi: ten terms, three from 1024 and one from 2^26, each
-// leaving out less than 2^-60 of the difference it enters.
-double psi_series(int order, double z, double zi) {
-  const double* c = order == 1 ? digamma_tail : trigamma_tail;
-  int terms = z >= 0x1p26 ? 1 : z >= 1024 ? 3 : 10;
-  double w = zi * zi;
-  double sum = c[terms - 1];
-  for (int j = terms - 2; j >= 0; --j)
-    sum = sum * w + c[j];
-  return order == 1 ? sum * w : (sum * w) * zi;
-}
-
-// The derivatives of log (s)_k asked for by the asymptotic differences, for
-// s >= asymptotic_rising_start and k >= 1. The exact products of a factor
-// near 2^960 take it scaled by 2^-100 and the other by 2^100.
+// The asymptotic differences from s >= rising_start for the count n,
+// k = n - (the head's terms).
 template <unsigned want>
-Rising asymptotic_rising(double s, int32_t k) {
+Rising asymptotic_rising(double s, int32_t k, int32_t n) {
+  if (s < rising_huge) return asymptotic_terms<want, double, int>(s, k, tail_terms(n));
   Rising out{};
   double kd = k;
-  if (s >= asymptotic_huge) {
-    if (want & want_p) {
-      Pair l = log_pair({s, 0});
-      Wide<double> a = exact_product(kd, l.hi);
-      out.p = {a.hi, a.lo + kd * l.lo};
-    }
-    out.d1 = {kd / s, 0};
-    out.d2 = {-(kd / s) / s, 0};
-    return out;
+  if (want & rising_p) {
+    Pair l = log_pair({s, 0});
+    Wide<double> a = exact_product(kd, l.hi);
+    out.p = {a.hi, a.lo + kd * l.lo};
   }
-  double y = s + kd;
-  double ye = sum_error(s, kd, y);
-  double inv_s = 1 / s;
-  double inv_y = 1 / y;
-  // k/s = q + q_rest, q's rounding found from the exact product q s.
-  double q = kd * inv_s;
-  Wide<double> qs = exact_product(q * 0x1p100, s * 0x1p-100);
-  double q_rest = ((kd - qs.hi) - qs.lo) * inv_s;  // kd - qs.hi exact (Sterbenz)
-  Pair l1 = {0, 0};
-  if (want & (want_p | want_d1)) {
-    double one_q = 1 + q;
-    l1 = log_pair({one_q, sum_error(1.0, q, one_q) + q_rest});  // log1p(k/s)
-  }
-  if (want & want_p) {
-    Pair log_y = log_pair({y, ye});
-    double u = log_y.hi - 1;  // exact: log y > 2
-    Wide<double> a = exact_product(kd, u);
-    double w = s - 0.5;
-    Wide<double> b = exact_product(w * 0x1p-100, l1.hi * 0x1p100);
-    double rest =
-        ((a.lo + kd * log_y.lo) + (b.lo + w * l1.lo)) + (stirling_series(y) - stirling_series(s));
-    out.p = add({a.hi, 0}, {b.hi, rest});
-  }
-  if (want & want_d1) {
-    double rest = (l1.lo + (0.5 * kd) * (inv_s * inv_y)) +
-                  (psi_series(1, s, inv_s) - psi_series(1, y, inv_y));
-    out.d1 = {l1.hi, rest};
-  }
-  if (want & want_d2) {
-    double main = q * inv_y;  // k/(s y)
-    Wide<double> my = exact_product(main * 0x1p100, y * 0x1p-100);
-    double main_lo = ((((q - my.hi) - my.lo) + q_rest) - main * ye) * inv_y;
-    // k (s + y)/(2 s^2 y^2) = (k/2) (1/(s y)) (1/s + 1/y), which overflows nowhere
-    double rest = (-main_lo - (0.5 * kd) * ((inv_s * inv_y) * (inv_s + inv_y))) +
-                  (psi_series(2, y, inv_y) - psi_series(2, s, inv_s));
-    out.d2 = {-main, rest};
-  }
+  out.d1 = {kd / s, 0};
+  out.d2 = {-(kd / s) / s, 0};
   return out;
 }
 
 // a + b, or a alone when it is infinite (the head's 1/x past DBL_MAX).
-Pair joined(Pair a, Pair b) {
-  return std::isinf(a.hi) ? a : add(a, b);
+Wide<double> joined(Wide<double> a, Wide<double> b) {
+  return std::isinf(a.hi) ? a : sum_of(a, b);
 }
 
 // The results asked for, for x > 0 finite and n >= 1.
 template <unsigned want>
 Rising rising_positive(double x, int32_t n) {
-  if (n <= direct_max && x < direct_end) return direct_terms<want>(x, n);
-  if (x >= asymptotic_rising_start) return asymptotic_rising<want>(x, n);
-  // The fewest m with x + m (rounded) at the start; m <= 12 < n.
-  int32_t m = static_cast<int32_t>(asymptotic_rising_start - x);
-  if (x + m < asymptotic_rising_start) m = m + 1;
-  Rising head = direct_terms<want>(x, m);
-  Rising tail = asymptotic_rising<want>(x + m, n - m);
+  if (n <= rising_direct_max && x < rising_direct_end) return direct_rising<want>(x, n);
+  if (x >= rising_start) return asymptotic_rising<want>(x, n, n);
+  if (x >= rising_direct_start) return headed_terms<want, double, int>(x, n, tail_terms(n));
+  // The head of m terms as headed_terms takes it, the tiny x's own way.
+  int32_t m = static_cast<int32_t>(rising_start - x);
+  if (x + m < rising_start) m = m + 1;
+  Rising head = direct_rising<want>(x, m);
+  Rising tail = asymptotic_rising<want>(x + m, n - m, n);
   return {joined(head.p, tail.p), joined(head.d1, tail.d1), joined(head.d2, tail.d2)};
 }
 
-// The results asked for into out[0], out[1], out[2] (the others untouched).
+// The results asked for into *p, *d1 and *d2 (the others untouched).
 template <unsigned want>
-void rising(double x, int32_t n, double* out) {
+void rising(double x, int32_t n, double* p_out, double* d1_out, double* d2_out) {
   double p, d1, d2;
   if (n < 0 || (n > 0 && (std::isnan(x) || x < 0))) {
     p = d1 = d2 = nan_value;
@@ -619,16 +428,16 @@ void rising(double x, int32_t n, double* out) {
     d1 = v.d1.hi + v.d1.lo;
     d2 = v.d2.hi + v.d2.lo;
   }
-  if (want & want_p) out[0] = p;
-  if (want & want_d1) out[1] = d1;
-  if (want & want_d2) out[2] = d2;
+  if (want & rising_p) *p_out = p;
+  if (want & rising_d1) *d1_out = d1;
+  if (want & rising_d2) *d2_out = d2;
 }
 
 template <unsigned want>
 double rising_one(double x, int32_t n) {
-  double out[3];
-  rising<want>(x, n, out);
-  return out[want == want_p ? 0 : want == want_d1 ? 1 : 2];
+  double v;
+  rising<want>(x, n, &v, &v, &v);
+  return v;
 }
 
 }  // namespace
@@ -644,13 +453,13 @@ double rising_one(double x, int32_t n) {
  * x = +inf: +inf, +0 and -0.
  */
 double log_rising(double x, int32_t n) {
-  return rising_one<want_p>(x, n);
+  return rising_one<rising_p>(x, n);
 }
 double log_rising_d1(double x, int32_t n) {
-  return rising_one<want_d1>(x, n);
+  return rising_one<rising_d1>(x, n);
 }
 double log_rising_d2(double x, int32_t n) {
-  return rising_one<want_d2>(x, n);
+  return rising_one<rising_d2>(x, n);
 }
 
 /*
@@ -659,36 +468,7 @@ double log_rising_d2(double x, int32_t n) {
  * they share once), each with the bits of its function alone.
  */
 void log_rising_all(double x, int32_t n, double* p, double* d1, double* d2) {
-  double out[3];
-  unsigned want = (p ? want_p : 0u) | (d1 ? want_d1 : 0u) | (d2 ? want_d2 : 0u);
-  switch (want) {
-    case want_p:
-      rising<want_p>(x, n, out);
-      break;
-    case want_d1:
-      rising<want_d1>(x, n, out);
-      break;
-    case want_d2:
-      rising<want_d2>(x, n, out);
-      break;
-    case want_p | want_d1:
-      rising<want_p | want_d1>(x, n, out);
-      break;
-    case want_p | want_d2:
-      rising<want_p | want_d2>(x, n, out);
-      break;
-    case want_d1 | want_d2:
-      rising<want_d1 | want_d2>(x, n, out);
-      break;
-    case want_p | want_d1 | want_d2:
-      rising<want_p | want_d1 | want_d2>(x, n, out);
-      break;
-    default:
-      return;
-  }
-  if (p) *p = out[0];
-  if (d1) *d1 = out[1];
-  if (d2) *d2 = out[2];
+  for_results_asked(p, d1, d2, [&](auto want) { rising<decltype(want)::value>(x, n, p, d1, d2); });
 }
 
 // ---------------------------------------------------------------------------

@@ -425,6 +425,61 @@ void for_each_element(const Operand& x, const Output& out, F f) {
   }
 }
 
+// ---- Several results of one pass.
+//
+// A command whose results share their work (lnpochhammer's value and its
+// derivatives) fills them in one pass: the results asked for, at most
+// max_results, each an Output of the broadcast shape.
+constexpr int max_results = 3;
+
+// An array form of several results: f(in, outs, n) fills outs[j][0 .. n-1]
+// for each result j asked for (the others' pointers null), made by
+// results_form(f).
+template <class F>
+struct ResultsForm {
+  F f;
+};
+template <class F>
+ResultsForm<F> results_form(F f) {
+  return {f};
+}
+
+// outs[j] = the j-th result of f over x, for j < results, x and the results
+// of either class (the results all of one). Double operand and results take
+// the form over the chunks of the arrays themselves; otherwise it is fed
+// blocks of doubles on the stack (as for one result above), each result
+// rounded once to single for a single result.
+template <class F>
+void for_each_element(const Operand& x, const Output* outs, int results, ResultsForm<F> form) {
+  const std::size_t n = x.shape.count;
+  if (!x.single && !outs[0].single) {
+    parallel::for_elements(n, [&](std::size_t begin, std::size_t end) {
+      double* to[max_results] = {};
+      for (int j = 0; j < results; ++j)
+        to[j] = static_cast<double*>(outs[j].data) + begin;
+      form.f(x.values + begin, to, end - begin);
+    });
+    return;
+  }
+  parallel::for_elements(n, [&](std::size_t begin, std::size_t end) {
+    const std::size_t block = detail::form_block;
+    double from[block];
+    double values[max_results][block];
+    for (std::size_t s = begin; s < end; s += block) {
+      std::size_t m = end - s < block ? end - s : block;
+      for (std::size_t i = 0; i < m; ++i)
+        from[i] = x.at(s + i);
+      double* to[max_results] = {};
+      for (int j = 0; j < results; ++j)
+        to[j] = values[j];
+      form.f(from, to, m);
+      for (int j = 0; j < results; ++j)
+        for (std::size_t i = 0; i < m; ++i)
+          store(outs[j], s + i, values[j][i]);
+    }
+  });
+}
+
 // The walk of a broadcast: for each element of the result, in storage order,
 // the positions of the elements of a and b it comes from. Its steps live in
 // host memory.
@@ -536,19 +591,24 @@ namespace detail {
 
 // out[i] = f(x[ia], y[ib]) over the broadcast, each value read as a double
 // and written as Out (the identity for doubles).
-template <class X, class Y, class Out, class F>
-void broadcast_loop(const Shape& result, const Shape& sa, const Shape& sb, const X* x, const Y* y,
-                    Out* out, F f) {
+// element(i, ia, ib) over the broadcast of shapes sa and sb to `result`.
+template <class Element>
+void broadcast_walk(const Shape& result, const Shape& sa, const Shape& sb, Element element) {
   Broadcast walk(result, sa, sb);
-  auto element = [&](std::size_t i, std::size_t ia, std::size_t ib) {
-    out[i] = static_cast<Out>(f(static_cast<double>(x[ia]), static_cast<double>(y[ib])));
-  };
   if (walk.dimensions() > Broadcast::max_range_dims) {
     walk.walk(element);
     return;
   }
   parallel::for_elements(result.count, [&](std::size_t begin, std::size_t end) {
     walk.walk_range(begin, end, element);
+  });
+}
+
+template <class X, class Y, class Out, class F>
+void broadcast_loop(const Shape& result, const Shape& sa, const Shape& sb, const X* x, const Y* y,
+                    Out* out, F f) {
+  broadcast_walk(result, sa, sb, [&](std::size_t i, std::size_t ia, std::size_t ib) {
+    out[i] = static_cast<Out>(f(static_cast<double>(x[ia]), static_cast<double>(y[ib])));
   });
 }
 
@@ -577,6 +637,22 @@ void for_each_element(const Shape& result, const Operand& a, const Operand& b, c
     detail::broadcast_loop(result, a.shape, b.shape, a.singles, b.values, y, f);
   else
     detail::broadcast_loop(result, a.shape, b.shape, a.values, b.singles, y, f);
+}
+
+// The results outs[j], j < results, of f(a[ia], b[ib], values) over the
+// broadcast of a and b, f writing the j-th result's value to values[j], in
+// ranges on as many threads as the work is worth; each pair of elements
+// read as doubles, each value rounded once for a single result.
+template <class F>
+void for_each_element(const Shape& result, const Operand& a, const Operand& b, const Output* outs,
+                      int results, F f) {
+  detail::broadcast_walk(result, a.shape, b.shape,
+                         [&](std::size_t i, std::size_t ia, std::size_t ib) {
+                           double values[max_results];
+                           f(a.at(ia), b.at(ib), values);
+                           for (int j = 0; j < results; ++j)
+                             store(outs[j], i, values[j]);
+                         });
 }
 
 }  // namespace gateway

@@ -18,6 +18,7 @@
 #define KERNELS_KERNELS_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace kernels {
 
@@ -35,6 +36,12 @@ void polygamma2(const double* in, double* out, std::size_t n);
 // 2^50) in vector lanes (multigamma.cpp).
 void log_multigamma(const double* in, double d, double* out, std::size_t n);
 
+// loggamma.h's log_rising_all(x, n, ...) over the array x for one n:
+// p[i], d1[i] and d2[i] (those arrays that are not null) of in[i], in
+// vector lanes for x in the templates' domain (rising.cpp). The arrays
+// must not overlap in.
+void log_rising(const double* in, int32_t n, double* p, double* d1, double* d2, std::size_t count);
+
 // Whether the calls above take the vector kernels.
 bool vector_active();
 
@@ -48,6 +55,8 @@ void polygamma0_scalar(const double* in, double* out, std::size_t n);
 void polygamma1_scalar(const double* in, double* out, std::size_t n);
 void polygamma2_scalar(const double* in, double* out, std::size_t n);
 void log_multigamma_scalar(const double* in, double d, double* out, std::size_t n);
+void log_rising_scalar(const double* in, int32_t n, double* p, double* d1, double* d2,
+                       std::size_t count);
 #if defined(__x86_64__)
 #define KERNELS_HAVE_AVX2 1
 void digamma_avx2(const double* in, double* out, std::size_t n);
@@ -57,6 +66,8 @@ void polygamma0_avx2(const double* in, double* out, std::size_t n);
 void polygamma1_avx2(const double* in, double* out, std::size_t n);
 void polygamma2_avx2(const double* in, double* out, std::size_t n);
 void log_multigamma_avx2(const double* in, double d, double* out, std::size_t n);
+void log_rising_avx2(const double* in, int32_t n, double* p, double* d1, double* d2,
+                     std::size_t count);
 #endif
 
 }  // namespace kernels

@@ -1,7 +1,8 @@
-// The array forms of the polygamma functions, and of log_multigamma for one
-// d, against the scalar library, bit for bit: every path (the AVX2 kernels where the processor has
-// them, and the scalar loop) on the special values, both sides of every branch boundary, every
-// recurrence length, and random bit patterns of both signs.
+// The array forms of the polygamma functions, of log_multigamma for one d
+// and of the log rising factorial for one n, against the scalar library,
+// bit for bit: every path (the AVX2 kernels where the processor has them,
+// and the scalar loop) on the special values, both sides of every branch
+// boundary, every recurrence length, and random bit patterns of both signs.
 //
 // CTest runs this binary twice: as it is, and with NUMTOOLBOX_KERNELS=scalar,
 // which must turn the vector kernels off.
@@ -283,6 +284,69 @@ TEST(Kernels, LogMultigammaForOneD) {
           ADD_FAILURE() << "log_multigamma(" << x[i] << " = 0x" << std::hex << bits(x[i]) << ", "
                         << d << "): 0x" << bits(y[i]) << ", in place 0x" << bits(in_place[i])
                         << ", scalar 0x" << bits(expected);
+      }
+    }
+  }
+}
+
+using RisingForm = void (*)(const double*, int32_t, double*, double*, double*, std::size_t);
+
+std::vector<std::pair<std::string, RisingForm>> rising_paths() {
+  std::vector<std::pair<std::string, RisingForm>> p = {{"selected", kernels::log_rising},
+                                                       {"scalar loop", kernels::log_rising_scalar}};
+#if KERNELS_HAVE_AVX2
+  if (kernels::avx2_supported()) p.emplace_back("avx2", kernels::log_rising_avx2);
+#endif
+  return p;
+}
+
+// Every set of the three results asked for, on every path, gives each
+// function's own bits: the direct terms (n up to 32), the head of each
+// length before the asymptotic differences (x crossing every whole number
+// up to 12) and none from 12 on, the short tails from n = 256, the edges of
+// the vector domain (2^-500, 2^30 for the direct terms, 2^959 beyond), and
+// lanes outside it among lanes inside.
+TEST(Kernels, LogRisingForOneN) {
+  const double inf = std::numeric_limits<double>::infinity();
+  double (*const scalar[3])(double, int32_t) = {log_rising, log_rising_d1, log_rising_d2};
+  const int32_t ns[] = {0, 1, 2, 3, 4, 5, 10, 31, 32, 33, 100, 255, 256, 1000, 123456, 2147483647};
+  Patterns p{11};
+  std::vector<double> x = {std::nan(""), inf,    -inf,
+                           0.0,          -0.0,   -1.5,
+                           1e300,        1e-310, std::numeric_limits<double>::denorm_min()};
+  for (double edge : {0x1p-500, 0x1p30, 0x1p959, 0x1p960})
+    add_neighbours(x, edge, 2);
+  for (int k = 1; k <= 13; ++k)
+    add_neighbours(x, k, 2);
+  for (int i = 0; i < 4000; ++i) {
+    double u = static_cast<double>(p.next() >> 11) * 0x1p-53;
+    x.push_back(60 * u);
+    x.push_back(std::ldexp(1 + u, static_cast<int>(p.next() % 1600) - 600));
+    x.push_back(from_bits(p.next()));
+  }
+  for (int32_t n : ns) {
+    SCOPED_TRACE(n);
+    std::vector<double> expected[3];
+    for (int m = 0; m < 3; ++m)
+      for (double v : x)
+        expected[m].push_back(scalar[m](v, n));
+    for (const auto& path : rising_paths()) {
+      SCOPED_TRACE(path.first);
+      for (int asked = 1; asked < 8; ++asked) {
+        std::vector<double> y[3];
+        double* out[3];
+        for (int m = 0; m < 3; ++m) {
+          y[m].assign(x.size(), 0.0);
+          out[m] = (asked >> m) & 1 ? y[m].data() : nullptr;
+        }
+        path.second(x.data(), n, out[0], out[1], out[2], x.size());
+        int reported = 0;
+        for (int m = 0; m < 3; ++m)
+          for (std::size_t i = 0; out[m] && i < x.size(); ++i)
+            if (bits(y[m][i]) != bits(expected[m][i]) && reported++ < 10)
+              ADD_FAILURE() << "results " << asked << ", derivative " << m << " at " << x[i]
+                            << " = 0x" << std::hex << bits(x[i]) << ": 0x" << bits(y[m][i])
+                            << ", scalar 0x" << bits(expected[m][i]);
       }
     }
   }

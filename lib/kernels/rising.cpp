@@ -1,0 +1,149 @@
+// rising.cpp -- the array form of loggamma.h's log_rising_all for one n; an
+// AVX2 kernel for its paths.
+//
+// The kernel instantiates rising_series.h's pieces, the very templates
+// loggamma.cpp calls with double, over Lanes (lanes.h): for n up to
+// rising_direct_max the direct terms, beyond the head of m(x) terms (0 from
+// x = rising_start on, where the head is exactly 0 and the scalar function
+// takes the asymptotic differences alone, to the same bits) and the
+// asymptotic differences. The head's steps run under masks while any lane
+// needs one, so a lane's result does not depend on the others in its group.
+// Four elements at a time; a lane outside the templates' domain (x below
+// rising_direct_start, at or above rising_direct_end for the direct terms
+// or near rising_huge beyond, x < 0, infinite or NaN) is computed with a
+// stand-in and then given the scalar function's result. A count below 1
+// and the last count % 4 elements take the scalar function. On a processor
+// without AVX2 and on 32-bit builds the array form is the scalar function
+// in a loop.
+
+#include <cmath>
+#include <cstdint>
+
+#include "accurate/loggamma.h"
+#include "kernels/kernels.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace kernels {
+
+void log_rising_scalar(const double* in, int32_t n, double* p, double* d1, double* d2,
+                       std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    log_rising_all(in[i], n, p ? p + i : nullptr, d1 ? d1 + i : nullptr, d2 ? d2 + i : nullptr);
+}
+
+#if defined(__x86_64__)
+
+// Compiled for AVX2 from here to avx2_end.h, as in kernels.cpp, which says
+// why the series header is included here first.
+#include "kernels/avx2_begin.h"
+#if defined(RISING_SERIES_H)
+#error "rising_series.h must first be included inside the AVX2 region"
+#endif
+}  // namespace kernels
+#include "accurate/rising_series.h"
+#include "kernels/lanes.h"
+namespace kernels {
+
+namespace {
+
+// What rising_series.h asks of its number type beyond lanes.h's operations,
+// lane by lane: the parts of a positive normal double below 2^1023 from its
+// bits (the exponent as a double through 2^52 + biased exponent, which is
+// exact), and a gather of one table entry per lane.
+struct LaneIndex {
+  __m256i v;
+};
+inline void reciprocal_parts(Lanes v, Lanes& m, Lanes& mh, Lanes& e, Lanes& scale,
+                             LaneIndex& index) {
+  const __m256i bits = _mm256_castpd_si256(v.v);
+  const __m256i biased = _mm256_srli_epi64(bits, 52);
+  const __m256d two52 = _mm256_set1_pd(0x1p52);
+  e = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(biased, _mm256_castpd_si256(two52))),
+                    _mm256_set1_pd(0x1p52 + 1023));
+  scale = _mm256_castsi256_pd(
+      _mm256_slli_epi64(_mm256_sub_epi64(_mm256_set1_epi64x(2046), biased), 52));
+  index.v = _mm256_and_si256(_mm256_srli_epi64(bits, 45), _mm256_set1_epi64x(127));
+  const __m256i m_bits =
+      _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFF)),
+                      _mm256_set1_epi64x(0x3FF0000000000000));
+  m = _mm256_castsi256_pd(m_bits);
+  mh = _mm256_castsi256_pd(
+      _mm256_and_si256(m_bits, _mm256_set1_epi64x(~((std::int64_t{1} << 26) - 1))));
+}
+inline Lanes looked_up(const double* table, LaneIndex index) {
+  return _mm256_i64gather_pd(table, index.v, 8);
+}
+
+// The results asked for of four lanes, rounded, into the arrays at i.
+template <unsigned want>
+void put(const loggamma_series::Rising<Lanes>& v, double* p, double* d1, double* d2,
+         std::size_t i) {
+  if (want & loggamma_series::rising_p) _mm256_storeu_pd(p + i, (v.p.hi + v.p.lo).v);
+  if (want & loggamma_series::rising_d1) _mm256_storeu_pd(d1 + i, (v.d1.hi + v.d1.lo).v);
+  if (want & loggamma_series::rising_d2) _mm256_storeu_pd(d2 + i, (v.d2.hi + v.d2.lo).v);
+}
+
+template <unsigned want>
+void rising_lanes(const double* in, int32_t n, double* p, double* d1, double* d2,
+                  std::size_t count) {
+  using namespace loggamma_series;
+  const bool direct = n <= rising_direct_max;
+  // The templates' domain: [low, high) (false for NaN), and the stand-in.
+  const __m256d low = _mm256_set1_pd(rising_direct_start);
+  const __m256d high = _mm256_set1_pd(direct ? rising_direct_end : rising_huge / 2);
+  const __m256d stand_in = _mm256_set1_pd(rising_start);
+  const Lanes count_lanes(static_cast<double>(n));
+  const TailTerms tail = tail_terms(n);
+  std::size_t whole = count / 4 * 4;
+  for (std::size_t i = 0; i < whole; i += 4) {
+    __m256d x = _mm256_loadu_pd(in + i);
+    __m256d inside =
+        _mm256_and_pd(_mm256_cmp_pd(x, low, _CMP_GE_OQ), _mm256_cmp_pd(x, high, _CMP_LT_OQ));
+    int lanes_inside = lanes(inside);
+    Lanes xs(select(inside, stand_in, x));
+    if (direct)
+      put<want>(direct_terms<want, Lanes, LaneIndex>(xs, count_lanes), p, d1, d2, i);
+    else
+      put<want>(headed_terms<want, Lanes, LaneIndex>(xs, count_lanes, tail), p, d1, d2, i);
+    if (lanes_inside != 0xf)
+      for (int k = 0; k < 4; ++k)
+        if ((lanes_inside & (1 << k)) == 0)
+          log_rising_scalar(in + i + k, n, p ? p + i + k : nullptr, d1 ? d1 + i + k : nullptr,
+                            d2 ? d2 + i + k : nullptr, 1);
+  }
+  log_rising_scalar(in + whole, n, p ? p + whole : nullptr, d1 ? d1 + whole : nullptr,
+                    d2 ? d2 + whole : nullptr, count - whole);
+}
+
+}  // namespace
+
+void log_rising_avx2(const double* in, int32_t n, double* p, double* d1, double* d2,
+                     std::size_t count) {
+  using namespace loggamma_series;
+  if (n < 1) {
+    log_rising_scalar(in, n, p, d1, d2, count);
+    return;
+  }
+  for_results_asked(
+      p, d1, d2, [&](auto want) { rising_lanes<decltype(want)::value>(in, n, p, d1, d2, count); });
+}
+
+#include "kernels/avx2_end.h"
+
+void log_rising(const double* in, int32_t n, double* p, double* d1, double* d2, std::size_t count) {
+  vector_active() ? log_rising_avx2(in, n, p, d1, d2, count)
+                  : log_rising_scalar(in, n, p, d1, d2, count);
+}
+
+#else  // no vector kernels on this architecture
+
+void log_rising(const double* in, int32_t n, double* p, double* d1, double* d2, std::size_t count) {
+  log_rising_scalar(in, n, p, d1, d2, count);
+}
+
+#endif
+
+}  // namespace kernels
