@@ -171,7 +171,7 @@ Pair log_product(double first, double from, int32_t count) {
 
 // Stirling's series after its leading terms, S(x) = sum_k c_k / x^(2k-1).
 double stirling_series(double x) {
-  int terms = x >= stirling_one_term ? 1 : x >= stirling_two_terms ? 2 : 7;
+  int terms = x >= stirling_one_term ? 1 : x >= stirling_two_terms ? 2 : stirling_terms;
   return stirling_of(1 / x, terms);
 }
 
@@ -370,11 +370,10 @@ Rising direct_rising(double x, int32_t m) {
   return out;
 }
 
-// The asymptotic differences from s >= rising_start for the count n,
-// k = n - (the head's terms).
+// The asymptotic differences from s >= rising_start, k >= 1.
 template <unsigned want>
-Rising asymptotic_rising(double s, int32_t k, int32_t n) {
-  if (s < rising_huge) return asymptotic_terms<want, double, int>(s, k, tail_terms(n));
+Rising asymptotic_rising(double s, int32_t k) {
+  if (s < rising_huge) return asymptotic_terms<want, double, int>(s, k);
   Rising out{};
   double kd = k;
   if (want & rising_p) {
@@ -396,13 +395,13 @@ Wide<double> joined(Wide<double> a, Wide<double> b) {
 template <unsigned want>
 Rising rising_positive(double x, int32_t n) {
   if (n <= rising_direct_max && x < rising_direct_end) return direct_rising<want>(x, n);
-  if (x >= rising_start) return asymptotic_rising<want>(x, n, n);
-  if (x >= rising_direct_start) return headed_terms<want, double, int>(x, n, tail_terms(n));
+  if (x >= rising_start) return asymptotic_rising<want>(x, n);
+  if (x >= rising_direct_start) return headed_terms<want, double, int>(x, n);
   // The head of m terms as headed_terms takes it, the tiny x's own way.
   int32_t m = static_cast<int32_t>(rising_start - x);
   if (x + m < rising_start) m = m + 1;
   Rising head = direct_rising<want>(x, m);
-  Rising tail = asymptotic_rising<want>(x + m, n - m, n);
+  Rising tail = asymptotic_rising<want>(x + m, n - m);
   return {joined(head.p, tail.p), joined(head.d1, tail.d1), joined(head.d2, tail.d2)};
 }
 

@@ -58,14 +58,12 @@ namespace {
 constexpr int32_t rising_direct_max = 32;
 // From here the asymptotic differences, where Stirling's series in seven
 // terms and R and Q in ten leave out less than 2^-60 of the values they
-// enter (loggamma_tables.py: Stirling's series from 12, DIGAMMA_TAIL_START).
+// enter (k >= 21 there: n > 32, a head of at most 12 terms), as
+// loggamma_tables.py checks.
 constexpr double rising_start = 12;
-// The series at y take three terms each from this n on (y >= n): the first
-// left out is below 2^-66 of the value there (loggamma_tables.py).
-constexpr int32_t rising_short_tails = 256;
 // Below this x the direct product of up to rising_direct_max factors stays
-// below 2^960, far from where Dekker's splitting overflows; from here the
-// asymptotic differences take every n.
+// below 2^961, far from the 2^995 where Dekker's splitting overflows; from
+// here the asymptotic differences take every n.
 constexpr double rising_direct_end = 0x1p30;
 // From here the direct terms are normal numbers with normal rounding errors
 // (x^2 above 2^-1000, 1/x^2 below 2^1000): the templates' domain, with
@@ -170,7 +168,8 @@ template <class T, class Index>
 }
 
 // Stirling's series after its leading terms, S(z) = sum_{k<terms} c_k /
-// z^(2k-1), from zi = 1/z.
+// z^(2k-1), from zi = 1/z, in all of its terms or fewer.
+constexpr int stirling_terms = sizeof stirling / sizeof stirling[0];
 template <class T>
 [[gnu::always_inline]] inline T stirling_of(T zi, int terms) {
   T z2 = zi * zi;
@@ -180,25 +179,16 @@ template <class T>
   return zi * s;
 }
 
-// R(z) (order 1) or Q(z) (order 2) in `terms` terms, from zi = 1/z.
+// R(z) (order 1) or Q(z) (order 2), from zi = 1/z.
 template <class T>
-[[gnu::always_inline]] inline T psi_tail_of(int order, T zi, int terms) {
+[[gnu::always_inline]] inline T psi_tail_of(int order, T zi) {
   const double* c = order == 1 ? digamma_tail : trigamma_tail;
+  const int terms = sizeof digamma_tail / sizeof digamma_tail[0];
   T w = zi * zi;
   T sum(c[terms - 1]);
   for (int j = terms - 2; j >= 0; --j)
     sum = sum * w + T(c[j]);
   return order == 1 ? sum * w : (sum * w) * zi;
-}
-
-// The terms of the series at y for the count n: fewer from
-// rising_short_tails on (y >= n there), the same for every x.
-struct TailTerms {
-  int stirling, psi;
-};
-inline TailTerms tail_terms(int32_t n) {
-  if (n >= rising_short_tails) return {3, 3};
-  return {7, 10};
 }
 
 // t + k (top - k) as a pair, t = t.hi + t.lo (k < top: exact).
@@ -289,11 +279,11 @@ template <unsigned want, class T, class Index>
 }
 
 // The derivatives of log (s)_k asked for by the asymptotic differences, for
-// rising_start <= s, s + k below rising_huge and whole k >= 1, the series at
-// y in `tail` terms. The exact products of a factor that may be near 2^960
+// rising_start <= s, s + k below rising_huge and whole k >= 1. The exact
+// products of a factor that may be near 2^960
 // take it scaled by 2^-100 and the other by 2^100.
 template <unsigned want, class T, class Index>
-[[gnu::always_inline]] inline Rising<T> asymptotic_terms(T s, T k, TailTerms tail) {
+[[gnu::always_inline]] inline Rising<T> asymptotic_terms(T s, T k) {
   Rising<T> out = no_results<T>();
   T y = s + k;
   T ye = sum_error(s, k, y);
@@ -315,13 +305,13 @@ template <unsigned want, class T, class Index>
     T w = s - T(0.5);
     Wide<T> b = exact_product(w * T(0x1p-100), l1.hi * T(0x1p100));
     T rest = ((a.lo + k * log_y.lo) + (b.lo + w * l1.lo)) +
-             (stirling_of(inv_y, tail.stirling) - stirling_of(inv_s, 7));
+             (stirling_of(inv_y, stirling_terms) - stirling_of(inv_s, stirling_terms));
     T sum = a.hi + b.hi;
     out.p = {sum, sum_error(a.hi, b.hi, sum) + rest};
   }
   if (want & rising_d1) {
     T rest = (l1.lo + (T(0.5) * k) * (inv_s * inv_y)) +
-             (psi_tail_of(1, inv_s, 10) - psi_tail_of(1, inv_y, tail.psi));
+             (psi_tail_of(1, inv_s) - psi_tail_of(1, inv_y));
     out.d1 = {l1.hi, rest};
   }
   if (want & rising_d2) {
@@ -331,7 +321,7 @@ template <unsigned want, class T, class Index>
     // k (s + y)/(2 s^2 y^2) = (k/2) (1/(s y)) (1/s + 1/y), which overflows
     // nowhere.
     T rest = (-main_lo - (T(0.5) * k) * ((inv_s * inv_y) * (inv_s + inv_y))) +
-             (psi_tail_of(2, inv_y, tail.psi) - psi_tail_of(2, inv_s, 10));
+             (psi_tail_of(2, inv_y) - psi_tail_of(2, inv_s));
     out.d2 = {-main, rest};
   }
   return out;
@@ -349,12 +339,12 @@ template <class T>
 // 0 from there, the head then exactly 0), and the asymptotic differences
 // from s = x + m.
 template <unsigned want, class T, class Index>
-[[gnu::always_inline]] inline Rising<T> headed_terms(T x, T n, TailTerms tail) {
+[[gnu::always_inline]] inline Rising<T> headed_terms(T x, T n) {
   const T start(rising_start);
   T m = truncated(chosen(below(x, start), T(0.0), start - x));
   m = chosen(below(x + m, start), m, m + T(1.0));
   Rising<T> head = direct_terms<want, T, Index>(x, m);
-  Rising<T> rest = asymptotic_terms<want, T, Index>(x + m, n - m, tail);
+  Rising<T> rest = asymptotic_terms<want, T, Index>(x + m, n - m);
   return {sum_of(head.p, rest.p), sum_of(head.d1, rest.d1), sum_of(head.d2, rest.d2)};
 }
 

@@ -96,7 +96,6 @@ void rising_lanes(const double* in, int32_t n, double* p, double* d1, double* d2
   const __m256d high = _mm256_set1_pd(direct ? rising_direct_end : rising_huge / 2);
   const __m256d stand_in = _mm256_set1_pd(rising_start);
   const Lanes count_lanes(static_cast<double>(n));
-  const TailTerms tail = tail_terms(n);
   std::size_t whole = count / 4 * 4;
   for (std::size_t i = 0; i < whole; i += 4) {
     __m256d x = _mm256_loadu_pd(in + i);
@@ -107,7 +106,7 @@ void rising_lanes(const double* in, int32_t n, double* p, double* d1, double* d2
     if (direct)
       put<want>(direct_terms<want, Lanes, LaneIndex>(xs, count_lanes), p, d1, d2, i);
     else
-      put<want>(headed_terms<want, Lanes, LaneIndex>(xs, count_lanes, tail), p, d1, d2, i);
+      put<want>(headed_terms<want, Lanes, LaneIndex>(xs, count_lanes), p, d1, d2, i);
     if (lanes_inside != 0xf)
       for (int k = 0; k < 4; ++k)
         if ((lanes_inside & (1 << k)) == 0)

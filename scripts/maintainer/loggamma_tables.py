@@ -69,6 +69,9 @@ significant digits, which read back as that double):
                     -1/(psi + gamma) (at v0 = 0 from psi(1 + x) + gamma =
                     sum_k (-1)^(k+1) zeta(k+1) x^k), reverted.
 
+It also checks the cuts of the series that rising_series.h's asymptotic
+differences take (check_rising_tails), and stops if one leaves out too much.
+
 Rerun from anywhere with
 
     /usr/bin/python3 scripts/maintainer/loggamma_tables.py
@@ -98,6 +101,8 @@ RECIPROCAL_BITS = 8  # log_reciprocal: multiples of 2^-8, so that m v - 1 is exa
 PAIR_LOG_SERIES_TERMS = 8  # loggamma.cpp's log_pair: log1p(r) = r - r^2/2 + ... - r^8/8
 DIGAMMA_TAIL_START = 12  # loggamma.cpp's inverse takes the series from x >= 12
 DIGAMMA_TAIL_TERMS = 10
+RISING_START = 12  # rising_series.h's rising_start: the asymptotic differences from s = 12
+RISING_LEAST_COUNT = 21  # and k >= 21 there (n > 32, a head of at most 12 terms)
 INVERSE_EXP_START = 2.5  # loggamma.cpp's inverse_series_start
 INVERSE_EXP_TERMS = 16  # the series is worked out to this order, then cut
 # (first j, last j, denominator) of the inverse's pieces: y0 = j/8 up to
@@ -207,6 +212,21 @@ def log_reciprocals():
         rows.append((float(v), hi, lo))
     assert rows[-1][1:] == short_pair(mp.log(2))
     return rows
+
+
+def check_rising_tails():
+    """What rising_series.h's asymptotic differences leave out, against the
+    least value each enters: from s = RISING_START with k >= RISING_LEAST_COUNT
+    (log (s)_k >= log (12)_21, psi(s + k) - psi(s) >= psi(33) - psi(12), and
+    psi'(12) - psi'(33)), Stirling's series in STIRLING_TERMS terms and R
+    and Q in DIGAMMA_TAIL_TERMS, each below 2^-60 of the value."""
+    s = mpf(RISING_START)
+    k = RISING_LEAST_COUNT
+    t = STIRLING_TERMS + 1
+    assert abs(bernoulli(2 * t)) / (2 * t * (2 * t - 1)) / s ** (2 * t - 1) < TOL * (loggamma(s + k) - loggamma(s))
+    t = DIGAMMA_TAIL_TERMS + 1
+    assert abs(bernoulli(2 * t)) / (2 * t) / s ** (2 * t) < TOL * (psi(0, s + k) - psi(0, s))
+    assert abs(bernoulli(2 * t)) / s ** (2 * t + 1) < TOL * (psi(1, s) - psi(1, s + k))
 
 
 def inverse_exp_series():
@@ -361,6 +381,7 @@ def inverse_small():
 
 
 def main():
+    check_rising_tails()
     pieces = []
     for first, last, den in PIECE_GRIDS:
         for j in range(first, last + 1):

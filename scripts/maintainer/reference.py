@@ -548,6 +548,25 @@ def log_rising_rows():
         ("direct, huge x", 1e300, 20),
         ("direct, x + k inexact", 0.1, 32),
         ("direct, the product near 1: each factor exactly matters", 0.13558475466846598, 4),
+        # Where (x)_n is within a rounding of 1, above and below: the
+        # logarithm's relative accuracy at 1, and the product's to 2^-106.
+        ("direct, the product a rounding above 1", 0.6180339887498949, 2),
+        ("direct, the product a rounding below 1", 0.324717957244746, 3),
+        ("direct, the product a rounding below 1", 0.03849529103673721, 5),
+        ("direct, the product a rounding below 1", 2.755710439315707e-06, 10),
+        ("direct, odd n: the middle factor", 7.3, 31),
+        ("direct up to x = 2^30", 1073741823.75, 32),
+        ("x = 2^30: asymptotic differences at every n", 1073741824.0, 2),
+        ("x = 2^30: asymptotic differences at every n", 1073741824.0, 32),
+        ("asymptotic differences from s = 12", 12.0, 33),
+        ("a head of one term", 11.999999999999998, 33),
+        ("a head of twelve terms", 1e-3, 40),
+        ("s from 2^960: k log s", 2.0 ** 961, 100),
+        ("s from 2^960: k log s", 2.0 ** 961, 3),
+        ("tiny x: the scaled product", 1e-152, 20),
+        ("tiny x: the scaled product before a head", 1e-152, 100),
+        ("x just above 2^-500", 2.0 ** -500 * 1.25, 20),
+        ("x just above 2^-500, a head", 2.0 ** -500 * 1.25, 100),
     ]
     out = []
     for reason, x, n in rows:
