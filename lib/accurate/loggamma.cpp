@@ -109,20 +109,15 @@ Pair loggamma_one_plus(double x) {
 
 // log(p) for p = hi + lo > 0 finite, |lo| at most half a unit in the last
 // place of hi, as a pair: rising_series.h's log_of, a subnormal hi scaled
-// up by 2^54 first and one from 2^1023 down by 2^-54.
+// up by 2^54 first.
 Pair log_pair(Pair p) {
-  double e = 0;
-  if (p.hi < 0x1p-1022) {
-    p = {p.hi * 0x1p54, p.lo * 0x1p54};
-    e = -54;
-  } else if (p.hi >= 0x1p1023) {
-    p = {p.hi * 0x1p-54, p.lo * 0x1p-54};
-    e = 54;
+  if (p.hi >= 0x1p-1022) {
+    Wide<double> v = log_of<double, int>({p.hi, p.lo});
+    return {v.hi, v.lo};
   }
-  Wide<double> v = log_of<double, int>({p.hi, p.lo});
-  if (e == 0) return {v.hi, v.lo};
-  // e log 2 (the product with log_two_short_hi exact) added as a pair.
-  return add({e * log_two_short_hi, e * log_two_short_lo}, {v.hi, v.lo});
+  Wide<double> v = log_of<double, int>({p.hi * 0x1p54, p.lo * 0x1p54});
+  // -54 log 2 (the product with log_two_short_hi exact) added as a pair.
+  return add({-54 * log_two_short_hi, -54 * log_two_short_lo}, {v.hi, v.lo});
 }
 
 // The product below is kept in [2^-600, 2^600] (a factor above 2^300 scaled
@@ -345,11 +340,8 @@ double log_multigamma(double x, double d) {
 
 // ---------------------------------------------------------------------------
 // The log rising factorial and its derivatives: rising_series.h's pieces
-// with double, and, outside their domain, x below rising_direct_start
-// (the product from log_product's scaled form, 1/x or its square past
-// DBL_MAX) and s from rising_huge on, where log (s)_k = k log s and the sums
-// are k/s and -k/s^2, each to far below a rounding (log1p(j/s) < 2^-920 for
-// every j < k < 2^31).
+// with double, and, outside their domain, x below rising_direct_start (the
+// product from log_product's scaled form, 1/x or its square past DBL_MAX).
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -370,22 +362,6 @@ Rising direct_rising(double x, int32_t m) {
   return out;
 }
 
-// The asymptotic differences from s >= rising_start, k >= 1.
-template <unsigned want>
-Rising asymptotic_rising(double s, int32_t k) {
-  if (s < rising_huge) return asymptotic_terms<want, double, int>(s, k);
-  Rising out{};
-  double kd = k;
-  if (want & rising_p) {
-    Pair l = log_pair({s, 0});
-    Wide<double> a = exact_product(kd, l.hi);
-    out.p = {a.hi, a.lo + kd * l.lo};
-  }
-  out.d1 = {kd / s, 0};
-  out.d2 = {-(kd / s) / s, 0};
-  return out;
-}
-
 // a + b, or a alone when it is infinite (the head's 1/x past DBL_MAX).
 Wide<double> joined(Wide<double> a, Wide<double> b) {
   return std::isinf(a.hi) ? a : sum_of(a, b);
@@ -395,13 +371,13 @@ Wide<double> joined(Wide<double> a, Wide<double> b) {
 template <unsigned want>
 Rising rising_positive(double x, int32_t n) {
   if (n <= rising_direct_max && x < rising_direct_end) return direct_rising<want>(x, n);
-  if (x >= rising_start) return asymptotic_rising<want>(x, n);
+  if (x >= rising_start) return asymptotic_terms<want, double, int>(x, n);
   if (x >= rising_direct_start) return headed_terms<want, double, int>(x, n);
   // The head of m terms as headed_terms takes it, the tiny x's own way.
   int32_t m = static_cast<int32_t>(rising_start - x);
   if (x + m < rising_start) m = m + 1;
   Rising head = direct_rising<want>(x, m);
-  Rising tail = asymptotic_rising<want>(x + m, n - m);
+  Rising tail = asymptotic_terms<want, double, int>(x + m, n - m);
   return {joined(head.p, tail.p), joined(head.d1, tail.d1), joined(head.d2, tail.d2)};
 }
 

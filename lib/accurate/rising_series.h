@@ -34,9 +34,9 @@
 // (whose operations, pairs, exact products and tables it takes), with two
 // more operations, lane by lane:
 //   reciprocal_parts(T v, m, mh, e, scale, index)
-//                     for a positive normal v = 2^e m below 2^1023, m in
-//                     [1, 2): m, mh (m's leading 27 bits), e and 2^-e as T,
-//                     and the index of m's piece of [1, 2);
+//                     for a positive normal finite v = 2^e m, m in [1, 2):
+//                     m, mh (m's leading 27 bits), e and 2^-e as T (0 for
+//                     e = 1023), and the index of m's piece of [1, 2);
 //   looked_up(table, index)  as there.
 // The count of terms may differ from lane to lane (a head of m(x) terms
 // before the asymptotic differences): its steps run under masks while any
@@ -66,11 +66,9 @@ constexpr double rising_start = 12;
 // here the asymptotic differences take every n.
 constexpr double rising_direct_end = 0x1p30;
 // From here the direct terms are normal numbers with normal rounding errors
-// (x^2 above 2^-1000, 1/x^2 below 2^1000): the templates' domain, with
-// s + k below rising_huge.
+// (x^2 above 2^-1000, 1/x^2 below 2^1000): the templates' domain, up to
+// every finite x.
 constexpr double rising_direct_start = 0x1p-500;
-// From here on s the scalar function's own short forms (loggamma.cpp).
-constexpr double rising_huge = 0x1p960;
 
 // The results asked for, a set of these.
 constexpr unsigned rising_p = 1;
@@ -134,10 +132,11 @@ constexpr double log1p_fifth = 1.0 / 5;
 constexpr double log1p_sixth = 1.0 / 6;
 constexpr double log1p_seventh = 1.0 / 7;
 
-// log(hi + lo) as a pair, for hi positive, normal and below 2^1023 and |lo|
-// at most half a unit in its last place, to about 2^-58 of the result (and
-// 2^-107 absolute within a few units in the last place of 1, where lo is not
-// smaller than the result and adds its own rounding). hi = 2^e m in the
+// log(hi + lo) as a pair, for hi positive, normal and finite and |lo| at
+// most half a unit in its last place, within 2^-58 of the result and 2^-106
+// absolute (within a few units in the last place of 1, where lo is not
+// smaller than the result and adds its own rounding). From hi = 2^1023 on
+// lo is dropped (2^-e is taken as 0): it is then below 2^-62 of the value. hi = 2^e m in the
 // piece [1 + j/128, 1 + (j + 1)/128) of [1, 2); v = log_reciprocal[j], a
 // multiple of 2^-8 near 1/m (1 on the first piece), makes r = m v - 1
 // exact, |r| <= 2^-7: m = mh + ml, mh v and ml v exact, mh v - 1 exact
@@ -279,9 +278,9 @@ template <unsigned want, class T, class Index>
 }
 
 // The derivatives of log (s)_k asked for by the asymptotic differences, for
-// rising_start <= s, s + k below rising_huge and whole k >= 1. The exact
-// products of a factor that may be near 2^960
-// take it scaled by 2^-100 and the other by 2^100.
+// finite s >= rising_start and whole k >= 1. The exact products of a factor
+// that may be as large as s take it scaled by 2^-100 and the other by 2^100,
+// so that neither reaches 2^995, where Dekker's splitting overflows.
 template <unsigned want, class T, class Index>
 [[gnu::always_inline]] inline Rising<T> asymptotic_terms(T s, T k) {
   Rising<T> out = no_results<T>();
@@ -333,8 +332,8 @@ template <class T>
   return {s, sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
 }
 
-// The results asked for, for x from rising_direct_start with x + n below
-// rising_huge and a count n above rising_direct_max in each lane: the head
+// The results asked for, for finite x from rising_direct_start and a count n
+// above rising_direct_max in each lane: the head
 // of m terms, m the fewest with x + m (rounded) at rising_start (m <= 12;
 // 0 from there, the head then exactly 0), and the asymptotic differences
 // from s = x + m.

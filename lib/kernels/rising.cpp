@@ -9,15 +9,16 @@
 // asymptotic differences. The head's steps run under masks while any lane
 // needs one, so a lane's result does not depend on the others in its group.
 // Four elements at a time; a lane outside the templates' domain (x below
-// rising_direct_start, at or above rising_direct_end for the direct terms
-// or near rising_huge beyond, x < 0, infinite or NaN) is computed with a
-// stand-in and then given the scalar function's result. A count below 1
+// rising_direct_start, at or above rising_direct_end for the direct terms,
+// x < 0, infinite or NaN) is computed with a stand-in and then given the
+// scalar function's result. A count below 1
 // and the last count % 4 elements take the scalar function. On a processor
 // without AVX2 and on 32-bit builds the array form is the scalar function
 // in a loop.
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "accurate/loggamma.h"
 #include "kernels/kernels.h"
@@ -50,8 +51,7 @@ namespace kernels {
 namespace {
 
 // What rising_series.h asks of its number type beyond lanes.h's operations,
-// lane by lane: the parts of a positive normal double below 2^1023 from its
-// bits (the exponent as a double through 2^52 + biased exponent, which is
+// lane by lane: the parts of a positive normal finite double from its bits (the exponent as a double through 2^52 + biased exponent, which is
 // exact), and a gather of one table entry per lane.
 struct LaneIndex {
   __m256i v;
@@ -90,10 +90,11 @@ template <unsigned want>
 void rising_lanes(const double* in, int32_t n, double* p, double* d1, double* d2,
                   std::size_t count) {
   using namespace loggamma_series;
+  const double inf = std::numeric_limits<double>::infinity();
   const bool direct = n <= rising_direct_max;
   // The templates' domain: [low, high) (false for NaN), and the stand-in.
   const __m256d low = _mm256_set1_pd(rising_direct_start);
-  const __m256d high = _mm256_set1_pd(direct ? rising_direct_end : rising_huge / 2);
+  const __m256d high = _mm256_set1_pd(direct ? rising_direct_end : inf);
   const __m256d stand_in = _mm256_set1_pd(rising_start);
   const Lanes count_lanes(static_cast<double>(n));
   std::size_t whole = count / 4 * 4;

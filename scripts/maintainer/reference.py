@@ -18,6 +18,8 @@ script's parent directory):
   log_rising.inc  {"reason", x, n, log (x)_n, its first and second
                   derivative} for x > 0, loggamma.h's forms,
   invdigamma.inc  {"reason", y, the x > 0 with psi(x) = y, the root less x},
+  log_pair.inc    {"reason", hi, lo, log(hi + lo) as a pair hi + lo}, for
+                  rising_series.h's logarithm,
   log_multigamma.inc {"reason", x, d, log multivariate gamma} at large d,
   log_multigamma_series.inc {"reason", x, d, log multivariate gamma} on
                   log_multigamma's series path,
@@ -563,6 +565,7 @@ def log_rising_rows():
         ("a head of twelve terms", 1e-3, 40),
         ("s from 2^960: k log s", 2.0 ** 961, 100),
         ("s from 2^960: k log s", 2.0 ** 961, 3),
+        ("s from 2^1023: the logarithm scaled down first", 1.5 * 2.0 ** 1023, 1000),
         ("tiny x: the scaled product", 1e-152, 20),
         ("tiny x: the scaled product before a head", 1e-152, 100),
         ("x just above 2^-500", 2.0 ** -500 * 1.25, 20),
@@ -581,6 +584,34 @@ def log_rising_rows():
     return out
 
 
+def log_pair_rows():
+    """log(hi + lo) as a pair (the nearest double, and the nearest to the
+    rest) for rising_series.h's log_of: just above and below 1 (its first
+    and last pieces, where e log 2 - log v is 0), the ends of pieces (the
+    largest |r|), the exponents' extremes, each with lo 0 and about half a
+    unit in the last place of hi either way."""
+    his = [up(1.0), up(up(up(1.0))), 1 + 2.0 ** -30, 1 + 2.0 ** -10,
+           down(1 + 2.0 ** -7), 1 + 2.0 ** -7, down(1.0), 1 - 2.0 ** -30, 1 - 2.0 ** -9,
+           1 - 2.0 ** -8, down(1 - 2.0 ** -8), 1 + 5 / 128, down(1 + 6 / 128), 1 + 77 / 128,
+           down(1 + 78 / 128), down(2.0), 3.0, 0.3, 1e10, 6.02e23, 2.0 ** -1022 * 1.3,
+           2.0 ** 1022 * 1.7, 2.0 ** 1023 * 1.5, down(math.inf)]
+    rows = []
+    for hi in his:
+        for f in (0.0, 0.49, -0.49):
+            lo = f * math.ulp(hi)
+            x = mpf(hi) + mpf(lo)
+            with mp.workdps(formulas.DIGITS):
+                v = mp.log(x)
+                v_hi = float(v)
+                v_lo = float(v - mpf(v_hi))
+            with mp.workdps(CHECK_DPS):
+                w = mp.log(x)
+                assert float(w) == v_hi and float(w - mpf(v_hi)) == v_lo
+            why = "hi = %s, lo %s" % (repr(hi), "0" if f == 0 else ("+" if f > 0 else "-") + "0.49 ulp")
+            rows.append([cstr(why), lit(hi), lit(lo), lit(v_hi), lit(v_lo)])
+    return rows
+
+
 def log_multigamma_rows():
     """Large dimensions, where a sum without compensation loses digits, and
     x beyond the series path."""
@@ -591,6 +622,7 @@ def log_multigamma_rows():
         ("d = 100 at its smallest x", 49.51, 100.0),
         ("d = 10 at x = 2^51, beyond the series path (its product would overflow there)",
          2.0 ** 51, 10.0),
+        ("d = 1 at a subnormal x: the logarithm of a subnormal", 1e-310, 1.0),
     ]
     out = []
     for reason, x, d in rows:
@@ -710,6 +742,8 @@ def main():
                 log_rising_rows())
     write_table("invdigamma.inc", ["reason", "y", "x with psi(x) = y", "the root less x"],
                 invdigamma_rows())
+    write_table("log_pair.inc", ["reason", "hi", "lo", "log(hi + lo) as a pair: hi", "lo"],
+                log_pair_rows())
     write_table("log_multigamma.inc",
                 ["reason", "x", "d", "d(d-1)/4 log(pi) + sum_{0<=i<d} log Gamma(x - i/2)"],
                 log_multigamma_rows())

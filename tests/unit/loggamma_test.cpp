@@ -2,9 +2,9 @@
 // rising factorial with its derivatives and the inverse of digamma, against
 // 50-digit references (scripts/maintainer/reference.py) on every path, with their
 // special values. Tolerances are the documented bounds (loggamma.h's
-// functions: 1.5 eps for loggamma, 4 eps for log_multigamma and the rising
-// forms, docs/accuracy.md; for invdigamma and log_multigamma's series path
-// their measured errors, below),
+// functions: 1.5 eps for loggamma, 4 eps for log_multigamma,
+// docs/accuracy.md; for invdigamma, log_multigamma's series path and the
+// rising forms their measured errors, below),
 // relative to the value or, for loggamma at x < 0 where the reflection's
 // terms cancel to below 1/100 of their size, to that size (the table's
 // scale column).
@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "accurate/rising_series.h"
 
 namespace {
 
@@ -32,7 +34,13 @@ const double multigamma_bound = 4 * eps;
 // headroom. Each of the path's corrections moves some row of its table past
 // it.
 const double multigamma_series_bound = 0.6 * eps;
-const double rising_bound = 4 * eps;
+// The rising forms, from the largest errors measured (docs/accuracy.md,
+// 3000 points per domain): P 0.50 eps, DP 0.89, D2P 1.57, with a little
+// headroom; P also 2^-104 absolute, the product's own precision where
+// (x)_n is within a rounding of 1 and P is near 0. A dropped correction
+// moves some row of the table past them.
+const double rising_bounds[3] = {0.6 * eps, 1.0 * eps, 1.7 * eps};
+const double rising_floor = 0x1p-104;
 // invdigamma, from the largest errors measured (docs/accuracy.md): on the
 // pieces (-1e10 <= y < 2.5), which take no function of the math library,
 // 0.49 eps, with a little headroom (a dropped correction there costs 0.15
@@ -176,7 +184,8 @@ TEST(LogRising, MatchesTheReference) {
   for (const RisingRow& row : rising_reference)
     for (int m = 0; m < 3; ++m) {
       double v = rising_forms[m](row.x, row.n);
-      EXPECT_LE(std::fabs(v - row.value[m]), rising_bound * std::fabs(row.value[m]))
+      double floor = m == 0 ? rising_floor : 0;
+      EXPECT_LE(std::fabs(v - row.value[m]), rising_bounds[m] * std::fabs(row.value[m]) + floor)
           << row.reason << ", derivative " << m << ": (" << row.x << ", " << row.n << ") = " << v
           << ", want " << row.value[m];
     }
@@ -232,6 +241,28 @@ TEST(LogRising, RecurrenceInTheCount) {
       double s0 = log_rising_d2(x, n), s1 = log_rising_d2(x, n + 1);
       EXPECT_NEAR(s1, s0 - 1 / (f * f), 8 * eps * std::fabs(s1)) << x << ", " << n;
     }
+}
+
+// log_of, the logarithm of a pair behind the rising functions (and
+// loggamma's products), within its documented bound: 2^-58 of the value
+// and 2^-106 absolute (where, next to 1, lo is as large as the value and
+// adds its own rounding), against 50-digit values as pairs: next to 1 on
+// both sides, the ends of pieces, the exponents' extremes, lo 0 and half a
+// unit either way.
+TEST(LogPair, WithinItsBound) {
+  struct Row {
+    const char* reason;
+    double hi, lo, log_hi, log_lo;
+  };
+  const Row rows[] = {
+#include "../reference/log_pair.inc"
+  };
+  for (const Row& row : rows) {
+    loggamma_series::Wide<double> v = loggamma_series::log_of<double, int>({row.hi, row.lo});
+    double error = std::fabs((v.hi - row.log_hi) + (v.lo - row.log_lo));
+    EXPECT_LE(error, 0x1p-58 * std::fabs(row.log_hi) + 0x1p-106)
+        << row.reason << ": " << error / std::fabs(row.log_hi) << " relative";
+  }
 }
 
 TEST(Invdigamma, MatchesTheReference) {
