@@ -20,9 +20,12 @@
 %        Up to n = 32
 %        the factors x + k are taken exactly: P is one logarithm of their
 %        product carried to twice double precision, DP and D2P their sums;
-%        beyond, the first terms up to x + m >= 32 so, then differences of
+%        beyond, the first terms up to x + m >= 12, then differences of
 %        asymptotic series in forms that do not cancel, also for x much
 %        larger than n (P = n (log(x+n) - 1) + (x - 1/2) log1p(n/x) + ...).
+%        The results asked for are computed together, sharing their work;
+%        for one N over an array X, four elements at a time in AVX2 vector
+%        lanes where the processor has them, with the same bits.
 %        At x = 0: P = -Inf, DP = +Inf, D2P = -Inf (DP = -Inf at -0, as
 %        1/x); at x = +Inf: +Inf, 0 and -0. All three are NaN for x < 0 and
 %        for NaN.

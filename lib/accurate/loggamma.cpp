@@ -367,16 +367,15 @@ Wide<double> joined(Wide<double> a, Wide<double> b) {
   return std::isinf(a.hi) ? a : sum_of(a, b);
 }
 
-// The results asked for, for x > 0 finite and n >= 1.
+// The results asked for, for x > 0 finite and n >= 1: the head and the
+// asymptotic differences as headed_terms takes them (direct_rising mends
+// the tiny x).
 template <unsigned want>
 Rising rising_positive(double x, int32_t n) {
   if (n <= rising_direct_max && x < rising_direct_end) return direct_rising<want>(x, n);
   if (x >= rising_start) return asymptotic_terms<want, double, int>(x, n);
-  if (x >= rising_direct_start) return headed_terms<want, double, int>(x, n);
-  // The head of m terms as headed_terms takes it, the tiny x's own way.
-  int32_t m = static_cast<int32_t>(rising_start - x);
-  if (x + m < rising_start) m = m + 1;
-  Rising head = direct_rising<want>(x, m);
+  double m = head_count(x);
+  Rising head = direct_rising<want>(x, static_cast<int32_t>(m));
   Rising tail = asymptotic_terms<want, double, int>(x + m, n - m);
   return {joined(head.p, tail.p), joined(head.d1, tail.d1), joined(head.d2, tail.d2)};
 }

@@ -58,7 +58,7 @@ namespace {
 constexpr int32_t rising_direct_max = 32;
 // From here the asymptotic differences, where Stirling's series in seven
 // terms and R and Q in ten leave out less than 2^-60 of the values they
-// enter (k >= 21 there: n > 32, a head of at most 12 terms), as
+// enter (k >= 20 there: n > 32, a head of at most 13 terms), as
 // loggamma_tables.py checks.
 constexpr double rising_start = 12;
 // Below this x the direct product of up to rising_direct_max factors stays
@@ -332,16 +332,25 @@ template <class T>
   return {s, sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
 }
 
+// The terms of the head before the asymptotic differences: the fewest m
+// with x + m (rounded) at rising_start or above, floor(rising_start - x) + 1
+// (from 1 to 13), and 0 from rising_start on. truncated() takes magnitudes
+// below 2^31 alone, so the lanes from rising_start on give it 0.
+template <class T>
+[[gnu::always_inline]] inline T head_count(T x) {
+  const T start(rising_start);
+  const auto short_of_start = below(x, start);
+  const T gap = chosen(short_of_start, T(0.0), start - x);
+  return chosen(short_of_start, T(0.0), truncated(gap) + T(1.0));
+}
+
 // The results asked for, for finite x from rising_direct_start and a count n
-// above rising_direct_max in each lane: the head
-// of m terms, m the fewest with x + m (rounded) at rising_start (m <= 12;
-// 0 from there, the head then exactly 0), and the asymptotic differences
-// from s = x + m.
+// above rising_direct_max in each lane: the head of head_count(x) terms
+// (none, and exactly 0, from rising_start on) and the asymptotic differences
+// from s = x + m, k = n - m; the scalar function adds the two parts alike.
 template <unsigned want, class T, class Index>
 [[gnu::always_inline]] inline Rising<T> headed_terms(T x, T n) {
-  const T start(rising_start);
-  T m = truncated(chosen(below(x, start), T(0.0), start - x));
-  m = chosen(below(x + m, start), m, m + T(1.0));
+  T m = head_count(x);
   Rising<T> head = direct_terms<want, T, Index>(x, m);
   Rising<T> rest = asymptotic_terms<want, T, Index>(x + m, n - m);
   return {sum_of(head.p, rest.p), sum_of(head.d1, rest.d1), sum_of(head.d2, rest.d2)};

@@ -615,8 +615,10 @@ DOMAIN_NOTES["log_multigamma"] = (
     "(loggamma_series.h); for d = 1 loggamma's value.")
 for _name in ("log_rising", "log_rising_d1", "log_rising_d2"):
     DOMAIN_NOTES[_name] = (
-        "loggamma.h's form, behind the `lnpochhammer` command: direct sums of exact factors "
-        "up to n = 32, differences of asymptotic series beyond, in forms that do not cancel.")
+        "loggamma.h's form, behind the `lnpochhammer` command: up to n = 32 the factors "
+        "x + k exactly, P one logarithm of their product as a pair (from paired factors), DP "
+        "and D2P compensated sums; beyond, differences of asymptotic series from x + m >= 12, "
+        "in forms that do not cancel (rising_series.h).")
 DOMAIN_NOTES["invdigamma"] = (
     "loggamma.h's invdigamma, the `invdigamma` command: the error of x against mpmath's root "
     "of psi(x) = y at 50 digits, relative to the root.")

@@ -563,6 +563,16 @@ def log_rising_rows():
         ("asymptotic differences from s = 12", 12.0, 33),
         ("a head of one term", 11.999999999999998, 33),
         ("a head of twelve terms", 1e-3, 40),
+        ("a head of thirteen terms: 12 - x rounds to 12", 1e-20, 40),
+        ("a whole x: the head one term past 12", 2.0, 40),
+        # Where the asymptotic differences' corrections each move a result by
+        # more than half a unit in the last place (found by dropping each).
+        ("asymptotic differences: q = k/s and its rounding from q s", 24587.710289670984, 73986),
+        ("asymptotic differences: q = k/s and its rounding from q s", 90969.01974574054, 5871),
+        ("asymptotic differences: k/(s y) and its rounding", 1730.7940787284929, 228957),
+        ("asymptotic differences: k/(s y) and q's rounding", 127.77744759350259, 276),
+        ("asymptotic differences: k/(s y) and y's rounding", 64.23695581454935, 18549),
+        ("asymptotic differences: k/(s y) and the rounding of its product", 64.4807223271513, 314120),
         ("s from 2^960: k log s", 2.0 ** 961, 100),
         ("s from 2^960: k log s", 2.0 ** 961, 3),
         ("s from 2^1023: the logarithm scaled down first", 1.5 * 2.0 ** 1023, 1000),

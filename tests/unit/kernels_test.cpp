@@ -301,20 +301,20 @@ std::vector<std::pair<std::string, RisingForm>> rising_paths() {
 }
 
 // Every set of the three results asked for, on every path, gives each
-// function's own bits: the direct terms (n up to 32), the head of each
-// length before the asymptotic differences (x crossing every whole number
-// up to 12) and none from 12 on, the short tails from n = 256, the edges of
-// the vector domain (2^-500, 2^30 for the direct terms, 2^959 beyond), and
-// lanes outside it among lanes inside.
+// function's own bits: a count below 0 and 0, the direct terms (n up to
+// 32), the head of each length before the asymptotic differences (x
+// crossing every whole number up to 12) and none from 12 on, the edges of
+// the vector domain (2^-500, 2^30 for the direct terms), and lanes outside
+// it (NaN, infinite, negative, tiny) among lanes inside.
 TEST(Kernels, LogRisingForOneN) {
   const double inf = std::numeric_limits<double>::infinity();
   double (*const scalar[3])(double, int32_t) = {log_rising, log_rising_d1, log_rising_d2};
-  const int32_t ns[] = {0, 1, 2, 3, 4, 5, 10, 31, 32, 33, 100, 255, 256, 1000, 123456, 2147483647};
+  const int32_t ns[] = {-1, 0, 1, 2, 3, 4, 5, 10, 31, 32, 33, 100, 1000, 123456, 2147483647};
   Patterns p{11};
   std::vector<double> x = {std::nan(""), inf,    -inf,
                            0.0,          -0.0,   -1.5,
                            1e300,        1e-310, std::numeric_limits<double>::denorm_min()};
-  for (double edge : {0x1p-500, 0x1p30, 0x1p959, 0x1p960})
+  for (double edge : {0x1p-500, 0x1p30, 0x1p1023})
     add_neighbours(x, edge, 2);
   for (int k = 1; k <= 13; ++k)
     add_neighbours(x, k, 2);

@@ -37,10 +37,14 @@ const double multigamma_series_bound = 0.6 * eps;
 // The rising forms, from the largest errors measured (docs/accuracy.md,
 // 3000 points per domain): P 0.50 eps, DP 0.89, D2P 1.57, with a little
 // headroom; P also 2^-104 absolute, the product's own precision where
-// (x)_n is within a rounding of 1 and P is near 0. A dropped correction
-// moves some row of the table past them.
+// (x)_n is within a rounding of 1 and P is near 0. The asymptotic
+// differences without a head (x from 12 with n above 32, or x from 2^30),
+// which round one sum of pairs, 0.51 eps at most for each result over 12000
+// points of x up to 1e15 and n up to 1e6: 0.6 eps there. A dropped
+// correction moves some row of the table past them.
 const double rising_bounds[3] = {0.6 * eps, 1.0 * eps, 1.7 * eps};
 const double rising_floor = 0x1p-104;
+const double rising_asymptotic_bound = 0.6 * eps;
 // invdigamma, from the largest errors measured (docs/accuracy.md): on the
 // pieces (-1e10 <= y < 2.5), which take no function of the math library,
 // 0.49 eps, with a little headroom (a dropped correction there costs 0.15
@@ -184,8 +188,10 @@ TEST(LogRising, MatchesTheReference) {
   for (const RisingRow& row : rising_reference)
     for (int m = 0; m < 3; ++m) {
       double v = rising_forms[m](row.x, row.n);
+      bool asymptotic = (row.x >= 12 && row.n > 32) || row.x >= 0x1p30;
+      double bound = asymptotic ? rising_asymptotic_bound : rising_bounds[m];
       double floor = m == 0 ? rising_floor : 0;
-      EXPECT_LE(std::fabs(v - row.value[m]), rising_bounds[m] * std::fabs(row.value[m]) + floor)
+      EXPECT_LE(std::fabs(v - row.value[m]), bound * std::fabs(row.value[m]) + floor)
           << row.reason << ", derivative " << m << ": (" << row.x << ", " << row.n << ") = " << v
           << ", want " << row.value[m];
     }
@@ -217,6 +223,10 @@ TEST(LogRising, SpecialValues) {
        2,
        {std::log(1e-310) + std::log1p(1e-310), inf, -inf}},
   };
+  // 1/x past DBL_MAX before a head: the sums stay infinite.
+  EXPECT_TRUE(same(log_rising_d1(1e-310, 100), inf));
+  EXPECT_TRUE(same(log_rising_d2(1e-310, 100), -inf));
+  EXPECT_TRUE(std::isfinite(log_rising(1e-310, 100)));
   for (const Case& c : cases)
     for (int m = 0; m < 3; ++m) {
       // Twice, with another call between, as a cached form would not give.
