@@ -20,7 +20,7 @@
 %        Up to n = 32
 %        the factors x + k are taken exactly: P is one logarithm of their
 %        product carried to twice double precision, DP and D2P their sums;
-%        beyond, the first terms up to x + m >= 12, then differences of
+%        beyond, the first m terms up to x + m > 11, then differences of
 %        asymptotic series in forms that do not cancel, also for x much
 %        larger than n (P = n (log(x+n) - 1) + (x - 1/2) log1p(n/x) + ...).
 %        The results asked for are computed together, sharing their work;

@@ -13,8 +13,8 @@
 // chains (the even and the odd k), each a product carried with its exact
 // rounding errors beside it, merged at the end; then one logarithm. The sums
 // of 1/(x + k) and -1/(x + k)^2 carried as pairs (TwoSum), one division per
-// term for both. Beyond, the first m terms so that x + m >= rising_start,
-// then the difference of the asymptotic series at s = x + m and
+// term for both. Beyond, the first m = floor(12 - x) terms (x + m above
+// 11), then the difference of the asymptotic series at s = x + m and
 // y = s + (n - m) in forms that do not cancel:
 //   log (s)_k   = k (log y - 1) + (s - 1/2) log1p(k/s) + S(y) - S(s),
 //   psi(y) - psi(s)   = log1p(k/s) + k/(2 s y) + R(s) - R(y),
@@ -56,10 +56,10 @@ namespace {
 
 // The direct terms up to this n.
 constexpr int32_t rising_direct_max = 32;
-// From here the asymptotic differences, where Stirling's series in seven
-// terms and R and Q in ten leave out less than 2^-60 of the values they
-// enter (k >= 20 there: n > 32, a head of at most 13 terms), as
-// loggamma_tables.py checks.
+// From here the asymptotic differences, and from above 11 after a head of
+// m terms (x + m above 11, m at most 12, so k >= 21): Stirling's series in
+// seven terms and R and Q in ten leave out less than 2^-60 of the values
+// they enter there, as loggamma_tables.py checks.
 constexpr double rising_start = 12;
 // Below this x the direct product of up to rising_direct_max factors stays
 // below 2^961, far from the 2^995 where Dekker's splitting overflows; from
@@ -309,8 +309,8 @@ template <unsigned want, class T, class Index>
     out.p = {sum, sum_error(a.hi, b.hi, sum) + rest};
   }
   if (want & rising_d1) {
-    T rest = (l1.lo + (T(0.5) * k) * (inv_s * inv_y)) +
-             (psi_tail_of(1, inv_s) - psi_tail_of(1, inv_y));
+    T rest =
+        (l1.lo + (T(0.5) * k) * (inv_s * inv_y)) + (psi_tail_of(1, inv_s) - psi_tail_of(1, inv_y));
     out.d1 = {l1.hi, rest};
   }
   if (want & rising_d2) {
@@ -332,22 +332,22 @@ template <class T>
   return {s, sum_error(a.hi, b.hi, s) + (a.lo + b.lo)};
 }
 
-// The terms of the head before the asymptotic differences: the fewest m
-// with x + m (rounded) at rising_start or above, floor(rising_start - x) + 1
-// (from 1 to 13), and 0 from rising_start on. truncated() takes magnitudes
-// below 2^31 alone, so the lanes from rising_start on give it 0.
+// The terms of the head before the asymptotic differences: m =
+// floor(rising_start - x) (from 0 to 12), the fewest with x + m above
+// rising_start - 1, and 0 from rising_start on. truncated() takes
+// magnitudes below 2^31 alone, so the lanes from rising_start on give it 0.
 template <class T>
 [[gnu::always_inline]] inline T head_count(T x) {
   const T start(rising_start);
   const auto short_of_start = below(x, start);
-  const T gap = chosen(short_of_start, T(0.0), start - x);
-  return chosen(short_of_start, T(0.0), truncated(gap) + T(1.0));
+  return truncated(chosen(short_of_start, T(0.0), start - x));
 }
 
 // The results asked for, for finite x from rising_direct_start and a count n
 // above rising_direct_max in each lane: the head of head_count(x) terms
-// (none, and exactly 0, from rising_start on) and the asymptotic differences
-// from s = x + m, k = n - m; the scalar function adds the two parts alike.
+// (none, and exactly 0, from rising_start - 1 on) and the asymptotic
+// differences from s = x + m, k = n - m; the scalar function adds the two
+// parts alike.
 template <unsigned want, class T, class Index>
 [[gnu::always_inline]] inline Rising<T> headed_terms(T x, T n) {
   T m = head_count(x);

@@ -51,8 +51,8 @@ namespace kernels {
 namespace {
 
 // What rising_series.h asks of its number type beyond lanes.h's operations,
-// lane by lane: the parts of a positive normal finite double from its bits (the exponent as a double through 2^52 + biased exponent, which is
-// exact), and a gather of one table entry per lane.
+// lane by lane: the parts of a positive normal finite double from its bits (the exponent as a
+// double through 2^52 + biased exponent, which is exact), and a gather of one table entry per lane.
 struct LaneIndex {
   __m256i v;
 };

@@ -617,7 +617,7 @@ for _name in ("log_rising", "log_rising_d1", "log_rising_d2"):
     DOMAIN_NOTES[_name] = (
         "loggamma.h's form, behind the `lnpochhammer` command: up to n = 32 the factors "
         "x + k exactly, P one logarithm of their product as a pair (from paired factors), DP "
-        "and D2P compensated sums; beyond, differences of asymptotic series from x + m >= 12, "
+        "and D2P compensated sums; beyond, differences of asymptotic series from x + m > 11, "
         "in forms that do not cancel (rising_series.h).")
 DOMAIN_NOTES["invdigamma"] = (
     "loggamma.h's invdigamma, the `invdigamma` command: the error of x against mpmath's root "

@@ -101,8 +101,8 @@ RECIPROCAL_BITS = 8  # log_reciprocal: multiples of 2^-8, so that m v - 1 is exa
 PAIR_LOG_SERIES_TERMS = 8  # loggamma.cpp's log_pair: log1p(r) = r - r^2/2 + ... - r^8/8
 DIGAMMA_TAIL_START = 12  # loggamma.cpp's inverse takes the series from x >= 12
 DIGAMMA_TAIL_TERMS = 10
-RISING_START = 12  # rising_series.h's rising_start: the asymptotic differences from s = 12
-RISING_LEAST_COUNT = 20  # and k >= 20 there (n > 32, a head of at most 13 terms)
+RISING_START = 11  # rising_series.h's asymptotic differences from s above 11 (a head
+RISING_LEAST_COUNT = 21  # of at most 12 terms, so k >= 21 for n > 32)
 INVERSE_EXP_START = 2.5  # loggamma.cpp's inverse_series_start
 INVERSE_EXP_TERMS = 16  # the series is worked out to this order, then cut
 # (first j, last j, denominator) of the inverse's pieces: y0 = j/8 up to
@@ -217,8 +217,8 @@ def log_reciprocals():
 def check_rising_tails():
     """What rising_series.h's asymptotic differences leave out, against the
     least value each enters: from s = RISING_START with k >= RISING_LEAST_COUNT
-    (log (s)_k >= log (12)_20, psi(s + k) - psi(s) >= psi(32) - psi(12), and
-    psi'(12) - psi'(32)), Stirling's series in STIRLING_TERMS terms and R
+    (log (s)_k >= log (11)_21, psi(s + k) - psi(s) >= psi(32) - psi(11), and
+    psi'(11) - psi'(32)), Stirling's series in STIRLING_TERMS terms and R
     and Q in DIGAMMA_TAIL_TERMS, each below 2^-60 of the value."""
     s = mpf(RISING_START)
     k = RISING_LEAST_COUNT

@@ -561,10 +561,11 @@ def log_rising_rows():
         ("x = 2^30: asymptotic differences at every n", 1073741824.0, 2),
         ("x = 2^30: asymptotic differences at every n", 1073741824.0, 32),
         ("asymptotic differences from s = 12", 12.0, 33),
-        ("a head of one term", 11.999999999999998, 33),
-        ("a head of twelve terms", 1e-3, 40),
-        ("a head of thirteen terms: 12 - x rounds to 12", 1e-20, 40),
-        ("a whole x: the head one term past 12", 2.0, 40),
+        ("a head of one term", 10.999999999999998, 33),
+        ("a head of eleven terms", 1e-3, 40),
+        ("a head of twelve terms: 12 - x rounds to 12", 1e-20, 40),
+        ("a whole x: the head up to 12", 2.0, 40),
+        ("no head from 11: the asymptotic differences from s = x", 11.5, 40),
         # Where the asymptotic differences' corrections each move a result by
         # more than half a unit in the last place (found by dropping each).
         ("asymptotic differences: q = k/s and its rounding from q s", 24587.710289670984, 73986),
