@@ -35,7 +35,7 @@
 %   50-digit values at up to 3000 sampled points per domain: the largest
 %   found, not a bound (scripts/maintainer/accuracy.py):
 %     n = 1 ... 20, x in [0.01, 50)          0.49 / 0.17
-%     n = 21 ... 200, x in [0.01, 50)        0.52 / 0.17
+%     n = 21 ... 200, x in [0.01, 50)        0.5 / 0.17
 %     n = 201 ... 10000, x in [0.01, 1000)   0.5 / 0.18
 %     n = 201 ... 1000, x >= 10000 n         0.49 / 0.17
 %     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.5 / 0.17
@@ -45,7 +45,7 @@
 %   50-digit values at up to 3000 sampled points per domain: the largest
 %   found, not a bound (scripts/maintainer/accuracy.py):
 %     n = 1 ... 20, x in [0.01, 50)          0.86 / 0.19
-%     n = 21 ... 200, x in [0.01, 50)        0.7 / 0.18
+%     n = 21 ... 200, x in [0.01, 50)        0.68 / 0.17
 %     n = 201 ... 10000, x in [0.01, 1000)   0.81 / 0.17
 %     n = 201 ... 1000, x >= 10000 n         0.49 / 0.18
 %     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.73 / 0.18
@@ -55,8 +55,8 @@
 %   50-digit values at up to 3000 sampled points per domain: the largest
 %   found, not a bound (scripts/maintainer/accuracy.py):
 %     n = 1 ... 20, x in [0.01, 50)          1.6 / 0.23
-%     n = 21 ... 200, x in [0.01, 50)        1.2 / 0.23
-%     n = 201 ... 10000, x in [0.01, 1000)   1.5 / 0.24
+%     n = 21 ... 200, x in [0.01, 50)        1.2 / 0.19
+%     n = 201 ... 10000, x in [0.01, 1000)   1.5 / 0.23
 %     n = 201 ... 1000, x >= 10000 n         0.49 / 0.17
 %     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  1.4 / 0.2
 %

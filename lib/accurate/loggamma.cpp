@@ -373,6 +373,8 @@ Wide<double> joined(Wide<double> a, Wide<double> b) {
 template <unsigned want>
 Rising rising_positive(double x, int32_t n) {
   if (n <= rising_direct_max && x < rising_direct_end) return direct_rising<want>(x, n);
+  // With no head (its terms would be exactly 0: the same bits) this takes a
+  // quarter less time.
   if (x >= rising_start) return asymptotic_terms<want, double, int>(x, n);
   double m = head_count(x);
   Rising head = direct_rising<want>(x, static_cast<int32_t>(m));
@@ -420,7 +422,7 @@ double rising_one(double x, int32_t n) {
  * log_rising(x, n) = log (x)_n, log_rising_d1(x, n) = sum_{k<n} 1/(x + k),
  * log_rising_d2(x, n) = -sum_{k<n} 1/(x + k)^2.
  *
- * Method: see the block above. Accuracy: docs/accuracy.md
+ * Method: rising_series.h (its head comment). Accuracy: docs/accuracy.md
  * (scripts/maintainer/accuracy.py), relative to the value.
  * Special values: 0 for n = 0 (whatever x); NaN for n < 0, x NaN or x < 0;
  * at x = +-0: -inf, 1/x (+inf or -inf, the side of the zero) and -inf; at
