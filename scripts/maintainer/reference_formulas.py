@@ -171,6 +171,35 @@ def polygamma_zero_near(k, x):
     return min(zeros, key=lambda z: abs(z - x)) if zeros else None
 
 
+def polygamma_high_order(k, x):
+    """psi^(k)(x) for a high order k (about 1000 and beyond) at any double x
+    but a pole, by the series psi^(k)(x) = (-1)^(k+1) k! sum_{j>=0} (x + j)^-(k+1),
+    which holds at x < 0 too. Its terms fall as fast as their power: only
+    those within 60 of the smallest |x + j| are summed, and from there on
+    until they are negligible (beyond them the terms are below 60^-(k+1)
+    against the largest). Where mpmath's psi would take minutes (its P_k has
+    k + 1 coefficients, its zeta many terms). At extra precision, for the
+    cancellation of the two terms about a half-integer of an even order."""
+    n = k + 1
+    if n < 200:
+        raise ValueError("polygamma_high_order needs a high order")
+    with mp.workdps(mp.dps + 30):
+        x = mpf(x)
+        start = max(0, int(mpmath.floor(-x)) - 60)
+        terms = []
+        j = start
+        while True:
+            t = (x + j) ** -n
+            terms.append(t)
+            if x + j > 60 and abs(t) < mpf(10) ** -(mp.dps + 10) * abs(mpmath.fsum(terms)):
+                break
+            j += 1
+            if j - start > 1000000:
+                raise ArithmeticError("polygamma_high_order(%d, %r) did not converge" % (k, float(x)))
+        v = (-1) ** (k + 1) * mp.factorial(k) * mpmath.fsum(terms)
+    return +v
+
+
 # ---------------------------------------------------------------- logsumexp
 
 
