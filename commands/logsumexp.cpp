@@ -72,12 +72,14 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     gateway::Output y = gateway::create_output(call, shape, true);
     for (std::size_t o = 0; o < after; ++o) {
       for (std::size_t i = 0; i < before; ++i) {
-        // An empty x may have no data at all: no offset from it then.
-        const float* from = length == 0 ? x.singles : x.singles + o * before * length + i;
+        // Offsets, not a pointer: an empty x may have no data at all, and
+        // an empty run reads nothing.
+        const std::size_t first = o * before * length + i;
+        const float* singles = x.singles;
         gateway::store(
             y, o * before + i,
             logsumexp_passes::logsumexp(
-                [from, before](std::size_t j) { return gateway::widened(from + j * before); },
+                [=](std::size_t j) { return gateway::widened(singles + (first + j * before)); },
                 length));
       }
     }
