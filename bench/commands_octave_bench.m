@@ -10,12 +10,11 @@
 ##   lnpochhammer (x, n)     gammaln (x + n) - gammaln (x), and for the
 ##                           derivatives psi (x + n) - psi (x) and
 ##                           psi (1, x + n) - psi (1, x)
-##   ismember_sorted (a, s)  ismember (a, s), arrays of like lengths and one
-##                           100 times the other, at 10^6 and 10^7
 ##   invdigamma (y)          digamma (x), the function it inverts, at the x
 ##                           whose digamma y is, and polygamma (0, x), the
 ##                           accurate psi
-## and mvgammaln and invdigamma once more on one thread.
+## and mvgammaln and invdigamma once more on one thread. ismember_sorted
+## against ismember has a benchmark of its own, bench/ismember_octave_bench.m.
 ##
 ## Run from the repository root, after a build of the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
@@ -120,23 +119,6 @@ for m = [10 1000]
   row ("[p, dp, d2p] = lnpochhammer", sprintf ("... and psi (1, x + n) - psi (1, x), n = %d", m), ...
        n, @() nthargout (1:3, @lnpochhammer, x, m), ...
        @() {gammaln(x + m) - gammaln(x), psi(x + m) - psi(x), psi(1, x + m) - psi(1, x)}, runs);
-endfor
-## Sorted arrays of like lengths, s 100 times as long as a, and a 100 times
-## as long as s, at 10^6 and 10^7 elements in the longer (whole numbers below
-## twice that, so with repeats and about half of a in s); [tf, loc] once.
-for m = [1e6 1e7]
-  for shape = {{"|a| = |s|", 1, 1}, {"|s| = 100 |a|", 100, 1}, {"|a| = 100 |s|", 1, 100}}
-    [label, sa, ss] = shape{1}{:};
-    qa = sort (floor (2 * m * rand (1, m / sa)));
-    qs = sort (floor (2 * m * rand (1, m / ss)));
-    row ("ismember_sorted", sprintf ("ismember (a, s), %s, 10^%d", label, log10 (m)), ...
-         numel (qa), @() ismember_sorted (qa, qs), @() ismember (qa, qs), runs);
-    if (sa == 1 && ss == 1)
-      row ("[tf, loc] = ismember_sorted", sprintf ("[tf, loc] = ismember (a, s), %s, 10^%d", ...
-           label, log10 (m)), numel (qa), @() nthargout (1:2, @ismember_sorted, qa, qs), ...
-           @() nthargout (1:2, @ismember, qa, qs), runs);
-    endif
-  endfor
 endfor
 if (exist ("digamma") == 3)
   yd = digamma (x);

@@ -91,6 +91,14 @@ unwind_protect
       [label, sa, ss] = shape{1}{:};
       a = sort (floor (2 * m * rand (1, m / sa)));
       s = sort (floor (2 * m * rand (1, m / ss)));
+      ## What is timed is right: tf as ismember's, loc the lowest index of
+      ## each member (ismember's is the highest where s repeats a value).
+      [tf, loc] = ismember_sorted (a, s);
+      first = [true, diff(s) != 0];
+      if (!isequal (tf, ismember (a, s)) || any (loc(!tf)) || any (s(loc(tf)) != a(tf))
+          || !all (first(loc(tf))))
+        error ("ismember_octave_bench: ismember_sorted's result differs (%s, %d)", label, m);
+      endif
       for outputs = {"tf", "tf,loc"}
         if (strcmp (outputs{1}, "tf"))
           ours = @() ismember_sorted (a, s);

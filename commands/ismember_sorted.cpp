@@ -151,19 +151,9 @@ const Walks walks = {out_of_order,
 }  // namespace plain
 
 #if defined(__x86_64__)
-// Everything from here to the matching pop is compiled for AVX2; it runs only
+// Everything from here to avx2_end.h is compiled for AVX2; it runs only
 // where the processor has it.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-// The 256-bit values never cross into code built without AVX (every
-// operation is inline and internal), so GCC's note on their calling
-// convention does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+#include "kernels/avx2_begin.h"
 
 namespace avx2 {
 
@@ -210,12 +200,7 @@ const Walks walks = {out_of_order,
 
 }  // namespace avx2
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "kernels/avx2_end.h"
 #endif  // __x86_64__
 
 // The AVX2 walks where the processor has them (asked once), unless the

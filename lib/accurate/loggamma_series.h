@@ -47,6 +47,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "accurate/lane_operations.h"
+
 namespace loggamma_series {
 namespace {
 
@@ -64,19 +66,12 @@ constexpr double multigamma_series_end = 0x1p50;
 // least value the path computes.
 constexpr double multigamma_series_start = 12;
 
-// The operations of the list above, for double.
-inline double truncated(double v) {
-  return static_cast<double>(static_cast<int>(v));
-}
-inline bool below(double a, double b) {
-  return a < b;
-}
-inline bool any_lane(bool m) {
-  return m;
-}
-inline double chosen(bool m, double a, double b) {
-  return m ? b : a;
-}
+// The operations of the list above, for double (truncated, below,
+// any_lane and chosen from lane_operations.h).
+using lane_operations::any_lane;
+using lane_operations::below;
+using lane_operations::chosen;
+using lane_operations::truncated;
 inline void log_parts(double v, double& m, double& c, double& e, double& scale, int& index) {
   std::uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);

@@ -26,6 +26,8 @@
 
 #include <cmath>
 
+#include "accurate/lane_operations.h"
+
 namespace psi_series {
 namespace {
 
@@ -38,13 +40,10 @@ constexpr double asymptotic_start = 6;
 // Where psi''(y) ~ -1/y^2 is formed from 1/y (y^2 overflows just above).
 constexpr double tetragamma_square_limit = 0x1p500;
 
-// The operations of the list above, for double.
-inline double truncated(double v) {
-  return static_cast<double>(static_cast<int>(v));
-}
-inline double smaller(double a, double b) {
-  return (b < a) ? b : a;
-}
+// The operations of the list above, for double (unit_coefficient here, the
+// rest from lane_operations.h).
+using lane_operations::smaller;
+using lane_operations::truncated;
 inline double unit_coefficient(double piece, int i) {
   return digamma_pieces[static_cast<int>(piece)][i];
 }

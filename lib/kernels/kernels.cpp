@@ -85,19 +85,9 @@ bool scalar_forced() {
 
 }  // namespace
 
-// Everything from here to the matching pop is compiled for AVX2 (which does
-// not include FMA); it runs only where avx2_supported().
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-// The 256-bit values never cross into code built without AVX (every helper
-// is inline and internal), so GCC's note on their calling convention does
-// not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+// Everything from here to avx2_end.h is compiled for AVX2; it runs only
+// where avx2_supported().
+#include "kernels/avx2_begin.h"
 
 // The series, included here (at file scope) and nowhere above, so that its
 // templates are compiled for AVX2 and inline into the kernels when
@@ -298,12 +288,7 @@ void tetragamma_avx2(const double* in, double* out, std::size_t n) {
   positive_path<fast_series::Tetragamma, ::tetragamma>(in, out, n);
 }
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "kernels/avx2_end.h"
 
 bool vector_active() {
   static const bool active = avx2_supported() && !scalar_forced();

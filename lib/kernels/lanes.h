@@ -61,13 +61,28 @@ inline Lanes log(Lanes x) {
     v = std::log(v);
   return _mm256_load_pd(xs);
 }
-// Toward zero (the lanes hold magnitudes below 2^31), and (b < a) ? b : a
-// (min_pd(b, a) gives its second operand unless the first is smaller).
+// accurate/lane_operations.h's operations, lane by lane. Toward zero (the
+// lanes hold magnitudes below 2^31), and (b < a) ? b : a (min_pd(b, a) gives
+// its second operand unless the first is smaller).
 inline Lanes truncated(Lanes v) {
   return _mm256_round_pd(v.v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 }
 inline Lanes smaller(Lanes a, Lanes b) {
   return _mm256_min_pd(b.v, a.v);
+}
+// A mask of the lanes where a < b, whether it holds any, and b where it
+// holds, a elsewhere.
+struct LaneMask {
+  __m256d v;
+};
+inline LaneMask below(Lanes a, Lanes b) {
+  return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)};
+}
+inline bool any_lane(LaneMask m) {
+  return lanes(m.v) != 0;
+}
+inline Lanes chosen(LaneMask m, Lanes a, Lanes b) {
+  return select(m.v, a.v, b.v);
 }
 
 // The whole array in blocks of 256 elements, its lanes sorted by path. In

@@ -29,16 +29,9 @@ namespace kernels {
 
 #if defined(__x86_64__)
 
-// Compiled for AVX2 from here to the matching pop, as in kernels.cpp, which
-// says why the series header is included here first.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+// Compiled for AVX2 from here to avx2_end.h, as in kernels.cpp, which says
+// why the series header is included here first.
+#include "kernels/avx2_begin.h"
 #if defined(LOGGAMMA_SERIES_H)
 #error "loggamma_series.h must first be included inside the AVX2 region"
 #endif
@@ -49,26 +42,13 @@ namespace kernels {
 
 namespace {
 
-// What loggamma_series.h asks of its number type beyond the arithmetic and
-// the truncation, lane by lane: masks from comparisons, the choice between
-// two values by a mask, the parts of a positive normal double from its bits
-// (the exponent as a double through 2^52 + biased exponent, which is exact),
-// and a gather of one table entry per lane.
-struct LaneMask {
-  __m256d v;
-};
+// What loggamma_series.h asks of its number type beyond lanes.h's
+// operations, lane by lane: the parts of a positive normal double from its
+// bits (the exponent as a double through 2^52 + biased exponent, which is
+// exact), and a gather of one table entry per lane.
 struct LaneIndex {
   __m256i v;
 };
-inline LaneMask below(Lanes a, Lanes b) {
-  return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)};
-}
-inline bool any_lane(LaneMask m) {
-  return lanes(m.v) != 0;
-}
-inline Lanes chosen(LaneMask m, Lanes a, Lanes b) {
-  return select(m.v, a.v, b.v);
-}
 inline void log_parts(Lanes v, Lanes& m, Lanes& c, Lanes& e, Lanes& scale, LaneIndex& index) {
   const __m256i bits = _mm256_castpd_si256(v.v);
   const __m256i biased = _mm256_srli_epi64(bits, 52);
@@ -126,12 +106,7 @@ void log_multigamma_avx2(const double* in, double d, double* out, std::size_t n)
       [d](double x) { return ::log_multigamma(x, d); });
 }
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "kernels/avx2_end.h"
 
 void log_multigamma(const double* in, double d, double* out, std::size_t n) {
   vector_active() ? log_multigamma_avx2(in, d, out, n) : log_multigamma_scalar(in, d, out, n);
