@@ -71,10 +71,14 @@ const int largest_double2_order = 20;
 const int double2_exponent_limit = 1000;
 // A term below this fraction of a sum of like-signed terms changes nothing.
 const double negligible = 0x1p-60;
-// Where the reflection's terms exceed this multiple of their sum, x < 0
-// takes them in double-double (below it their rounding costs at most about
-// this many half units of the last place).
-const double cancelling_ratio = 2.5;
+// Where the reflection's terms exceed this multiple of their sum, digamma at
+// x < 0 takes them in double-double: below it the rounding of the cot term
+// and of psi(1 - x), each up to about two units of their last place, costs
+// at most about this many of the value's (at 2.5 they reached 2.3 eps).
+// About the zero in (-1, 0), where psi(1 - x) lies next to psi's positive
+// zero and the double-double route would lose its digits, the Taylor series
+// covers the whole interval (psi_tables.py's CANCELLING_RATIO).
+const double cancelling_ratio = 1.5;
 // The same for psi'', whose double-double path is rarely taken (only next to
 // the half-integers): from a lower ratio.
 const double cancelling_ratio_order2 = 1.25;
@@ -902,7 +906,7 @@ double digamma_near_negative_zero(double x, bool& done) {
     else
       pole = alternating(k) * factorials[k] * std::pow(r, -(k + 1));
     cot_term = pole + cot_remainder(k, r);
-    // The terms cancel to less than half their size: digamma's zeros.
+    // The terms cancel to less than 1/1.5 of their size: next to digamma's zeros.
     if (k == 0 && cancels(inner, cot_term))
       return digamma_negative_cancelling(x, pi_cot_near_pole(r));
   } else if (k == 2) {
@@ -939,9 +943,9 @@ double digamma_near_negative_zero(double x, bool& done) {
  * pole term and a power series, elsewhere pi^(k+1) P_k(cot(pi r)); from
  * there, both terms as sums over the poles that matter, in pairs about x.
  * Orders 3 to 20 sum zeta(k + 1, x) in double-double; at x < 0 the
- * reflection goes to double-double where its terms cancel to less than half
- * their size (digamma; psi'' from 1/1.25) and, for the orders 3 to 20, at
- * |r| >= 0.3.
+ * reflection goes to double-double where its terms cancel to less than 1/1.5
+ * of their size (digamma, beside the Taylor series about its zeros; psi''
+ * from 1/1.25) and, for the orders 3 to 20, at |r| >= 0.3.
  * Accuracy: see docs/accuracy.md and help/polygamma.m (measured against
  * mpmath); orders above 1000 carry k! and the powers as their logarithms,
  * whose rounding (about k log2 k units in the last place) sets their error.
