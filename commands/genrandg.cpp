@@ -48,7 +48,7 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
           for (std::size_t i = begin; i < end; ++i) {
             double log_draw;
             draws[i] = static_cast<Out>(samplers::gamma(
-                st, normal, static_cast<double>(p[scalar ? 0 : i]), logs ? &log_draw : nullptr));
+                st, normal, gateway::widened(p + (scalar ? 0 : i)), logs ? &log_draw : nullptr));
             if (logs) logs[i] = static_cast<Out>(log_draw);
           }
         });

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "fast/logsumexp_passes.h"
 #include "fast/util.h"
 #include "gateway/gateway.h"
 #include "mex.h"
@@ -65,16 +66,21 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
 
   gateway::Shape shape = {static_cast<mwSize>(ndims), extents, before * after, false};
   if (x.single) {
-    // Each run gathered into doubles (exact), summed in double and rounded
-    // once: scratch of one run, not a double copy of x.
+    // Each run read as doubles (exact) by the library's own passes, summed
+    // in double and rounded once: no double copy of the run, which may be
+    // the whole of x.
     gateway::Output y = gateway::create_output(call, shape, true);
-    double* run = length == 0 ? nullptr : static_cast<double*>(mxMalloc(length * sizeof(double)));
     for (std::size_t o = 0; o < after; ++o) {
       for (std::size_t i = 0; i < before; ++i) {
-        const float* from = x.singles + o * before * length + i;
-        for (std::size_t j = 0; j < length; ++j)
-          run[j] = from[j * before];
-        gateway::store(y, o * before + i, logsumexp(run, length, 1));
+        // Offsets, not a pointer: an empty x may have no data at all, and
+        // an empty run reads nothing.
+        const std::size_t first = o * before * length + i;
+        const float* singles = x.singles;
+        gateway::store(
+            y, o * before + i,
+            logsumexp_passes::logsumexp(
+                [=](std::size_t j) { return gateway::widened(singles + (first + j * before)); },
+                length));
       }
     }
     return;

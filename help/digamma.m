@@ -26,9 +26,9 @@
 %     [8, 50)                             0.85 / 0.18
 %     [50, 1e6)                           0.54 / 0.18
 %     [1e6, 1e15]                         0.5 / 0.17
-%     (-50, 0), 0.05 or more from a pole  1.6 / 0.25 (18 against the terms)
+%     (-50, 0), 0.05 or more from a pole  1.3 / 0.22 (18 against the terms)
 %     (-50, 0), within 0.05 of a pole     1.3 / 0.25
-%     (-1e15, -50]                        1.5 / 0.24 (7 against the terms)
+%     (-1e15, -50]                        1.2 / 0.22 (7 against the terms)
 %     next to -(n + 1/2)                  1.5 / 0.22
 %     next to digamma's zeros below 0     1.2 / 0.0011 (2541 against the terms)
 %

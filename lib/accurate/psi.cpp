@@ -33,6 +33,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "accurate/psi_series.h"
@@ -70,10 +71,14 @@ const int largest_double2_order = 20;
 const int double2_exponent_limit = 1000;
 // A term below this fraction of a sum of like-signed terms changes nothing.
 const double negligible = 0x1p-60;
-// Where the reflection's terms exceed this multiple of their sum, x < 0
-// takes them in double-double (below it their rounding costs at most about
-// this many half units of the last place).
-const double cancelling_ratio = 2.5;
+// Where the reflection's terms exceed this multiple of their sum, digamma at
+// x < 0 takes them in double-double: below it the rounding of the cot term
+// and of psi(1 - x), each up to about two units of their last place, costs
+// at most about this many of the value's (at 2.5 they reached 2.3 eps).
+// About the zero in (-1, 0), where psi(1 - x) lies next to psi's positive
+// zero and the double-double route would lose its digits, the Taylor series
+// covers the whole interval (psi_tables.py's CANCELLING_RATIO).
+const double cancelling_ratio = 1.5;
 // The same for psi'', whose double-double path is rarely taken (only next to
 // the half-integers): from a lower ratio.
 const double cancelling_ratio_order2 = 1.25;
@@ -84,6 +89,18 @@ const double cancelling_ratio_order2 = 1.25;
 double offset_to_nearest_whole(double x) {
   double f = x - static_cast<double>(static_cast<int64_t>(x));  // in (-1, 0)
   return (f < -0.5) ? f + 1 : f;
+}
+
+// Whether 0 < x < infinity, by one comparison of x's bit pattern as an
+// integer: less one, it lies below the largest double's pattern for the
+// positive finite x alone (that of +0 wraps around to the top; -0, the
+// negative numbers, +infinity and every NaN lie at or above it). Two
+// comparisons of doubles took about 5% of the positive paths' time (they
+// share the processor's floating-point queue with the series).
+bool positive_finite(double x) {
+  std::uint64_t pattern;
+  std::memcpy(&pattern, &x, sizeof pattern);
+  return pattern - 1 < 0x7fefffffffffffffu;
 }
 
 // (-1)^k.
@@ -118,7 +135,7 @@ double digamma_positive(double x) {
   // r + j = x - (m - j) is exact, and the terms are positive.
   double m = static_cast<double>(static_cast<int>(x) - 1);  // floor(x) - 1, x < 10
   double r = x - m;
-  // The sum as one fraction p/q (see trigamma_positive), at most 4 factors.
+  // The sum as one fraction p/q (see recurrence), at most 4 factors.
   double p = 0;
   double q = 1;
   for (int j = static_cast<int>(m) - 1; j >= 0; --j)
@@ -130,45 +147,69 @@ double digamma_positive(double x) {
 // Trigamma and tetragamma, x > 0
 // ---------------------------------------------------------------------------
 
-double trigamma_positive(double x) {
-  double sum = 0;
-  double y = x;
-  double e = 0;
-  if (x < asymptotic_start) {
-    // psi'(x) = psi'(x + m) + sum_{j<m} 1/(x + j)^2, smallest terms first.
-    double m = steps_to_asymptotic(x);
-    y = x + m;
-    e = two_sum_error(x, m, y);
-    // The terms past j = 0 as one fraction p/q (a division costs as much as
-    // several products): p/q + 1/v^2 = (p v^2 + q)/(q v^2), all positive.
-    // The rounding of x + j moves a term by at most one unit in its last
-    // place, and those terms hold a small share of the sum.
-    double p = 0;
-    double q = 1;
-    for (int j = static_cast<int>(m) - 1; j >= 1; --j) {
-      double v = x + j;
-      add_reciprocal(p, q, v * v);
-    }
-    sum = trigamma_steps_sum(p, q, x);
+// The recurrences of trigamma and tetragamma below asymptotic_start take
+// last = m - 1 steps past j = 0, j = last down to 1, at most 5 (but see
+// recurrence). They run as the five steps j = 5 down to 1 whatever last is,
+// so that no branch hangs on it (a loop of last steps mispredicts its exit
+// for most arguments: with it, trigamma's arguments below 6 took a quarter
+// more time): step j is taken where step_taken[5 + last - j] is 1, and a
+// step not taken multiplies its power of x + j by 0 and adds
+// step_skipped[5 + last - j] = 1, so that the power is 1.
+const double step_taken[11] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1};
+const double step_skipped[11] = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+
+// The recurrence psi^(k)(x) = psi^(k)(x + m) + (-1)^(k+1) k! sum_{j<m}
+// (x + j)^-n, n = k + 1, for 0 < x < asymptotic_start: y = x + m with its
+// rounding error e, and the terms past j = 0, smallest first, as the
+// fraction p/q (`power` forms (x + j)^n; a division costs as much as several
+// products). p and q get the operations and bits of add_reciprocal over j =
+// last down to 1 from p = 0, q = 1: each step not taken adds q = 1 to p, so
+// p starts at last - 5 and is exactly 0 at the first step taken. Where 6 - x
+// rounds to 6 (x <= 2^-51), last is 6 and p/q starts from 1 without the
+// step j = 6: it is below 3 either way, beside 1/x^n >= 2^102 whose unit in
+// the last place is 2^50, so the functions keep the bits of the six steps.
+// The rounding of x + j moves a term by at most one unit in its last place,
+// and those terms hold a small share of the sum.
+template <class Power>
+[[gnu::always_inline]] inline void recurrence(double x, Power power, double& p, double& q,
+                                              double& y, double& e) {
+  double m = steps_to_asymptotic(x);
+  int last = static_cast<int>(asymptotic_start - x);  // m - 1
+  y = x + m;
+  e = two_sum_error(x, m, y);
+  p = static_cast<double>(last - 5);
+  q = 1;
+#pragma GCC unroll 5
+  for (int j = 5; j >= 1; --j) {
+    int i = 5 + last - j;
+    add_reciprocal(p, q, step_taken[i] * power(x + j) + step_skipped[i]);
   }
-  return trigamma_series(sum, y, e);
 }
 
+// psi'(x) for x > 0: psi'(x + m) + sum_{j<m} 1/(x + j)^2. From
+// asymptotic_start the series alone (the sum is 0 there, and 0 + the
+// positive series is the series).
+[[gnu::always_inline]] inline double trigamma_positive(double x) {
+  if (x >= asymptotic_start) return trigamma_asymptotic_series(x, 0.0);
+  double p = 0;
+  double q = 0;
+  double y = 0;
+  double e = 0;
+  recurrence(
+      x, [](double v) { return v * v; }, p, q, y, e);
+  return trigamma_steps_sum(p, q, x) + trigamma_asymptotic_series(y, e);
+}
+
+// psi''(x) for x > 0: psi''(x + m) - 2 sum_{j<m} 1/(x + j)^3.
 double tetragamma_positive(double x) {
   double sum = 0;
   double y = x;
   double e = 0;
   if (x < asymptotic_start) {
-    // psi''(x) = psi''(x + m) - 2 sum_{j<m} 1/(x + j)^3, smallest terms first.
-    double m = steps_to_asymptotic(x);
-    y = x + m;
-    e = two_sum_error(x, m, y);
-    double p = 0;  // as in trigamma_positive
-    double q = 1;
-    for (int j = static_cast<int>(m) - 1; j >= 1; --j) {
-      double v = x + j;
-      add_reciprocal(p, q, (v * v) * v);
-    }
+    double p = 0;
+    double q = 0;
+    recurrence(
+        x, [](double v) { return (v * v) * v; }, p, q, y, e);
     sum = tetragamma_steps_sum(p, q, x);
   }
   // Beyond tetragamma_square_limit y^2 overflows, and the value, about
@@ -865,7 +906,7 @@ double digamma_near_negative_zero(double x, bool& done) {
     else
       pole = alternating(k) * factorials[k] * std::pow(r, -(k + 1));
     cot_term = pole + cot_remainder(k, r);
-    // The terms cancel to less than half their size: digamma's zeros.
+    // The terms cancel to less than 1/1.5 of their size: next to digamma's zeros.
     if (k == 0 && cancels(inner, cot_term))
       return digamma_negative_cancelling(x, pi_cot_near_pole(r));
   } else if (k == 2) {
@@ -902,9 +943,9 @@ double digamma_near_negative_zero(double x, bool& done) {
  * pole term and a power series, elsewhere pi^(k+1) P_k(cot(pi r)); from
  * there, both terms as sums over the poles that matter, in pairs about x.
  * Orders 3 to 20 sum zeta(k + 1, x) in double-double; at x < 0 the
- * reflection goes to double-double where its terms cancel to less than half
- * their size (digamma; psi'' from 1/1.25) and, for the orders 3 to 20, at
- * |r| >= 0.3.
+ * reflection goes to double-double where its terms cancel to less than 1/1.5
+ * of their size (digamma, beside the Taylor series about its zeros; psi''
+ * from 1/1.25) and, for the orders 3 to 20, at |r| >= 0.3.
  * Accuracy: see docs/accuracy.md and help/polygamma.m (measured against
  * mpmath); orders above 1000 carry k! and the powers as their logarithms,
  * whose rounding (about k log2 k units in the last place) sets their error.
@@ -917,7 +958,7 @@ double digamma_near_negative_zero(double x, bool& done) {
  * where it underflows.
  */
 double polygamma(int32_t k, double x) {
-  if (x > 0 && x < inf_value && k >= 0) return positive(k, x);  // the common case first
+  if (positive_finite(x) && k >= 0) return positive(k, x);  // the common case first
   if (k < 0 || std::isnan(x) || x == -inf_value) return nan_value;
   if (x == inf_value) return (k == 0) ? inf_value : -alternating(k) * 0.0;
   if (x <= 0 && std::floor(x) == x) {  // a pole; every |x| >= 2^52 is one

@@ -79,6 +79,27 @@ T series_in(const double* c, int n, T w) {
   return even + w * odd;
 }
 
+// Two doubles side by side in one register, each operation IEEE's lane by
+// lane.
+typedef double Pair __attribute__((vector_size(16)));
+
+// series_in for double. For even n the even chain runs in one lane of a
+// Pair and the odd chain in the other, the operations of the template above
+// in its order (so the same bits) in half the instructions: the scalar
+// paths' time follows their count of operations in flight more than their
+// chains of dependent ones (bench/polygamma_bench). For odd n the even chain
+// is a step longer, and joining the two costs more than it saves.
+inline double series_in(const double* c, int n, double w) {
+  if (n % 2 == 1) return series_in<double>(c, n, w);
+  double w2 = w * w;
+  const Pair w2s = {w2, w2};
+  Pair chains = {c[n - 2], c[n - 1]};
+#pragma GCC unroll 16
+  for (int i = n - 4; i >= 0; i -= 2)
+    chains = chains * w2s + Pair{c[i], c[i + 1]};
+  return chains[0] + w * chains[1];
+}
+
 // A whole m >= 1 with x + m >= asymptotic_start, for 0 < x < asymptotic_start
 // (by conversion to int: the math library's ceil is a call on baseline x86).
 template <class T>
@@ -146,16 +167,22 @@ T trigamma_steps_sum(T p, T q, T x) {
   return p / q + T(1) / (x * x);
 }
 
-// psi'(x) = sum + psi'(y + e), the recurrence's sum and the series at
-// y + e: psi'(y) ~ 1/y + 1/(2y^2) + sum B_2j / y^(2j+1), then psi'(y + e) =
-// psi'(y) + e psi''(y) with psi''(y) ~ -1/y^2.
+// psi'(y + e) for y >= asymptotic_start by the series: psi'(y) ~ 1/y +
+// 1/(2y^2) + sum B_2j / y^(2j+1), then psi'(y + e) = psi'(y) + e psi''(y)
+// with psi''(y) ~ -1/y^2. Positive. Declared inline, which psi.cpp's two
+// uses of it need to be inlined.
 template <class T>
-T trigamma_series(T sum, T y, T e) {
+inline T trigamma_asymptotic_series(T y, T e) {
   T r = T(1) / y;
   T w = r * r;
   T p = series_in(trigamma_asymptotic, trigamma_asymptotic_terms, w);
-  T tail = r + w * ((T(0.5) - e) + r * p);
-  return sum + tail;
+  return r + w * ((T(0.5) - e) + r * p);
+}
+
+// psi'(x) = sum + psi'(y + e), the recurrence's sum and the series at y + e.
+template <class T>
+T trigamma_series(T sum, T y, T e) {
+  return sum + trigamma_asymptotic_series(y, e);
 }
 
 // ---- tetragamma

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "fast/fast_series.h"
+#include "fast/logsumexp_passes.h"
 #include "mex.h"
 
 namespace {
@@ -249,28 +250,9 @@ double logSum(double a, double b) {
  * gives itself (-0 gives +0, as log(exp(-0)) does).
  */
 double logsumexp(const double* x, size_t n, size_t stride) {
-  double largest = -inf_value;
-  size_t at = 0;
-  for (size_t i = 0; i < n; ++i) {
-    double v = x[i * stride];
-    if (std::isnan(v)) return nan_value;
-    if (v > largest) {
-      largest = v;
-      at = i;
-    }
-  }
-  if (!std::isfinite(largest)) return largest;  // no element, or +inf, or all -inf
-
-  double sum = 0;
-  double lost = 0;  // what the additions to sum have rounded away
-  for (size_t i = 0; i < n; ++i) {
-    if (i == at) continue;
-    double term = std::exp(x[i * stride] - largest);
-    double next = sum + term;
-    lost += sum >= term ? (sum - next) + term : (term - next) + sum;
-    sum = next;
-  }
-  return largest + std::log1p(sum + lost);
+  // The passes are logsumexp_passes.h's, which the logsumexp command's
+  // single path shares.
+  return logsumexp_passes::logsumexp([x, stride](size_t i) { return x[i * stride]; }, n);
 }
 
 /*

@@ -151,8 +151,7 @@ void draw_elements(std::size_t count, const Operand& p, uint64_t key, const Outp
                [&](samplers::Stream& st, std::size_t begin, std::size_t end) {
                  Sampler sampler;
                  for (std::size_t i = begin; i < end; ++i)
-                   values[i] =
-                       static_cast<Out>(sampler(st, static_cast<double>(in[scalar ? 0 : i])));
+                   values[i] = static_cast<Out>(sampler(st, widened(in + (scalar ? 0 : i))));
                });
   });
 }

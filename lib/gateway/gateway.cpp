@@ -462,7 +462,9 @@ Output create_output(const Call& call, const Shape& s, bool single, int slot) {
   require_memory(call, result_bytes(dense, 1, sizeof(float)));
   mxArray* result = mxCreateUninitNumericArray(s.ndims, s.dims, mxSINGLE_CLASS, mxREAL);
   call.set_result(slot, result);
-  return {single_result_data(result), true};
+  float* data = single_result_data(result);
+  ask_for_huge_pages(data, s.count * sizeof(float));
+  return {data, true};
 }
 
 mxLogical* create_logical_result(const Call& call, const Shape& s, int slot) {

@@ -47,6 +47,10 @@
 
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "mex.h"
 #include "parallel/loop.h"
 
@@ -132,6 +136,62 @@ inline std::size_t extent(const Shape& s, mwSize d) {
 // with "..." when they do not fit.
 void format_shape(const Shape& s, char* text, std::size_t size);
 
+// ---- Conversions between the classes.
+//
+// Float to double exactly, double to float rounded as a cast rounds (to
+// nearest, in the rounding mode in force): the one place the class-generic
+// loops below and the commands' own single paths convert. With SSE2 (x86-64,
+// and the 32-bit tree's -msse2) they are the whole-register cvtps2pd and
+// cvtpd2ps, which give each lane the bits of the scalar cvtss2sd and
+// cvtsd2ss a cast compiles to, but write their whole destination: the
+// scalar forms merge into the old value of theirs, so each conversion waits
+// for whatever last wrote that register (in a loop that calls a function
+// per element, the previous element's result, which chains the elements one
+// after another); and a block converts four at a time.
+
+// The value at p as a double.
+inline double widened(const float* p) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_f64(_mm_cvtps_pd(_mm_load_ss(p)));
+#else
+  return static_cast<double>(*p);
+#endif
+}
+inline double widened(const double* p) {
+  return *p;
+}
+
+// to[j] = from[j] for j < n, converted; with SSE2 four at a time, the last
+// n % 4 (all n without SSE2) by the casts themselves.
+inline void convert_values(const float* from, double* to, std::size_t n) {
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  for (; j + 4 <= n; j += 4) {
+    const __m128 v = _mm_loadu_ps(from + j);
+    _mm_storeu_pd(to + j, _mm_cvtps_pd(v));
+    _mm_storeu_pd(to + j + 2, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+  }
+#endif
+  for (; j < n; ++j)
+    to[j] = static_cast<double>(from[j]);
+}
+inline void convert_values(const double* from, float* to, std::size_t n) {
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  for (; j + 4 <= n; j += 4) {
+    const __m128 low = _mm_cvtpd_ps(_mm_loadu_pd(from + j));
+    const __m128 high = _mm_cvtpd_ps(_mm_loadu_pd(from + j + 2));
+    _mm_storeu_ps(to + j, _mm_movelh_ps(low, high));
+  }
+#endif
+  for (; j < n; ++j)
+    to[j] = static_cast<float>(from[j]);
+}
+inline void convert_values(const double* from, double* to, std::size_t n) {
+  for (std::size_t j = 0; j < n; ++j)
+    to[j] = from[j];
+}
+
 // An argument ready for the element loop: its real values and its shape.
 // A double argument's values are `values`; a single one's are `singles`
 // (`single` set, `values` null), which the class-generic loops below read
@@ -143,7 +203,7 @@ struct Operand {
   bool single = false;
 
   // Element i as a double, whatever the class (exact for a single).
-  double at(std::size_t i) const { return single ? static_cast<double>(singles[i]) : values[i]; }
+  double at(std::size_t i) const { return single ? widened(singles + i) : values[i]; }
 };
 
 // The classes an argument of numbers may have: double alone (the default,
@@ -369,7 +429,7 @@ namespace detail {
 template <class In, class Out, class F>
 void convert_range(const In* in, Out* out, std::size_t begin, std::size_t end, F& f) {
   for (std::size_t i = begin; i < end; ++i)
-    out[i] = static_cast<Out>(f(static_cast<double>(in[i])));
+    out[i] = static_cast<Out>(f(widened(in + i)));
 }
 
 // An array form fed in blocks of doubles on the stack: each block converted
@@ -382,11 +442,9 @@ void convert_blocks(const In* in, Out* out, std::size_t begin, std::size_t end, 
   double to[form_block];
   for (std::size_t s = begin; s < end; s += form_block) {
     std::size_t n = end - s < form_block ? end - s : form_block;
-    for (std::size_t j = 0; j < n; ++j)
-      from[j] = static_cast<double>(in[s + j]);
+    convert_values(in + s, from, n);
     f(from, to, n);
-    for (std::size_t j = 0; j < n; ++j)
-      out[s + j] = static_cast<Out>(to[j]);
+    convert_values(to, out + s, n);
   }
 }
 template <class In, class Out>
@@ -467,15 +525,20 @@ void for_each_element(const Operand& x, const Output* outs, int results, Results
     double values[max_results][block];
     for (std::size_t s = begin; s < end; s += block) {
       std::size_t m = end - s < block ? end - s : block;
-      for (std::size_t i = 0; i < m; ++i)
-        from[i] = x.at(s + i);
+      if (x.single)
+        convert_values(x.singles + s, from, m);
+      else
+        convert_values(x.values + s, from, m);
       double* to[max_results] = {};
       for (int j = 0; j < results; ++j)
         to[j] = values[j];
       form.f(from, to, m);
-      for (int j = 0; j < results; ++j)
-        for (std::size_t i = 0; i < m; ++i)
-          store(outs[j], s + i, values[j][i]);
+      for (int j = 0; j < results; ++j) {
+        if (outs[j].single)
+          convert_values(values[j], static_cast<float*>(outs[j].data) + s, m);
+        else
+          convert_values(values[j], static_cast<double*>(outs[j].data) + s, m);
+      }
     }
   });
 }
@@ -589,8 +652,6 @@ void Broadcast::walk_range(std::size_t begin, std::size_t end, Visit visit) cons
 // thread for more dimensions than a range can walk).
 namespace detail {
 
-// out[i] = f(x[ia], y[ib]) over the broadcast, each value read as a double
-// and written as Out (the identity for doubles).
 // element(i, ia, ib) over the broadcast of shapes sa and sb to `result`.
 template <class Element>
 void broadcast_walk(const Shape& result, const Shape& sa, const Shape& sb, Element element) {
@@ -604,11 +665,13 @@ void broadcast_walk(const Shape& result, const Shape& sa, const Shape& sb, Eleme
   });
 }
 
+// out[i] = f(x[ia], y[ib]) over the broadcast, each value read as a double
+// and written as Out (the identity for doubles).
 template <class X, class Y, class Out, class F>
 void broadcast_loop(const Shape& result, const Shape& sa, const Shape& sb, const X* x, const Y* y,
                     Out* out, F f) {
   broadcast_walk(result, sa, sb, [&](std::size_t i, std::size_t ia, std::size_t ib) {
-    out[i] = static_cast<Out>(f(static_cast<double>(x[ia]), static_cast<double>(y[ib])));
+    out[i] = static_cast<Out>(f(widened(x + ia), widened(y + ib)));
   });
 }
 

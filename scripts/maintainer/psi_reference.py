@@ -169,6 +169,15 @@ CORRECTION_CASES = [
      "0.17; 3.5 in double"),
     ("order 18, |r| ~ 0.3: tan's u^3/3 in double-double", 18, -10.699674054466666, 1.5,
      "0.78; 2.2 with u^3/3 in double"),
+    ("digamma about its zero in (-1, 0): the Taylor series wherever the terms exceed 1.5 times"
+     " the value", 0, -0.5018290488294022, 1.0,
+     "0.21; 6.4 with the interval |psi(x)| < |psi(1 - x)|/2 (the recurrence from 6 to 1 - x)"),
+    ("digamma about its zero in (-1, 0): the Taylor series wherever the terms exceed 1.5 times"
+     " the value", 0, -0.5067199134210475, 1.0, "0.04; 2.7 with the interval |psi(x)| < |psi(1 - x)|/2"),
+    ("digamma about its zero in (-1, 0): the Taylor series wherever the terms exceed 1.5 times"
+     " the value", 0, -0.5136821646225158, 1.5, "0.91; 2.4 with the interval |psi(x)| < |psi(1 - x)|/2"),
+    ("digamma, |r| >= 0.3, the terms 2.1 times the value: the double-double reflection from a"
+     " ratio 1.5", 0, -1.6999999999999997, 1.0, "0.38; 2.3 from a ratio 2.5"),
 ]
 CORRECTIONS_OUT = os.path.join(os.path.dirname(OUT), "psi_corrections.inc")
 

@@ -36,7 +36,9 @@ significant digits, which read back as that double):
                     as hi + lo, the half-width D_n of the interval around z_n
                     where the reflection psi(1 - x) - pi cot(pi x) cancels to
                     less than half of its terms (|psi(x)| < |psi(1 - x)|/2,
-                    taken as |psi'(z_n)| |x - z_n|), and the Taylor
+                    taken as |psi'(z_n)| |x - z_n|; for n = 1 at least the
+                    interval where the terms exceed CANCELLING_RATIO times
+                    the value, first_zero_half_width), and the Taylor
                     coefficients psi^(j)(z_n)/j!, j = 1 ... J_n, with J_n the
                     fewest that leave out less than 2^-56 of psi at |x - z_n| =
                     D_n. Beyond n = 80 the interval lies within 1e-3 |z_n|.
@@ -65,6 +67,7 @@ GENERAL_SLOPE = 0.31
 PIECES = [(1.125, 0.125), (1.375, 0.125), (1.625, 0.125), (1.875, 0.125)]
 PIECE_TERMS = 14
 NEGATIVE_ZEROS = 80
+CANCELLING_RATIO = 1.5  # psi.cpp's cancelling_ratio: from here digamma takes the reflection in double-double
 LARGEST_FACTORIAL = 1000  # psi.cpp carries k! as its logarithm beyond this order
 SPLIT = 0.3  # below this distance to a pole, psi.cpp takes the pole and a power series
 
@@ -97,6 +100,28 @@ def terms_needed(term, x, lead):
     while abs(term(j)) / mpf(x) ** 0 >= TOL * lead:
         j += 1
     return j - 1
+
+
+def reflection_ratio(x):
+    """The reflection's two terms over its value, (|psi(1 - x)| + |pi cot(pi x)|) / |psi(x)|."""
+    a, b = psi(0, 1 - x), mp.pi * mp.cot(mp.pi * x)
+    return (abs(a) + abs(b)) / abs(a - b)
+
+
+def first_zero_half_width(z):
+    """The half-width about psi's zero in (-1, 0) that holds every x where the
+    reflection's terms exceed CANCELLING_RATIO times its value, with a tenth
+    more. There 1 - x lies next to psi's positive zero, and the double-double
+    reflection of psi.cpp, which carries psi(1 - x) up to 6 by the
+    recurrence, loses the digits of that zero: the Taylor series must cover
+    the whole interval where psi.cpp would take that route."""
+    reach = []
+    for side in (-1, 1):
+        far = z + side * mpf("0.1")
+        near = z + side * mpf("1e-6")
+        crossing = findroot(lambda t: reflection_ratio(t) - CANCELLING_RATIO, (near, far), solver="bisect")
+        reach.append(abs(crossing - z))
+    return max(reach) * mpf("1.1")
 
 
 def main():
@@ -225,6 +250,8 @@ def main():
                      solver="anderson")
         dpsi = psi(1, z)
         half_width = abs(psi(0, 1 - z)) / (2 * abs(dpsi))
+        if n == 1:
+            half_width = max(half_width, first_zero_half_width(z))
         coefficients = [dpsi]
         j = 1
         while True:

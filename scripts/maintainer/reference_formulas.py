@@ -171,6 +171,49 @@ def polygamma_zero_near(k, x):
     return min(zeros, key=lambda z: abs(z - x)) if zeros else None
 
 
+def _power_sum_from(y, n):
+    """sum_{j>=0} (y + j)^-n for y > 0 and a high power n: the terms fall at
+    least as fast as exp(-n j/(y + j)), summed until they are negligible."""
+    terms = []
+    j = 0
+    while True:
+        t = (y + j) ** -n
+        terms.append(t)
+        if t < mpf(10) ** -(mp.dps + 10) * terms[0] and (y + j) > 1:
+            return mpmath.fsum(terms)
+        j += 1
+        if j > 1000000:
+            raise ArithmeticError("the power sum from %s did not converge" % mpmath.nstr(y, 10))
+
+
+def polygamma_high_order(k, x):
+    """psi^(k)(x) for a high order k (from about 200) at any double x but a
+    pole, without mpmath's psi, which takes minutes there (its P_k has k + 1
+    coefficients, its zeta many terms): psi^(k)(y) = (-1)^(k+1) k! zeta(k + 1, y)
+    summed term by term for y > 0, and for x < 0 the reflection with
+    pi d^k/dx^k cot(pi x) = (-1)^k k! sum_q (r - q)^-(k+1) over the whole q, r
+    the exact offset of x from the nearest whole number, taken in pairs of
+    poles at the distances |r| + m and 1 - |r| + m, m <= 60, so that at a
+    half-integer of an even order each pair is an exact zero (beyond, each
+    term is below 121^-(k+1) of the nearest pole's). At 30 more digits than the
+    caller's, for the cancellation of the pairs next to a half-integer."""
+    n = k + 1
+    if n < 200:
+        raise ValueError("polygamma_high_order needs a high order")
+    with mp.workdps(mp.dps + 30):
+        x = mpf(x)
+        if x > 0:
+            v = (-1) ** (k + 1) * mp.factorial(k) * _power_sum_from(x, n)
+        else:
+            r = x - mpmath.nint(x)
+            d, side = abs(r), mpmath.sign(r)
+            # the poles in pairs: at distance d + m on r's side, 1 - d + m on the other
+            pairs = [(d + m) ** -n + (-1) ** n * (1 - d + m) ** -n for m in range(61)]
+            poles = side ** n * mpmath.fsum(pairs)
+            v = -mp.factorial(k) * (_power_sum_from(1 - x, n) + (-1) ** k * poles)
+    return +v
+
+
 # ---------------------------------------------------------------- logsumexp
 
 

@@ -120,6 +120,8 @@ const SpecialCase special_cases[] = {
     {"even order at -0: the limit from the left", 0, -0.0, inf},
     {"order 2 at +0", 2, 0.0, -inf},
     {"order 2 at -0", 2, -0.0, inf},
+    {"odd order 3 at +0: the pole, not the positive path", 3, 0.0, inf},
+    {"even order 4 at +0: the limit from the right", 4, 0.0, -inf},
     {"even order, negative pole: the two limits differ", 0, -1.0, nan_},
     {"order 2, negative pole", 2, -5.0, nan_},
     {"every double of magnitude 2^52 or more is whole", 0, -4503599627370496.0, nan_},

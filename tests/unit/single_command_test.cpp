@@ -210,6 +210,10 @@ TEST_F(SingleCommands, ClassAndShapeOfTheResult) {
        {a.singles({2, 3}, {0, 1, 2, 4, 8, 16}), a.singles({1, 1}, {2})},
        {2, 1}},
       {"empty single: the log of an empty sum", "logsumexp", {a.singles({0, 0}, {})}, {1, 1}},
+      {"two empty rows of singles, no data at all: two empty sums",
+       "logsumexp",
+       {a.singles({2, 0}, {}), a.scalar(2)},
+       {2, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
