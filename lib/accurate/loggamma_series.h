@@ -72,7 +72,11 @@ using lane_operations::any_lane;
 using lane_operations::below;
 using lane_operations::chosen;
 using lane_operations::truncated;
-inline void log_parts(double v, double& m, double& c, double& e, double& scale, int& index) {
+// v = 2^e m for a positive normal v, m in [1, 2): m, e and 2^-e (0 for
+// e = 1023) as doubles, and the index of m's 128th of [1, 2); the parts
+// each logarithm's own operation (log_parts here, rising_series.h's
+// reciprocal_parts) starts from.
+inline void double_parts(double v, double& m, double& e, double& scale, int& index) {
   std::uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   std::uint64_t biased = bits >> 52;
@@ -82,6 +86,11 @@ inline void log_parts(double v, double& m, double& c, double& e, double& scale, 
   index = static_cast<int>((bits >> 45) & 127);
   std::uint64_t m_bits = (bits & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u;
   std::memcpy(&m, &m_bits, sizeof m);
+}
+inline void log_parts(double v, double& m, double& c, double& e, double& scale, int& index) {
+  double_parts(v, m, e, scale, index);
+  std::uint64_t m_bits;
+  std::memcpy(&m_bits, &m, sizeof m_bits);
   std::uint64_t c_bits = (m_bits & ~((std::uint64_t{1} << 45) - 1)) | (std::uint64_t{1} << 44);
   std::memcpy(&c, &c_bits, sizeof c);
 }
@@ -170,17 +179,22 @@ template <class T, class Index>
                  ((looked_up(log_centre_lo, index) + e * T(log_two_short_lo)) + r2 * tail)};
 }
 
-// Stirling's series after its leading terms, S(w) = sum_k c_k / w^(2k-1),
-// w >= multigamma_series_start.
+// Stirling's series after its leading terms, S(z) = sum_{k<terms} c_k /
+// z^(2k-1), from zi = 1/z, in all of its terms or fewer.
+constexpr int stirling_terms = sizeof stirling / sizeof stirling[0];
 template <class T>
-[[gnu::always_inline]] inline T stirling_tail(T w) {
-  const int terms = sizeof stirling / sizeof stirling[0];
-  T z = T(1.0) / w;
-  T z2 = z * z;
+[[gnu::always_inline]] inline T stirling_of(T zi, int terms) {
+  T z2 = zi * zi;
   T s(stirling[terms - 1]);
   for (int k = terms - 2; k >= 0; --k)
     s = s * z2 + T(stirling[k]);
-  return z * s;
+  return zi * s;
+}
+
+// The same in all of its terms at w >= multigamma_series_start.
+template <class T>
+[[gnu::always_inline]] inline T stirling_tail(T w) {
+  return stirling_of(T(1.0) / w, stirling_terms);
 }
 
 // A whole m >= 1 with y + m >= multigamma_series_start for 0 < y below it,

@@ -113,15 +113,9 @@ template <class T>
 // The operation of the list above for double.
 inline void reciprocal_parts(double v, double& m, double& mh, double& e, double& scale,
                              int& index) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  std::uint64_t biased = bits >> 52;
-  e = static_cast<double>(static_cast<int>(biased) - 1023);
-  std::uint64_t scale_bits = (2046 - biased) << 52;  // 2^-e
-  std::memcpy(&scale, &scale_bits, sizeof scale);
-  index = static_cast<int>((bits >> 45) & 127);
-  std::uint64_t m_bits = (bits & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u;
-  std::memcpy(&m, &m_bits, sizeof m);
+  double_parts(v, m, e, scale, index);
+  std::uint64_t m_bits;
+  std::memcpy(&m_bits, &m, sizeof m_bits);
   std::uint64_t mh_bits = m_bits & ~((std::uint64_t{1} << 26) - 1);
   std::memcpy(&mh, &mh_bits, sizeof mh);
 }
@@ -164,18 +158,6 @@ template <class T, class Index>
   return {s, sum_error(base, r, s) +
                  ((looked_up(minus_log_reciprocal_lo, j) + e * T(log_two_short_lo)) +
                   ((rl - rl * r) + r2 * tail))};
-}
-
-// Stirling's series after its leading terms, S(z) = sum_{k<terms} c_k /
-// z^(2k-1), from zi = 1/z, in all of its terms or fewer.
-constexpr int stirling_terms = sizeof stirling / sizeof stirling[0];
-template <class T>
-[[gnu::always_inline]] inline T stirling_of(T zi, int terms) {
-  T z2 = zi * zi;
-  T s(stirling[terms - 1]);
-  for (int k = terms - 2; k >= 0; --k)
-    s = s * z2 + T(stirling[k]);
-  return zi * s;
 }
 
 // R(z) (order 1) or Q(z) (order 2), from zi = 1/z.

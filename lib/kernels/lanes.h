@@ -85,6 +85,32 @@ inline Lanes chosen(LaneMask m, Lanes a, Lanes b) {
   return select(m.v, a.v, b.v);
 }
 
+// What the logarithms of the series templates (loggamma_series.h's log_wide,
+// rising_series.h's log_of) ask of their number type, lane by lane: the
+// index of a table entry in each lane and its gather, and the parts of a
+// positive normal double from its bits, as loggamma_series.h's
+// double_parts gives them (the exponent as a double through
+// 2^52 + biased exponent, which is exact; 2^-e 0 for e = 1023), with m's
+// bits for each logarithm's own part.
+struct LaneIndex {
+  __m256i v;
+};
+inline Lanes looked_up(const double* table, LaneIndex index) {
+  return _mm256_i64gather_pd(table, index.v, 8);
+}
+inline void double_parts(Lanes v, __m256i& m_bits, Lanes& e, Lanes& scale, LaneIndex& index) {
+  const __m256i bits = _mm256_castpd_si256(v.v);
+  const __m256i biased = _mm256_srli_epi64(bits, 52);
+  const __m256d two52 = _mm256_set1_pd(0x1p52);
+  e = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(biased, _mm256_castpd_si256(two52))),
+                    _mm256_set1_pd(0x1p52 + 1023));
+  scale = _mm256_castsi256_pd(
+      _mm256_slli_epi64(_mm256_sub_epi64(_mm256_set1_epi64x(2046), biased), 52));
+  index.v = _mm256_and_si256(_mm256_srli_epi64(bits, 45), _mm256_set1_epi64x(127));
+  m_bits = _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFF)),
+                           _mm256_set1_epi64x(0x3FF0000000000000));
+}
+
 // The whole array in blocks of 256 elements, its lanes sorted by path. In
 // each block a first pass takes four elements at a time: `classify(x)` sets
 // the lanes that take `direct(x, mask)` (a group's result, stored whole when

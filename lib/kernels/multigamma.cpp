@@ -44,31 +44,15 @@ namespace {
 
 // What loggamma_series.h asks of its number type beyond lanes.h's
 // operations, lane by lane: the parts of a positive normal double from its
-// bits (the exponent as a double through 2^52 + biased exponent, which is
-// exact), and a gather of one table entry per lane.
-struct LaneIndex {
-  __m256i v;
-};
+// bits, lanes.h's double_parts with the centre c of m's piece.
 inline void log_parts(Lanes v, Lanes& m, Lanes& c, Lanes& e, Lanes& scale, LaneIndex& index) {
-  const __m256i bits = _mm256_castpd_si256(v.v);
-  const __m256i biased = _mm256_srli_epi64(bits, 52);
-  const __m256d two52 = _mm256_set1_pd(0x1p52);
-  e = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(biased, _mm256_castpd_si256(two52))),
-                    _mm256_set1_pd(0x1p52 + 1023));
-  scale = _mm256_castsi256_pd(
-      _mm256_slli_epi64(_mm256_sub_epi64(_mm256_set1_epi64x(2046), biased), 52));
-  index.v = _mm256_and_si256(_mm256_srli_epi64(bits, 45), _mm256_set1_epi64x(127));
-  const __m256i m_bits =
-      _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000FFFFFFFFFFFFF)),
-                      _mm256_set1_epi64x(0x3FF0000000000000));
+  __m256i m_bits;
+  double_parts(v, m_bits, e, scale, index);
   m = _mm256_castsi256_pd(m_bits);
   const __m256i c_bits =
       _mm256_or_si256(_mm256_and_si256(m_bits, _mm256_set1_epi64x(~((std::int64_t{1} << 45) - 1))),
                       _mm256_set1_epi64x(std::int64_t{1} << 44));
   c = _mm256_castsi256_pd(c_bits);
-}
-inline Lanes looked_up(const double* table, LaneIndex index) {
-  return _mm256_i64gather_pd(table, index.v, 8);
 }
 
 }  // namespace
