@@ -47,10 +47,10 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   // The results asked for together, before anything is sized by the
   // broadcast.
   const bool single = gateway::single_result(x, n);
-  gateway::require_memory(call, gateway::result_bytes(shape, nlhs > 1 ? nlhs : 1,
-                                                      single ? sizeof(float) : sizeof(double)));
-
   const int results = nlhs > 1 ? nlhs : 1;
+  gateway::require_memory(
+      call, gateway::result_bytes(shape, results, single ? sizeof(float) : sizeof(double)));
+
   gateway::Output outs[gateway::max_results];
   for (int j = 0; j < results; ++j)
     outs[j] = gateway::create_output(call, shape, single, j + 1);
