@@ -548,6 +548,13 @@ def log_rising_rows():
         ("x >> n, n = 201", 1e20, 201),
         ("x >> n, n = 1000", 1e20, 1000),
         ("direct, huge x", 1e300, 20),
+        # Factors above 2^300 are scaled down before their product: the
+        # product must be renormalised whichever way it drifts.
+        ("direct, x above 2^300: the scaled factors", 2.176327180832726e92, 8),
+        ("direct, x just above 2^300", 2.0 ** 300 * (1 + 2.0 ** -52), 32),
+        # Where s^2 y^2 overflows in the asymptotic differences' correction
+        # (an infinite over an infinite would be NaN): D2 underflows to 0.
+        ("asymptotic differences, s^2 y^2 beyond the largest double", 1e300, 1000),
         ("direct, x + k inexact", 0.1, 32),
         ("direct, the product near 1: each factor exactly matters", 0.13558475466846598, 4),
         # Where (x)_n is within a rounding of 1, above and below: the
