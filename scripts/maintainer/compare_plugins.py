@@ -66,7 +66,7 @@ def compile_units(path):
         if m:
             producer = m.group(1).split()
             continue
-        m = re.search(r"DW_AT_name\s*:(?:.*\): |\s*)(\S+)$", line)
+        m = re.search(r"DW_AT_name\s*:(?:.*\): |\s*)(\S.*?)\s*$", line)
         if m and producer is not None:
             source = SOURCE.search(m.group(1))
             if source and source.group(1) not in CMAKE_ONLY:
