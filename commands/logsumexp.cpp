@@ -18,6 +18,34 @@
 #include "gateway/gateway.h"
 #include "mex.h"
 
+namespace {
+
+// A run of a single array as logsumexp_passes.h reads it: element j at
+// offset + j * stride. Offsets, not a pointer: an empty x may have no data
+// at all, and an empty run reads nothing.
+struct SingleRun {
+  using Element = float;
+  const float* singles;
+  std::size_t offset, stride;
+  const float* elements(std::size_t first, std::size_t count, float* scratch) const {
+    if (stride == 1) return singles + (offset + first);
+    for (std::size_t k = 0; k < count; ++k)
+      scratch[k] = singles[offset + (first + k) * stride];
+    return scratch;
+  }
+  const double* doubles(std::size_t first, std::size_t count, double* scratch) const {
+    if (stride == 1) {
+      gateway::convert_values(singles + (offset + first), scratch, count);
+    } else {
+      for (std::size_t k = 0; k < count; ++k)
+        scratch[k] = gateway::widened(singles + (offset + (first + k) * stride));
+    }
+    return scratch;
+  }
+};
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[],
                                                                    int nrhs,
                                                                    const mxArray* prhs[]) {
@@ -66,22 +94,16 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
 
   gateway::Shape shape = {static_cast<mwSize>(ndims), extents, before * after, false};
   if (x.single) {
-    // Each run read as doubles (exact) by the library's own passes, summed
-    // in double and rounded once: no double copy of the run, which may be
-    // the whole of x.
+    // Each run read by the library's own passes, its largest found among
+    // the floats and its terms from doubles (exact) a block at a time,
+    // summed in double and rounded once: no double copy of the run, which
+    // may be the whole of x.
     gateway::Output y = gateway::create_output(call, shape, true);
     for (std::size_t o = 0; o < after; ++o) {
-      for (std::size_t i = 0; i < before; ++i) {
-        // Offsets, not a pointer: an empty x may have no data at all, and
-        // an empty run reads nothing.
-        const std::size_t first = o * before * length + i;
-        const float* singles = x.singles;
-        gateway::store(
-            y, o * before + i,
-            logsumexp_passes::logsumexp(
-                [=](std::size_t j) { return gateway::widened(singles + (first + j * before)); },
-                length));
-      }
+      for (std::size_t i = 0; i < before; ++i)
+        gateway::store(y, o * before + i,
+                       logsumexp_passes::logsumexp(
+                           SingleRun{x.singles, o * before * length + i, before}, length));
     }
     return;
   }

@@ -249,10 +249,31 @@ double logSum(double a, double b) {
  * otherwise any +inf gives +inf, and all elements -inf give -inf. One element
  * gives itself (-0 gives +0, as log(exp(-0)) does).
  */
+namespace {
+
+// Doubles at a stride, as logsumexp_passes.h reads a run: in place when they
+// lie in a row, else gathered.
+struct StridedDoubles {
+  using Element = double;
+  const double* x;
+  size_t stride;
+  const double* elements(size_t first, size_t count, double* scratch) const {
+    if (stride == 1) return x + first;
+    for (size_t k = 0; k < count; ++k)
+      scratch[k] = x[(first + k) * stride];
+    return scratch;
+  }
+  const double* doubles(size_t first, size_t count, double* scratch) const {
+    return elements(first, count, scratch);
+  }
+};
+
+}  // namespace
+
 double logsumexp(const double* x, size_t n, size_t stride) {
   // The passes are logsumexp_passes.h's, which the logsumexp command's
   // single path shares.
-  return logsumexp_passes::logsumexp([x, stride](size_t i) { return x[i * stride]; }, n);
+  return logsumexp_passes::logsumexp(StridedDoubles{x, stride}, n);
 }
 
 /*
