@@ -150,7 +150,6 @@ double logsumexp(const Reader& run, std::size_t n) {
   std::size_t where = 0;
   while (in_home[where] != largest)
     ++where;
-  largest = in_home[where];
   where += home;
 
   double sum = 0;

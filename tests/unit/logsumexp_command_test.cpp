@@ -1,11 +1,13 @@
 // The logsumexp command through our host: the dimension and shape of every
-// case sum has, each result element the library's logsumexp of its slice,
-// and every refusal.
+// case sum has, each result element the library's logsumexp of its slice, a
+// single x's each the double result of the same values rounded once, and
+// every refusal.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "fast/util.h"
@@ -18,6 +20,7 @@ using mex_testing::Call;
 using mex_testing::dimensions;
 using mex_testing::real_values;
 using mex_testing::same_bits;
+using mex_testing::single_values;
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan_ = std::numeric_limits<double>::quiet_NaN();
@@ -137,6 +140,60 @@ TEST_F(LogsumexpCommand, ColumnsKeepTheirSpecialValues) {
   EXPECT_EQ(y[1], inf);
   EXPECT_TRUE(std::isnan(y[2]));
   EXPECT_TRUE(std::isnan(y[3]));
+}
+
+// A single x, summed down its columns (read in place) and along its rows and
+// pages (read at a stride), gives the double call's result on the same
+// values rounded once. Columns of every length about the vector lanes (four
+// and eight floats) and the blocks (256); values spread over [-200, 200],
+// with one in 30 a special single (NaN, +-inf, +-0, subnormals, the largest
+// magnitudes) and one in 10 a repeat of 3 (ties of the largest); a column of
+// -inf, one of +-0 and some with one NaN each.
+TEST_F(LogsumexpCommand, SingleGivesTheDoubleResultRoundedOnce) {
+  const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            0.0f,
+                            -0.0f,
+                            1.4e-45f,
+                            -1.4e-45f,
+                            1.1754942e-38f,
+                            3.4028235e38f,
+                            -3.4028235e38f};
+  std::mt19937_64 bits(77);
+  const std::size_t rows[] = {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 255, 256, 257, 600};
+  for (std::size_t r : rows) {
+    const std::vector<mwSize> dims = {r, 5, 3};
+    std::vector<float> x(r * 15);
+    for (float& v : x) {
+      v = static_cast<float>(static_cast<double>(bits() >> 11) * 0x1p-53 * 400 - 200);
+      if (bits() % 10 == 0) v = 3.0f;
+      if (bits() % 30 == 0) v = specials[bits() % 10];
+    }
+    if (r > 1) {  // a column of -inf and one of zeros of both signs
+      for (std::size_t i = 0; i < r; ++i) {
+        x[i] = -std::numeric_limits<float>::infinity();
+        x[r + i] = i % 2 ? 0.0f : -0.0f;
+      }
+    }
+    for (std::size_t j = 2; j < 15; j += 3)  // one NaN, in a lane or after them
+      x[j * r + (j * 5) % r] = specials[0];
+    for (double dim : {1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(r) + " rows, along " + std::to_string(dim));
+      Arrays a;
+      Call in_single("logsumexp", 1, {a.singles(dims, x), a.scalar(dim)});
+      Call in_double("logsumexp", 1,
+                     {a.dense(dims, std::vector<double>(x.begin(), x.end())), a.scalar(dim)});
+      ASSERT_TRUE(in_single.ok() && in_double.ok()) << in_single.message() << in_double.message();
+      ASSERT_TRUE(mxIsSingle(in_single.result()));
+      std::vector<float> got = single_values(in_single.result());
+      std::vector<double> wide = real_values(in_double.result());
+      ASSERT_EQ(got.size(), wide.size());
+      for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_TRUE(same_bits(got[i], static_cast<float>(wide[i])))
+            << "element " << i << ": " << got[i] << " from " << wide[i];
+    }
+  }
 }
 
 TEST_F(LogsumexpCommand, RefusesWithFixedMessagesInOrder) {

@@ -1,11 +1,14 @@
 // logsumexp against 50-digit references, including sums whose terms overflow
-// or underflow exp, long sums, strided reads and the special values.
+// or underflow exp, long sums, strided reads and the special values; and bit
+// for bit against the method done one element at a time, on runs that cross
+// the vector lanes and the blocks with every class of double.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "fast/util.h"
@@ -98,6 +101,75 @@ TEST(Logsumexp, SpecialValues) {
     EXPECT_TRUE(same_bits(logsumexp(c.x.data(), c.x.size(), 1), c.value) ||
                 (std::isnan(c.value) && std::isnan(logsumexp(c.x.data(), c.x.size(), 1))))
         << c.reason << ": got " << logsumexp(c.x.data(), c.x.size(), 1);
+}
+
+// The method as util.cpp states it, one element at a time: the first
+// occurrence of the largest element by `>`, left out of the sum; the other
+// terms added in order with Neumaier's compensation.
+double element_by_element(const double* x, std::size_t n, std::size_t stride) {
+  double largest = -inf;
+  std::size_t where = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(x[i * stride])) return nan_;
+    if (x[i * stride] > largest) {
+      largest = x[i * stride];
+      where = i;
+    }
+  }
+  if (!std::isfinite(largest)) return largest;
+  double sum = 0;
+  double lost = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i == where) continue;
+    double term = std::exp(x[i * stride] - largest);
+    double next = sum + term;
+    lost += sum >= term ? (sum - next) + term : (term - next) + sum;
+    sum = next;
+  }
+  return largest + std::log1p(sum + lost);
+}
+
+// Runs of every length about the lanes (2 and 4) and the blocks (256), read
+// at strides 1 and 3, of values of three kinds: spread over [-800, 800]
+// (terms that underflow); drawn from a few values (ties of the largest
+// within and across blocks, +0 beside -0); and the first kind with one in
+// 40 a special double (NaN, +-inf, +-0, subnormals, the largest
+// magnitudes).
+TEST(Logsumexp, SameBitsAsTheMethodOneElementAtATime) {
+  const double specials[] = {nan_,
+                             inf,
+                             -inf,
+                             0.0,
+                             -0.0,
+                             4.9406564584124654e-324,
+                             -4.9406564584124654e-324,
+                             2.2250738585072009e-308,
+                             1.7976931348623157e308,
+                             -1.7976931348623157e308};
+  const double few[] = {0.0, -0.0, -1.5, 2.0, -40.0, 2.0};
+  std::mt19937_64 bits(20240611);
+  auto unit = [&] { return static_cast<double>(bits() >> 11) * 0x1p-53; };  // [0, 1)
+  const std::size_t lengths[] = {1,  2,  3,  4,   5,   7,   8,   9,   15,  16,
+                                 17, 31, 33, 255, 256, 257, 511, 512, 513, 1000};
+  for (std::size_t n : lengths) {
+    for (std::size_t stride : {1, 3}) {
+      for (int kind = 0; kind < 3; ++kind) {
+        for (int draw = 0; draw < 20; ++draw) {
+          std::vector<double> x(n * stride, nan_);  // the gaps NaN: never read
+          for (std::size_t i = 0; i < n; ++i) {
+            double v = kind == 1 ? few[bits() % 6] : 1600 * unit() - 800;
+            if (kind == 2 && bits() % 40 == 0) v = specials[bits() % 10];
+            x[i * stride] = v;
+          }
+          double expected = element_by_element(x.data(), n, stride);
+          double got = logsumexp(x.data(), n, stride);
+          EXPECT_TRUE(same_bits(got, expected) || (std::isnan(got) && std::isnan(expected)))
+              << "n " << n << ", stride " << stride << ", kind " << kind << ", draw " << draw
+              << ": " << got << " != " << expected;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
