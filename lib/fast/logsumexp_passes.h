@@ -103,22 +103,50 @@ inline double largest_of(const float* x, std::size_t n, bool& nan) {
   return static_cast<double>(m);
 }
 
-// Adds t[0 ... n - 1] but t[skip] to sum with Neumaier's compensation in
-// lost, in order. Not inlined, so that no call lies in the loop and the two
-// stay in registers.
-__attribute__((noinline)) inline void add_terms(const double* t, std::size_t n, std::size_t skip,
-                                                double& sum, double& lost) {
+// Adds t[0 ... n - 1] to sum with Neumaier's compensation in lost, in
+// order. Not inlined, so that no call lies in the loop and the two stay in
+// registers.
+__attribute__((noinline)) inline void add_terms(const double* t, std::size_t n, double& sum,
+                                                double& lost) {
   double s = sum;
   double l = lost;  // what the additions to s have rounded away
   for (std::size_t k = 0; k < n; ++k) {
-    if (k == skip) continue;
-    const double term = t[k];
-    const double next = s + term;
-    l += s >= term ? (s - next) + term : (term - next) + s;
+    const double next = s + t[k];
+    l += s >= t[k] ? (s - next) + t[k] : (t[k] - next) + s;
     s = next;
   }
   sum = s;
   lost = l;
+}
+
+// Runs shorter than this go one element at a time: for them the blocks'
+// lanes, loops and calls cost more than they save (about 10 ns a run of 1
+// or 2 elements, a third of its time; bench/single_octave_bench.m's
+// logsumexp on columns of 1 to 10).
+constexpr std::size_t short_run = 8;
+
+// The same method one element at a time, on n doubles in a row.
+inline double one_at_a_time(const double* x, std::size_t n) {
+  double largest = -std::numeric_limits<double>::infinity();
+  std::size_t where = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(x[i])) return std::numeric_limits<double>::quiet_NaN();
+    if (x[i] > largest) {
+      largest = x[i];
+      where = i;
+    }
+  }
+  if (!std::isfinite(largest)) return largest;
+  double sum = 0;
+  double lost = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i == where) continue;
+    const double term = std::exp(x[i] - largest);
+    const double next = sum + term;
+    lost += sum >= term ? (sum - next) + term : (term - next) + sum;
+    sum = next;
+  }
+  return largest + std::log1p(sum + lost);
 }
 
 // log(exp(x[0]) + ... + exp(x[n - 1])) for the run of n elements `run`
@@ -128,6 +156,9 @@ double logsumexp(const Reader& run, std::size_t n) {
   using Element = typename Reader::Element;
   Element stored[block];
   double widened[block];
+  // An empty run reads nothing (its array may have no data): the blocks
+  // below give its -inf.
+  if (n != 0 && n < short_run) return one_at_a_time(run.doubles(0, n, widened), n);
 
   // The largest element, and the first block that holds it.
   double largest = -std::numeric_limits<double>::infinity();
@@ -158,10 +189,13 @@ double logsumexp(const Reader& run, std::size_t n) {
   for (std::size_t s = 0; s < n; s += block) {
     const std::size_t count = n - s < block ? n - s : block;
     const double* x = run.doubles(s, count, widened);
-    for (std::size_t k = 0; k < count; ++k)
-      terms[k] = std::exp(x[k] - largest);
-    // where - s wraps past count when where < s.
-    add_terms(terms, count, where - s, sum, lost);
+    // The terms but the largest's (where - s wraps past count when where <
+    // s): its exp is never taken.
+    std::size_t m = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k != where - s) terms[m++] = std::exp(x[k] - largest);
+    }
+    add_terms(terms, m, sum, lost);
   }
   return largest + std::log1p(sum + lost);
 }

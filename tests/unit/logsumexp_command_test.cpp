@@ -196,6 +196,18 @@ TEST_F(LogsumexpCommand, SingleGivesTheDoubleResultRoundedOnce) {
   }
 }
 
+// Empty single runs at offsets into an array with no data: -inf each, and
+// nothing read.
+TEST_F(LogsumexpCommand, EmptySingleRunsGiveMinusInfinity) {
+  Arrays a;
+  Call call("logsumexp", 1, {a.singles({2, 0, 3}, {}), a.scalar(2)});
+  ASSERT_TRUE(call.ok()) << call.message();
+  ASSERT_TRUE(mxIsSingle(call.result()));
+  EXPECT_EQ(dimensions(call.result()), (std::vector<mwSize>{2, 1, 3}));
+  for (float v : single_values(call.result()))
+    EXPECT_EQ(v, -std::numeric_limits<float>::infinity());
+}
+
 TEST_F(LogsumexpCommand, RefusesWithFixedMessagesInOrder) {
   Arrays a;
   const mxArray* x = a.row({1, 2});
