@@ -176,8 +176,12 @@ TEST_F(LogsumexpCommand, SingleGivesTheDoubleResultRoundedOnce) {
         x[r + i] = i % 2 ? 0.0f : -0.0f;
       }
     }
-    for (std::size_t j = 2; j < 15; j += 3)  // one NaN, in a lane or after them
-      x[j * r + (j * 5) % r] = specials[0];
+    // One NaN, in a lane or after them, the last two among -inf (where no
+    // exp carries it to the result).
+    for (std::size_t i = 0; i < r; ++i)
+      x[11 * r + i] = x[14 * r + i] = -std::numeric_limits<float>::infinity();
+    for (std::size_t j = 2; j < 15; j += 3)
+      x[j * r + (j == 14 ? r - 1 : (j * 5) % r)] = specials[0];
     for (double dim : {1, 2, 3}) {
       SCOPED_TRACE(std::to_string(r) + " rows, along " + std::to_string(dim));
       Arrays a;

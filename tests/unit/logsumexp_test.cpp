@@ -132,9 +132,10 @@ double element_by_element(const double* x, std::size_t n, std::size_t stride) {
 // Runs of every length about the lanes (2 and 4) and the blocks (256), read
 // at strides 1 and 3, of values of three kinds: spread over [-800, 800]
 // (terms that underflow); drawn from a few values (ties of the largest
-// within and across blocks, +0 beside -0); and the first kind with one in
-// 40 a special double (NaN, +-inf, +-0, subnormals, the largest
-// magnitudes).
+// within and across blocks, +0 beside -0); the first kind with one in 40 a
+// special double (NaN, +-inf, +-0, subnormals, the largest magnitudes); and
+// one NaN, in the lanes or after them, among -inf or after +inf (where no
+// exp would carry it to the result).
 TEST(Logsumexp, SameBitsAsTheMethodOneElementAtATime) {
   const double specials[] = {nan_,
                              inf,
@@ -153,13 +154,19 @@ TEST(Logsumexp, SameBitsAsTheMethodOneElementAtATime) {
                                  17, 31, 33, 255, 256, 257, 511, 512, 513, 1000};
   for (std::size_t n : lengths) {
     for (std::size_t stride : {1, 3}) {
-      for (int kind = 0; kind < 3; ++kind) {
+      for (int kind = 0; kind < 4; ++kind) {
         for (int draw = 0; draw < 20; ++draw) {
           std::vector<double> x(n * stride, nan_);  // the gaps NaN: never read
           for (std::size_t i = 0; i < n; ++i) {
             double v = kind == 1 ? few[bits() % 6] : 1600 * unit() - 800;
             if (kind == 2 && bits() % 40 == 0) v = specials[bits() % 10];
             x[i * stride] = v;
+          }
+          if (kind == 3) {  // -inf or +inf first, and one NaN: among the last ten, then anywhere
+            for (std::size_t i = 0; i < n; ++i)
+              if (draw % 2 == 0) x[i * stride] = -inf;
+            if (draw % 2 == 1) x[0] = inf;
+            x[(draw < 10 ? n - 1 - draw % n : (draw * 37) % n) * stride] = nan_;
           }
           double expected = element_by_element(x.data(), n, stride);
           double got = logsumexp(x.data(), n, stride);
