@@ -177,7 +177,7 @@ double logsumexp(const Reader& run, std::size_t n) {
 
   // Its first occurrence, whose term 1 is left out of the sum.
   const std::size_t count = n - home < block ? n - home : block;
-  const double* in_home = run.doubles(home, count, widened);
+  const Element* in_home = run.elements(home, count, stored);
   std::size_t where = 0;
   while (in_home[where] != largest)
     ++where;
