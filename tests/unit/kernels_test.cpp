@@ -318,6 +318,11 @@ TEST(Kernels, LogRisingForOneN) {
     add_neighbours(x, edge, 2);
   for (int k = 1; k <= 13; ++k)
     add_neighbours(x, k, 2);
+  // Where (x)_n lies near 1 for n = 2, 3, 10, 33 and 100: the scalar
+  // function forms P again there.
+  for (double root : {0.6180339887498949, 0.324717957244746, 2.755710439315707e-06,
+                      3.8003907548547434e-36, 1.071510288125467e-156})
+    add_neighbours(x, root, 2);
   for (int i = 0; i < 4000; ++i) {
     double u = static_cast<double>(p.next() >> 11) * 0x1p-53;
     x.push_back(60 * u);
