@@ -465,7 +465,9 @@ void rising(double x, int32_t n, double* p_out, double* d1_out, double* d2_out) 
     Rising v = rising_positive<want>(x, n);
     p = v.p.hi + v.p.lo;
     d1 = v.d1.hi + v.d1.lo;
-    d2 = v.d2.hi + v.d2.lo;
+    // Negative for every x > 0, so a D2 that underflows is -0, its limit's
+    // side (a sum of -0 terms would give +0).
+    d2 = -std::fabs(v.d2.hi + v.d2.lo);
   }
   if (want & rising_p) *p_out = p;
   if (want & rising_d1) *d1_out = d1;

@@ -69,7 +69,10 @@ void put(const loggamma_series::Rising<Lanes>& v, double* p, double* d1, double*
          std::size_t i) {
   if (want & loggamma_series::rising_p) _mm256_storeu_pd(p + i, (v.p.hi + v.p.lo).v);
   if (want & loggamma_series::rising_d1) _mm256_storeu_pd(d1 + i, (v.d1.hi + v.d1.lo).v);
-  if (want & loggamma_series::rising_d2) _mm256_storeu_pd(d2 + i, (v.d2.hi + v.d2.lo).v);
+  // D2 with its sign set, as the scalar function gives it (-0 where it
+  // underflows).
+  if (want & loggamma_series::rising_d2)
+    _mm256_storeu_pd(d2 + i, _mm256_or_pd((v.d2.hi + v.d2.lo).v, _mm256_set1_pd(-0.0)));
 }
 
 template <unsigned want>

@@ -356,9 +356,10 @@ def log_rising_domains():
     return pochhammer_domains() + [
         ("n = 1 ... 2^31 - 1, x in [1e-3, 1e12)", "log-uniform x and n", any_count),
         # Tiny x, where a head's logarithm is large and negative and the
-        # asymptotic differences cancel part of it.
-        ("n = 1 ... 200, x in [1e-300, 1e-3)", "log-uniform x, uniform n",
-         lambda r: (log_uniform(r, 1e-300, 1e-3), r.randint(1, 200))),
+        # asymptotic differences cancel part of it (from 1e-154, where D2P,
+        # about -1/x^2, is still finite).
+        ("n = 1 ... 200, x in [1e-154, 1e-3)", "log-uniform x, uniform n",
+         lambda r: (log_uniform(r, 1e-154, 1e-3), r.randint(1, 200))),
     ]
 
 

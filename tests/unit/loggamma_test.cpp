@@ -223,6 +223,10 @@ TEST(LogRising, SpecialValues) {
        2,
        {std::log(1e-310) + std::log1p(1e-310), inf, -inf}},
   };
+  // D2 underflows to -0, its limit's side, in the direct sums and in the
+  // asymptotic differences.
+  EXPECT_TRUE(same(log_rising_d2(1e300, 20), -0.0));
+  EXPECT_TRUE(same(log_rising_d2(1e300, 1000), -0.0));
   // 1/x past DBL_MAX before a head: the sums stay infinite.
   EXPECT_TRUE(same(log_rising_d1(1e-310, 100), inf));
   EXPECT_TRUE(same(log_rising_d2(1e-310, 100), -inf));
