@@ -4,9 +4,11 @@
 ## 10^7 elements in the longer one (whole numbers below twice that, so with
 ## repeats and about half of a in s), on one thread (numtoolbox_threads (1))
 ## and on every processor; tf alone and [tf, loc]. And the floors under the
-## result: what Octave takes to receive a logical result a plug-in made
+## results: what Octave takes to receive a logical result a plug-in made
 ## (blank_result (x, "logical"), bench/blank_result.cpp, built here into a
-## temporary folder) and to make one itself (false (1, n)).
+## temporary folder) and to make one itself (false (1, n)), and to receive a
+## logical and a double result of that length that a plug-in made and wrote
+## ([tf, loc] = blank_result (x, "tf,loc")).
 ##
 ## Run from the repository root after building the octave preset:
 ##   octave-cli --no-history --no-window-system --quiet --norc \
@@ -20,8 +22,9 @@
 ## of the medians (ismember / ismember_sorted) and the lowest and highest of
 ## the rounds' own ratios; OUTPUTS is "tf" or "tf,loc", SHAPE "like",
 ## "s100" (|s| = 100 |a|) or "a100" (|a| = 100 |s|), N the longer length;
-##   floor N BLANK HOST
-## the median times of blank_result (x, "logical") and false (1, n).
+##   floor N BLANK HOST BOTH
+## the median times of blank_result (x, "logical"), false (1, n) and
+## [tf, loc] = blank_result (x, "tf,loc").
 
 addpath (fileparts (mfilename ("fullpath")));
 [mex_dir, runs] = bench_arguments (argv ());
@@ -83,10 +86,12 @@ unwind_protect
   saved = numtoolbox_threads ();
   rand ("state", 1);
   for m = [1e6 1e7]
-    ## The floors under a logical result of m elements.
+    ## The floors under a logical result of m elements, and under a logical
+    ## and a double one.
     x = zeros (1, m);
-    t = rounds ({@() blank_result (x, "logical"), @() false (1, m)}, [0 0], runs);
-    printf ("floor %d %.6e %.6e\n", m, t(1), t(2));
+    t = rounds ({@() blank_result (x, "logical"), @() false (1, m), ...
+                 @() nthargout (1:2, @blank_result, x, "tf,loc")}, [0 0 0], runs);
+    printf ("floor %d %.6e %.6e %.6e\n", m, t(1), t(2), t(3));
     for shape = {{"like", 1, 1}, {"s100", 100, 1}, {"a100", 1, 100}}
       [label, sa, ss] = shape{1}{:};
       a = sort (floor (2 * m * rand (1, m / sa)));

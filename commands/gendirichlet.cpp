@@ -50,13 +50,15 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   const std::size_t extents[2] = {rows, columns};
   const gateway::Shape shape = gateway::array_shape(call, extents, 2);
   // A single result is drawn a row at a time into doubles, one row of
-  // `columns` for each block, then rounded once.
+  // `columns` for each block, then rounded once: scratch of up to twice the
+  // result's bytes (for one row), refused with the result when the two
+  // together are more than the computer has.
   const bool single = gateway::single_result(alpha);
   const std::size_t blocks = rows == 0 ? 0 : (rows - 1) / kRowsPerBlock + 1;
-  const std::size_t scratch = single && columns != 0 ? blocks * columns : 0;
+  double* rows_drawn = gateway::scratch_doubles(
+      call, single ? blocks * columns : 0,
+      gateway::result_bytes(shape, 1, single ? sizeof(float) : sizeof(double)));
   gateway::Output x = gateway::create_output(call, shape, single);
-  double* rows_drawn =
-      scratch != 0 ? static_cast<double*>(mxMalloc(scratch * sizeof(double))) : nullptr;
   const uint64_t key = gateway::take_key();
   if (columns == 0) return;  // no entries (and alpha may hold no values to point into)
   gateway::with_classes(alpha, x, [&](const auto* a, auto* out) {

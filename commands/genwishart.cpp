@@ -38,15 +38,17 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     gateway::refuse_argument(call, 1, "notSquare", "be a square matrix.");
   const std::size_t d = sigma.shape.dims[0];
   const std::size_t d2 = d * d;
-  // sigma as doubles (a single one converted exactly), and its factor.
+  // sigma's factor l and, for a single sigma, sigma as doubles (converted
+  // exactly) after it.
+  const std::size_t factor_count = sigma.single ? 2 * d2 : d2;
+  double* l = gateway::scratch_doubles(call, factor_count);
   const double* s = sigma.values;
   if (sigma.single) {
-    double* converted = static_cast<double*>(mxMalloc((d2 > 0 ? d2 : 1) * sizeof(double)));
+    double* converted = l + d2;
     for (std::size_t i = 0; i < d2; ++i)
       converted[i] = sigma.at(i);
     s = converted;
   }
-  double* l = static_cast<double*>(mxMalloc((d2 > 0 ? d2 : 1) * sizeof(double)));
   if (!samplers::cholesky(s, d, l))
     gateway::refuse_argument(call, 1, "notPositiveDefinite", "be symmetric positive definite.");
   bool single_nu = false;
@@ -62,9 +64,14 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
   // draw before its rounding.
   const std::size_t blocks = n == 0 ? 0 : (n - 1) / kMatricesPerBlock + 1;
   const std::size_t per_block = single ? 2 * d2 : d2;
-  const std::size_t scratch = blocks * per_block > 0 ? blocks * per_block : 1;
+  // Refused with the result and the factor when together they are more
+  // than the computer has (the result's bytes, at most PTRDIFF_MAX by its
+  // shape, and the factor's, at most the memory, add up within a size).
+  double* work = gateway::scratch_doubles(
+      call, blocks * per_block,
+      gateway::result_bytes(shape, 1, single ? sizeof(float) : sizeof(double)) +
+          factor_count * sizeof(double));
   gateway::Output w = gateway::create_output(call, shape, single);
-  double* work = static_cast<double*>(mxMalloc(scratch * sizeof(double)));
   const uint64_t key = gateway::take_key();
   // A 0x0 sigma gives n empty matrices: nothing to draw, however large n
   // (walking its blocks would take as long as n says).

@@ -66,7 +66,8 @@
 %     numtoolbox:gendirichlet:badSize       N not a whole number from 0
 %     numtoolbox:gendirichlet:sizeMismatch  N not the rows of a many-row ALPHA
 %     numtoolbox:gendirichlet:tooLarge      more elements than an array can hold
-%     numtoolbox:gendirichlet:outOfMemory   a result larger than memory and swap
+%     numtoolbox:gendirichlet:outOfMemory   a result, with the scratch its draws
+%                                           take, larger than memory and swap
 %
 %   Example
 %     genstate([7 11 13]);

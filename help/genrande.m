@@ -29,10 +29,9 @@
 %
 %   Result
 %     X  a real double or single array of the size asked for. A single
-%        draw is the double draw of the same place rounded once to single
-%        (the same draws as without 'single', rounded). Every draw is
-%        positive: the least double draw, about 1.1e-16, is far above the
-%        least single.
+%        draw is the double draw of the same call and place without
+%        'single', rounded once. Every draw is positive: the least double
+%        draw, about 1.1e-16, is far above the least single.
 %
 %   Messages (Octave puts "genrande: " first). A refused call draws nothing:
 %   the generator is where it was.

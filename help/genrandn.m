@@ -30,8 +30,8 @@
 %
 %   Result
 %     X  a real double or single array of the size asked for. A single
-%        draw is the double draw of the same place rounded once to single
-%        (the same draws as without 'single', rounded).
+%        draw is the double draw of the same call and place without
+%        'single', rounded once.
 %
 %   Messages (Octave puts "genrandn: " first). A refused call draws nothing:
 %   the generator is where it was.

@@ -68,7 +68,8 @@
 %     numtoolbox:genwishart:notScalar            NU or N not a scalar
 %     numtoolbox:genwishart:badSize              N not a whole number from 0
 %     numtoolbox:genwishart:tooLarge             more elements than an array can hold
-%     numtoolbox:genwishart:outOfMemory          a result larger than memory and swap
+%     numtoolbox:genwishart:outOfMemory          a result, with the scratch its draws
+%                                                take, larger than memory and swap
 %
 %   Example
 %     genstate([7 11 13]);

@@ -43,7 +43,12 @@
 %   100 times S, where Octave's conversion of a long logical result on
 %   return takes much of the time). [TF, LOC]: 2.1 to 4.9 times on one
 %   thread and 2.4 to 19 times on 13, where a LOC as long as A mostly costs
-%   what Octave takes to receive a new double array.
+%   what Octave takes to receive a new double array: the bench's floor
+%   under [TF, LOC] (a plug-in returning a logical and a written double
+%   array of A's length, no work) alone takes about half of ISMEMBER's time
+%   when A is 100 times S and a fifth for like lengths, on one thread
+%   whatever the thread count, so no [TF, LOC] there can be more than about
+%   2 or 5 times as fast.
 %
 %   Accuracy: exact. Membership is IEEE equality of doubles, nothing is
 %   rounded, and TF is ISMEMBER's answer (the tests compare the two on sorted

@@ -39,6 +39,7 @@
 %     n = 201 ... 10000, x in [0.01, 1000)   0.5 / 0.18
 %     n = 201 ... 1000, x >= 10000 n         0.49 / 0.17
 %     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.5 / 0.17
+%     n = 1 ... 200, x in [1e-154, 1e-3)     0.49 / 0.17
 %
 %   DP is the library's log_rising_d1:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
@@ -49,6 +50,7 @@
 %     n = 201 ... 10000, x in [0.01, 1000)   0.81 / 0.17
 %     n = 201 ... 1000, x >= 10000 n         0.49 / 0.18
 %     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  0.73 / 0.18
+%     n = 1 ... 200, x in [1e-154, 1e-3)     0.78 / 0.18
 %
 %   D2P is the library's log_rising_d2:
 %   Accuracy, largest / median relative error in units of eps = 2^-52 against
@@ -59,6 +61,7 @@
 %     n = 201 ... 10000, x in [0.01, 1000)   1.5 / 0.23
 %     n = 201 ... 1000, x >= 10000 n         0.49 / 0.17
 %     n = 1 ... 2^31 - 1, x in [1e-3, 1e12)  1.4 / 0.2
+%     n = 1 ... 200, x in [1e-154, 1e-3)     1.4 / 0.35
 %
 %   Single precision: a single argument gives a single result, as does a
 %   single among double arguments (the class of X + N). The values are

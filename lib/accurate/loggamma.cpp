@@ -362,6 +362,59 @@ Rising direct_rising(double x, int32_t m) {
   return out;
 }
 
+// The window about 1 in which log_near_one takes log1p's series; beyond,
+// log_of's 2^-106 absolute is below 2^-76 of the value.
+const double near_one = 0x1p-30;
+
+// log v as a pair for v = t0 + t1 > 0 in [1/4, 4], |t1| below 2^-52 t0:
+// within near_one of 1, log1p of v - 1 = (t0 - 1) + t1, whose first part
+// is exact (Sterbenz), as s - s^2/2 (the rest below 2^-60 of the value);
+// elsewhere log_of of the pair, within 2^-58 of the value.
+Wide<double> log_near_one(double t0, double t1) {
+  if (std::fabs(t0 - 1) >= near_one) {
+    double h = t0 + t1;
+    return log_of<double, int>({h, sum_error(t0, t1, h)});
+  }
+  double d = t0 - 1;
+  double s = d + t1;
+  // log1p(s + e) = s + e - s^2/2 + ..., e the rounding of s.
+  return {s, sum_error(d, t1, s) - 0.5 * (s * s)};
+}
+
+// log (x)_n as a pair for x > 0 and 1 <= n <= rising_near_count, where it
+// lies near 1 and neither rising_series.h's product, a pair good to 2^-104
+// of (x)_n, nor its head and asymptotic differences, good to 2^-58
+// absolute, comes close enough (measured: within 0.5 eps at the doubles
+// nearest every root of (x)_n = 1 for n up to 170). The product of the
+// factors x + k, each exact as a pair (TwoSum), carried in three parts t0 +
+// t1 + t2 (each step's exact products and TwoSums, leaving out the products
+// of the last parts, below 2^-150 of the product); the logarithm from the
+// leading two (t2 is below a rounding of the result). Every partial product
+// lies between x and (x)_n < e, far from the 2^995 where Dekker's splitting
+// overflows; a subnormal x (n from 172) takes its first factors exactly, its
+// few bits times small whole numbers (within 0.32 eps at the doubles
+// nearest the roots for n = 172 and 173).
+Wide<double> log_rising_three_parts(double x, int32_t n) {
+  double t0 = x, t1 = 0, t2 = 0;
+  for (int32_t k = 1; k < n; ++k) {
+    double f = x + k;
+    double fe = sum_error(x, static_cast<double>(k), f);
+    Wide<double> a = exact_product(t0, f);
+    Wide<double> b = exact_product(t0, fe);
+    Wide<double> c = exact_product(t1, f);
+    double s1 = a.lo + b.hi;
+    double e1 = sum_error(a.lo, b.hi, s1);
+    double s2 = s1 + c.hi;
+    double e2 = sum_error(s1, c.hi, s2);
+    double rest = ((e1 + e2) + (b.lo + c.lo)) + (t1 * fe + t2 * f);
+    t0 = a.hi + s2;
+    double u = sum_error(a.hi, s2, t0);
+    t1 = u + rest;
+    t2 = sum_error(u, rest, t1);
+  }
+  return log_near_one(t0, t1);
+}
+
 // a + b, or a alone when it is infinite (the head's 1/x past DBL_MAX).
 Wide<double> joined(Wide<double> a, Wide<double> b) {
   return std::isinf(a.hi) ? a : sum_of(a, b);
@@ -370,16 +423,26 @@ Wide<double> joined(Wide<double> a, Wide<double> b) {
 // The results asked for, for x > 0 finite and n >= 1: the head and the
 // asymptotic differences as headed_terms takes them (direct_rising mends
 // the tiny x).
+// P again in three parts where it lies near 0 (rising_series.h says where).
 template <unsigned want>
 Rising rising_positive(double x, int32_t n) {
-  if (n <= rising_direct_max && x < rising_direct_end) return direct_rising<want>(x, n);
+  if (n <= rising_direct_max && x < rising_direct_end) {
+    Rising v = direct_rising<want>(x, n);
+    if ((want & rising_p) && std::fabs(v.p.hi) < rising_near_zero)
+      v.p = log_rising_three_parts(x, n);
+    return v;
+  }
   // With no head (its terms would be exactly 0: the same bits) this takes a
   // quarter less time.
   if (x >= rising_start) return asymptotic_terms<want, double, int>(x, n);
   double m = head_count(x);
   Rising head = direct_rising<want>(x, static_cast<int32_t>(m));
   Rising tail = asymptotic_terms<want, double, int>(x + m, n - m);
-  return {joined(head.p, tail.p), joined(head.d1, tail.d1), joined(head.d2, tail.d2)};
+  Rising v = {joined(head.p, tail.p), joined(head.d1, tail.d1), joined(head.d2, tail.d2)};
+  if ((want & rising_p) && x < rising_cancel_x && n <= rising_near_count &&
+      std::fabs(v.p.hi) < rising_cancel_p)
+    v.p = log_rising_three_parts(x, n);
+  return v;
 }
 
 // The results asked for into *p, *d1 and *d2 (the others untouched).
@@ -402,7 +465,9 @@ void rising(double x, int32_t n, double* p_out, double* d1_out, double* d2_out) 
     Rising v = rising_positive<want>(x, n);
     p = v.p.hi + v.p.lo;
     d1 = v.d1.hi + v.d1.lo;
-    d2 = v.d2.hi + v.d2.lo;
+    // Negative for every x > 0, so a D2 that underflows is -0, its limit's
+    // side (a sum of -0 terms would give +0).
+    d2 = -std::fabs(v.d2.hi + v.d2.lo);
   }
   if (want & rising_p) *p_out = p;
   if (want & rising_d1) *d1_out = d1;

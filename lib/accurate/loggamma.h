@@ -39,7 +39,8 @@ double log_multigamma(double x, double d);
 /* log (x)_n = log x(x+1)...(x+n-1) and its first and second derivatives in
  * x, sum 1/(x + k) and -sum 1/(x + k)^2 over 0 <= k < n, for x >= 0 and
  * n >= 0. n = 0 gives 0; x = +-0 gives -inf, 1/x (+-inf) and -inf; x = +inf
- * gives +inf, +0 and -0; x < 0, x NaN or n < 0 give NaN. */
+ * gives +inf, +0 and -0 (and a second derivative that underflows is -0);
+ * x < 0, x NaN or n < 0 give NaN. */
 double log_rising(double x, int32_t n);
 double log_rising_d1(double x, int32_t n);
 double log_rising_d2(double x, int32_t n);

@@ -966,7 +966,8 @@ double polygamma(int32_t k, double x) {
     if (x == 0) return std::signbit(x) ? inf_value : -inf_value;
     return nan_value;
   }
-  if (x > 0) return positive(k, x);
+  // x < 0 from here: the first test took every finite x > 0 (subnormals
+  // included), the others NaN, the infinities and the poles.
   if (k == 1) return trigamma_negative(x);
   return negative(k, x);
 }

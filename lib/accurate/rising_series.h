@@ -70,6 +70,21 @@ constexpr double rising_direct_end = 0x1p30;
 // every finite x.
 constexpr double rising_direct_start = 0x1p-500;
 
+// Where log (x)_n lies near 0 these forms lose its relative accuracy: the
+// direct product is a pair, good to about 2^-104 of itself, so of 1; and a
+// head of a tiny x is a large negative logarithm that the asymptotic
+// differences cancel, each good to about 2^-58 absolute. So where the direct
+// terms give |P| below rising_near_zero, or a head of x below
+// rising_cancel_x gives |P| below rising_cancel_p (measured: at most 0.47
+// eps from |P| = 1 up, 6.4 eps at |P| = 2^-9), the scalar function forms
+// the product again in three parts (loggamma.cpp), and the kernel gives
+// those lanes the scalar function's result. Both can hold only for n up to
+// rising_near_count: beyond, log (x)_n >= log(2^-1074 Gamma(n)) > 400.
+constexpr double rising_near_zero = 0x1p-9;
+constexpr double rising_cancel_x = 0x1p-24;
+constexpr double rising_cancel_p = 1;
+constexpr int32_t rising_near_count = 256;
+
 // The results asked for, a set of these.
 constexpr unsigned rising_p = 1;
 constexpr unsigned rising_d1 = 2;

@@ -24,6 +24,14 @@ using Mask = Lanes::Mask;
 
 const double not_a_number = std::numeric_limits<double>::quiet_NaN();
 
+// The place of s[j] counted from 1, as loc holds it. The command refuses
+// arrays of 2^31 or more elements, so j + 1 is exact as a signed count, whose
+// conversion is one instruction (an unsigned one tests the top bit and takes
+// one of two paths).
+inline double place_of(std::size_t j) {
+  return static_cast<double>(static_cast<std::int64_t>(j) + 1);
+}
+
 // ---- The order.
 
 // The lanes where (before, now) are in order: before <= now, or now is NaN
@@ -129,7 +137,7 @@ inline void merge_step(const double* a, const double* s, unsigned char* tf, doub
     Vec lane = Lanes::select(
         e0, Lanes::select(e1, Lanes::select(e2, Lanes::splat(3), Lanes::splat(2)), Lanes::splat(1)),
         Lanes::splat(0));
-    Vec place = Lanes::add(Lanes::splat(static_cast<double>(m.j + 1)), lane);
+    Vec place = Lanes::add(Lanes::splat(place_of(m.j)), lane);
     m.place = Lanes::select(Lanes::but_not(equal, m.found), m.place, place);
   }
   m.found = Lanes::any_of(m.found, equal);
@@ -254,7 +262,7 @@ inline void settle(const double* s, std::size_t ns_num, unsigned char* tf, doubl
                    std::size_t i, double x, std::size_t place) {
   bool equal = place < ns_num && s[place] == x;
   tf[i] = equal;
-  if (with_loc) loc[i] = equal ? static_cast<double>(place + 1) : 0;
+  if (with_loc) loc[i] = equal ? place_of(place) : 0;
 }
 
 // a[i .. iend) (numbers) against s, whose pairs (k-1, k) for k in [j0, j1)
@@ -317,7 +325,7 @@ bool search_a(const double* a, const double* s, unsigned char* tf, double* loc, 
   const std::size_t num_end = std::max(i0, std::min(i1, na_num));
   double y = j < jn ? s[j] : not_a_number;  // NaN past the end: equal to nothing, below nothing
   Vec ys = Lanes::splat(y);
-  Vec place = Lanes::splat(static_cast<double>(j + 1));
+  Vec place = Lanes::splat(place_of(j));
   Mask ok = Lanes::all();
   bool bad = false;
   std::size_t k = i0;
@@ -327,9 +335,9 @@ bool search_a(const double* a, const double* s, unsigned char* tf, double* loc, 
     while (y < x)
       y = ++j < jn ? s[j] : not_a_number;
     tf[0] = x == y;
-    if (with_loc) loc[0] = x == y ? static_cast<double>(j + 1) : 0;
+    if (with_loc) loc[0] = x == y ? place_of(j) : 0;
     ys = Lanes::splat(y);
-    place = Lanes::splat(static_cast<double>(j + 1));
+    place = Lanes::splat(place_of(j));
     k = 1;
   }
   for (; k + 4 <= num_end; k += 4) {
@@ -341,7 +349,7 @@ bool search_a(const double* a, const double* s, unsigned char* tf, double* loc, 
     while (y < a[k + 3]) {
       y = ++j < jn ? s[j] : not_a_number;
       ys = Lanes::splat(y);
-      place = Lanes::splat(static_cast<double>(j + 1));
+      place = Lanes::splat(place_of(j));
       Mask equal = Lanes::eq(x, ys);
       if (with_loc) places = Lanes::select(Lanes::but_not(equal, found), places, place);
       found = Lanes::any_of(found, equal);
@@ -355,7 +363,7 @@ bool search_a(const double* a, const double* s, unsigned char* tf, double* loc, 
     while (y < x)
       y = ++j < jn ? s[j] : not_a_number;
     tf[k] = x == y;
-    if (with_loc) loc[k] = x == y ? static_cast<double>(j + 1) : 0;
+    if (with_loc) loc[k] = x == y ? place_of(j) : 0;
   }
   bad |= out_of_order(a, std::max<std::size_t>(num_end, 1), i1);
   if (with_loc) std::fill(loc + num_end, loc + i1, 0.0);

@@ -411,6 +411,15 @@ void require_memory(const Call& call, std::size_t bytes) {
                 "computer.");
 }
 
+double* scratch_doubles(const Call& call, std::size_t count, std::size_t beside) {
+  std::size_t bytes;
+  if (__builtin_mul_overflow(count, sizeof(double), &bytes) ||
+      __builtin_add_overflow(bytes, beside, &bytes))
+    bytes = SIZE_MAX;
+  require_memory(call, bytes);
+  return static_cast<double*>(mxMalloc((count > 0 ? count : 1) * sizeof(double)));
+}
+
 // Asks the kernel to back the 2 MiB-aligned pages inside [p, p + bytes)
 // with huge pages when it can (Linux with transparent huge pages on
 // request): a large fresh result is then faulted in 512 times fewer steps,

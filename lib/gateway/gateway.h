@@ -317,9 +317,20 @@ std::size_t result_bytes(const Shape& s, int results = 1, std::size_t element = 
 // it with its own message, or, where memory is promised beyond what there
 // is, end the process when it is filled.
 // create_result checks the one result it makes; a command that makes
-// several, or sizes scratch memory by the result, checks their total
-// first.
+// several checks their total first, and one that sizes scratch memory by
+// its result takes it from scratch_doubles.
 void require_memory(const Call& call, std::size_t bytes);
+
+// `count` doubles of host memory for a command's own work, uninitialised
+// (never null: one double for none), refused first by require_memory when
+// they and `beside` bytes (what the call makes or holds with them: its
+// result, its other scratch) are more than the computer's memory. So a
+// request whose result fits but whose result and scratch together do not is
+// refused as outOfMemory before either is made (and before any draw), not
+// by the host's own failure, which carries no identifier, nor, where memory
+// is promised beyond what there is, by the end of the process when they are
+// filled.
+double* scratch_doubles(const Call& call, std::size_t count, std::size_t beside = 0);
 
 // A real double array of shape `s` in result slot `slot` (default 1), its
 // values left for the caller to fill (the returned pointer). A sparse `s`

@@ -11,7 +11,8 @@
 // Four elements at a time; a lane outside the templates' domain (x below
 // rising_direct_start, at or above rising_direct_end for the direct terms,
 // x < 0, infinite or NaN) is computed with a stand-in and then given the
-// scalar function's result. A count below 1
+// scalar function's result, as is a lane where the scalar function forms P
+// again (rising_series.h: where P lies near 0). A count below 1
 // and the last count % 4 elements take the scalar function. On a processor
 // without AVX2 and on 32-bit builds the array form is the scalar function
 // in a loop.
@@ -68,7 +69,10 @@ void put(const loggamma_series::Rising<Lanes>& v, double* p, double* d1, double*
          std::size_t i) {
   if (want & loggamma_series::rising_p) _mm256_storeu_pd(p + i, (v.p.hi + v.p.lo).v);
   if (want & loggamma_series::rising_d1) _mm256_storeu_pd(d1 + i, (v.d1.hi + v.d1.lo).v);
-  if (want & loggamma_series::rising_d2) _mm256_storeu_pd(d2 + i, (v.d2.hi + v.d2.lo).v);
+  // D2 with its sign set, as the scalar function gives it (-0 where it
+  // underflows).
+  if (want & loggamma_series::rising_d2)
+    _mm256_storeu_pd(d2 + i, _mm256_or_pd((v.d2.hi + v.d2.lo).v, _mm256_set1_pd(-0.0)));
 }
 
 template <unsigned want>
@@ -82,6 +86,10 @@ void rising_lanes(const double* in, int32_t n, double* p, double* d1, double* d2
   const __m256d high = _mm256_set1_pd(direct ? rising_direct_end : inf);
   const __m256d stand_in = _mm256_set1_pd(rising_start);
   const Lanes count_lanes(static_cast<double>(n));
+  const __m256d near_zero = _mm256_set1_pd(rising_near_zero);
+  const __m256d cancel_x = _mm256_set1_pd(rising_cancel_x);
+  // No lane qualifies for the second test beyond rising_near_count.
+  const __m256d cancel_p = _mm256_set1_pd(n <= rising_near_count ? rising_cancel_p : 0.0);
   std::size_t whole = count / 4 * 4;
   for (std::size_t i = 0; i < whole; i += 4) {
     __m256d x = _mm256_loadu_pd(in + i);
@@ -89,10 +97,17 @@ void rising_lanes(const double* in, int32_t n, double* p, double* d1, double* d2
         _mm256_and_pd(_mm256_cmp_pd(x, low, _CMP_GE_OQ), _mm256_cmp_pd(x, high, _CMP_LT_OQ));
     int lanes_inside = lanes(inside);
     Lanes xs(select(inside, stand_in, x));
-    if (direct)
-      put<want>(direct_terms<want, Lanes, LaneIndex>(xs, count_lanes), p, d1, d2, i);
-    else
-      put<want>(headed_terms<want, Lanes, LaneIndex>(xs, count_lanes), p, d1, d2, i);
+    Rising<Lanes> v = direct ? direct_terms<want, Lanes, LaneIndex>(xs, count_lanes)
+                             : headed_terms<want, Lanes, LaneIndex>(xs, count_lanes);
+    put<want>(v, p, d1, d2, i);
+    if (want & rising_p) {
+      // The lanes where the scalar function forms P again in three parts.
+      __m256d size = _mm256_andnot_pd(_mm256_set1_pd(-0.0), v.p.hi.v);
+      __m256d near = direct ? _mm256_cmp_pd(size, near_zero, _CMP_LT_OQ)
+                            : _mm256_and_pd(_mm256_cmp_pd(x, cancel_x, _CMP_LT_OQ),
+                                            _mm256_cmp_pd(size, cancel_p, _CMP_LT_OQ));
+      lanes_inside &= ~lanes(near);
+    }
     if (lanes_inside != 0xf)
       for (int k = 0; k < 4; ++k)
         if ((lanes_inside & (1 << k)) == 0)

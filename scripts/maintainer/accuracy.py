@@ -355,6 +355,11 @@ def log_rising_domains():
 
     return pochhammer_domains() + [
         ("n = 1 ... 2^31 - 1, x in [1e-3, 1e12)", "log-uniform x and n", any_count),
+        # Tiny x, where a head's logarithm is large and negative and the
+        # asymptotic differences cancel part of it (from 1e-154, where D2P,
+        # about -1/x^2, is still finite).
+        ("n = 1 ... 200, x in [1e-154, 1e-3)", "log-uniform x, uniform n",
+         lambda r: (log_uniform(r, 1e-154, 1e-3), r.randint(1, 200))),
     ]
 
 
@@ -618,7 +623,8 @@ for _name in ("log_rising", "log_rising_d1", "log_rising_d2"):
         "loggamma.h's form, behind the `lnpochhammer` command: up to n = 32 the factors "
         "x + k exactly, P one logarithm of their product as a pair (from paired factors), DP "
         "and D2P compensated sums; beyond, differences of asymptotic series from x + m > 11, "
-        "in forms that do not cancel (rising_series.h).")
+        "in forms that do not cancel; where P lies near 0, P from the product carried in "
+        "three parts (rising_series.h).")
 DOMAIN_NOTES["invdigamma"] = (
     "loggamma.h's invdigamma, the `invdigamma` command: the error of x against mpmath's root "
     "of psi(x) = y at 50 digits, relative to the root.")

@@ -541,7 +541,8 @@ def ismember_section(raw, w):
         elif p[0] == "runs":
             runs = p[1]
         elif p[0] == "floor":
-            floors.append(dict(n=int(p[1]), blank=float(p[2]), host=float(p[3])))
+            floors.append(dict(n=int(p[1]), blank=float(p[2]), host=float(p[3]),
+                               both=float(p[4]) if len(p) > 4 else None))
         elif p[0] == "case":
             cases.append(dict(outputs=p[1], shape=p[2], n=int(p[3]), na=int(p[4]), ns=int(p[5]),
                               threads=int(p[6]), ours=float(p[7]), idiom=float(p[8]),
@@ -591,6 +592,20 @@ def ismember_section(raw, w):
           "faster than ismember, where tf has that length, by more than ismember's time over "
           "that floor: %s."
           % (power_of_ten(f["n"]), 1e3 * f["blank"], 1e3 * f["host"], ceilings))
+        if f["both"] is None:
+            continue
+        # Likewise for [tf, loc]: the floor of receiving both results, the
+        # double one written as a command writes it.
+        ceilings = ", ".join(
+            "%s %.1fx" % (ISMEMBER_SHAPES[c["shape"]], c["idiom"] / f["both"]) for c in cases
+            if c["outputs"] == "tf,loc" and c["threads"] == 1 and c["na"] == f["n"])
+        w("- The floor under `[tf, loc]` of %s elements: Octave takes %.3f ms to receive a "
+          "logical and a double result a plug-in made, the double one written (`[tf, loc] = "
+          "blank_result (x, \"tf,loc\")`: the first touch of the fresh double array, then "
+          "Octave zero-fills an array of its own and copies the plug-in's into it, on one "
+          "thread). So on any number of processors `[tf, loc] = ismember_sorted (a, s)` cannot "
+          "be faster than `[tf, loc] = ismember (a, s)`, where a has that length, by more than "
+          "ismember's time over that floor: %s." % (power_of_ten(f["n"]), 1e3 * f["both"], ceilings))
     if floors:
         w("")
 

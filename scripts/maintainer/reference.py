@@ -588,6 +588,21 @@ def log_rising_rows():
         ("tiny x: the scaled product before a head", 1e-152, 100),
         ("x just above 2^-500", 2.0 ** -500 * 1.25, 20),
         ("x just above 2^-500, a head", 2.0 ** -500 * 1.25, 100),
+        # Where (x)_n lies within about 1e-17 of 1 (the doubles nearest its
+        # root in x): P from the product in three parts, since the pair of
+        # the direct product is good to 2^-104 of 1 and a head and the
+        # asymptotic differences cancel to 2^-58 absolute.
+        ("direct, (x)_n within 1e-17 of 1", 1.6059043828620275e-10, 14),
+        ("direct, (x)_n within 1e-17 of 1", 1.5619206968586218e-16, 19),
+        ("direct, (x)_n within 1e-17 of 1", 8.22063524662433e-18, 20),
+        ("a head cancelled by the differences, (x)_n within 1e-19 of 1",
+         1.2256174391283858e-48, 41),
+        ("the scaled head cancelled, (x)_n within 1e-16 of 1", 1.0607951852442122e-154, 99),
+        ("direct, (x)_n within 1e-15 of 1: the rounding of its distance from 1",
+         0.6180339887498957, 2),
+        ("a head cancelled, (x)_n within 1e-16 of 1: log1p, not the table's logarithm",
+         8.055476070751238e-62, 49),
+        ("direct, (x)_n 2^-35 above 1: log1p's second term", 0.6180339887498949 + 2.0 ** -37, 2),
     ]
     out = []
     for reason, x, n in rows:

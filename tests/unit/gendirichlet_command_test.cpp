@@ -153,6 +153,19 @@ TEST_F(Command, Refusals) {
       });
 }
 
+// Single rows whose result alone fits the computer's memory but not beside
+// the double row each block draws first: refused as out of memory before
+// anything is made or drawn. In 32 bits no such result has its bytes
+// countable (more than 2^28 elements).
+TEST_F(Command, ScratchBesideAResultThatFitsIsRefusedPastMemory) {
+  if (sizeof(void*) == 4) GTEST_SKIP() << "no single result of 32 bits is near the memory";
+  Arrays a;
+  const double rows = static_cast<double>(computer_memory() / sizeof(float));
+  refuses_past_memory(
+      "gendirichlet",
+      {{"the largest single result that fits", 1, {a.singles({1, 1}, {1}), a.scalar(rows)}, ""}});
+}
+
 // An empty result takes the extents any array may have, as genrand's do:
 // n rows of none, past the most elements an array of doubles may hold.
 TEST_F(Command, EmptyRowsTakeGenrandsExtents) {

@@ -149,6 +149,17 @@ TEST_F(Command, Refusals) {
           });
 }
 
+// n draws whose result alone fits the computer's memory, but not beside
+// the blocks' scratch (a sixteenth of it more for double draws, a quarter for
+// single): refused as out of memory before anything is made or drawn.
+TEST_F(Command, ScratchBesideAResultThatFitsIsRefusedPastMemory) {
+  Arrays a;
+  const double n = static_cast<double>(computer_memory() / sizeof(double));
+  refuses_past_memory(
+      "genwishart",
+      {{"the largest double result that fits", 1, {a.scalar(1), a.scalar(3), a.scalar(n)}, ""}});
+}
+
 // A 0x0 sigma gives n empty matrices for any n an empty array may have, as
 // genrand's extents.
 TEST_F(Command, EmptyDrawsTakeGenrandsExtents) {

@@ -83,14 +83,26 @@ const Function functions[] = {
      kernels::polygamma2_scalar KERNELS_AVX2(kernels::polygamma2_avx2)},
 };
 
+// Every path of an array form the processor can run, by name, each for a
+// reason: the form the commands call ("selected": whichever kernel the
+// processor and NUMTOOLBOX_KERNELS choose), the scalar loop (every
+// processor's path, and the selection's where the vector kernels are off),
+// and the AVX2 kernel itself wherever the processor runs it, so that it is
+// tested under NUMTOOLBOX_KERNELS=scalar too. `avx2` is left out (null) in a
+// build without it: the forms are given as `selected, scalar_loop
+// KERNELS_AVX2(avx2)`.
+template <class Form>
+std::vector<std::pair<std::string, Form>> paths_of(Form selected, Form scalar_loop,
+                                                   Form avx2 = nullptr) {
+  std::vector<std::pair<std::string, Form>> p = {{"selected", selected},
+                                                 {"scalar loop", scalar_loop}};
+  if (avx2 != nullptr && kernels::avx2_supported()) p.emplace_back("avx2", avx2);
+  return p;
+}
+
 // Every path of `f` the processor can run, by name.
 std::vector<std::pair<std::string, ArrayForm>> paths(const Function& f) {
-  std::vector<std::pair<std::string, ArrayForm>> p = {{"selected", f.selected},
-                                                      {"scalar loop", f.scalar_loop}};
-#if KERNELS_HAVE_AVX2
-  if (kernels::avx2_supported()) p.emplace_back("avx2", f.avx2);
-#endif
-  return p;
+  return paths_of(f.selected, f.scalar_loop KERNELS_AVX2(f.avx2));
 }
 
 std::uint64_t bits(double x) {
@@ -233,15 +245,6 @@ TEST(Kernels, EveryLengthAndInPlace) {
 // that lanes of every kind share groups, and in place.
 using MultigammaForm = void (*)(const double*, double, double*, std::size_t);
 
-std::vector<std::pair<std::string, MultigammaForm>> multigamma_paths() {
-  std::vector<std::pair<std::string, MultigammaForm>> p = {
-      {"selected", kernels::log_multigamma}, {"scalar loop", kernels::log_multigamma_scalar}};
-#if KERNELS_HAVE_AVX2
-  if (kernels::avx2_supported()) p.emplace_back("avx2", kernels::log_multigamma_avx2);
-#endif
-  return p;
-}
-
 TEST(Kernels, LogMultigammaForOneD) {
   const double inf = std::numeric_limits<double>::infinity();
   const double ds[] = {2,   3, 4,  5,    6,   7, 8,  9,   10,   1.5, 4.25,
@@ -270,7 +273,9 @@ TEST(Kernels, LogMultigammaForOneD) {
       x.push_back(pole + std::ldexp(1 + u, static_cast<int>(p.next() % 100) - 55));
       x.push_back(from_bits(p.next()));
     }
-    for (const auto& path : multigamma_paths()) {
+    for (const auto& path : paths_of<MultigammaForm>(
+             kernels::log_multigamma,
+             kernels::log_multigamma_scalar KERNELS_AVX2(kernels::log_multigamma_avx2))) {
       SCOPED_TRACE(path.first);
       std::vector<double> y(x.size());
       path.second(x.data(), d, y.data(), x.size());
@@ -291,15 +296,6 @@ TEST(Kernels, LogMultigammaForOneD) {
 
 using RisingForm = void (*)(const double*, int32_t, double*, double*, double*, std::size_t);
 
-std::vector<std::pair<std::string, RisingForm>> rising_paths() {
-  std::vector<std::pair<std::string, RisingForm>> p = {{"selected", kernels::log_rising},
-                                                       {"scalar loop", kernels::log_rising_scalar}};
-#if KERNELS_HAVE_AVX2
-  if (kernels::avx2_supported()) p.emplace_back("avx2", kernels::log_rising_avx2);
-#endif
-  return p;
-}
-
 // Every set of the three results asked for, on every path, gives each
 // function's own bits: a count below 0 and 0, the direct terms (n up to
 // 32), the head of each length before the asymptotic differences (x
@@ -318,6 +314,11 @@ TEST(Kernels, LogRisingForOneN) {
     add_neighbours(x, edge, 2);
   for (int k = 1; k <= 13; ++k)
     add_neighbours(x, k, 2);
+  // Where (x)_n lies near 1 for n = 2, 3, 10, 33 and 100: the scalar
+  // function forms P again there.
+  for (double root : {0.6180339887498949, 0.324717957244746, 2.755710439315707e-06,
+                      3.8003907548547434e-36, 1.071510288125467e-156})
+    add_neighbours(x, root, 2);
   for (int i = 0; i < 4000; ++i) {
     double u = static_cast<double>(p.next() >> 11) * 0x1p-53;
     x.push_back(60 * u);
@@ -330,7 +331,9 @@ TEST(Kernels, LogRisingForOneN) {
     for (int m = 0; m < 3; ++m)
       for (double v : x)
         expected[m].push_back(scalar[m](v, n));
-    for (const auto& path : rising_paths()) {
+    for (const auto& path :
+         paths_of<RisingForm>(kernels::log_rising,
+                              kernels::log_rising_scalar KERNELS_AVX2(kernels::log_rising_avx2))) {
       SCOPED_TRACE(path.first);
       for (int asked = 1; asked < 8; ++asked) {
         std::vector<double> y[3];

@@ -36,14 +36,15 @@ const double multigamma_bound = 4 * eps;
 const double multigamma_series_bound = 0.6 * eps;
 // The rising forms, from the largest errors measured (docs/accuracy.md,
 // 3000 points per domain): P 0.50 eps, DP 0.89, D2P 1.57, with a little
-// headroom; P also 2^-104 absolute, the product's own precision where
-// (x)_n is within a rounding of 1 and P is near 0. The asymptotic
+// headroom, relative to the value everywhere: P near 0 too, where (x)_n is
+// within a rounding of 1 (at most 0.53 eps at the 81 doubles nearest each
+// root of (x)_n = 1 for n = 2 ... 170, and 0.49 at 6000 points of
+// |P| in [1e-4, 300] with n = 33 ... 200). The asymptotic
 // differences without a head (x from 12 with n above 32, or x from 2^30),
 // which round one sum of pairs, 0.51 eps at most for each result over 12000
 // points of x up to 1e15 and n up to 1e6: 0.6 eps there. A dropped
 // correction moves some row of the table past them.
 const double rising_bounds[3] = {0.6 * eps, 1.0 * eps, 1.7 * eps};
-const double rising_floor = 0x1p-104;
 const double rising_asymptotic_bound = 0.6 * eps;
 // invdigamma, from the largest errors measured (docs/accuracy.md): on the
 // pieces (-1e10 <= y < 2.5), which take no function of the math library,
@@ -190,8 +191,7 @@ TEST(LogRising, MatchesTheReference) {
       double v = rising_forms[m](row.x, row.n);
       bool asymptotic = (row.x >= 12 && row.n > 32) || row.x >= 0x1p30;
       double bound = asymptotic ? rising_asymptotic_bound : rising_bounds[m];
-      double floor = m == 0 ? rising_floor : 0;
-      EXPECT_LE(std::fabs(v - row.value[m]), bound * std::fabs(row.value[m]) + floor)
+      EXPECT_LE(std::fabs(v - row.value[m]), bound * std::fabs(row.value[m]))
           << row.reason << ", derivative " << m << ": (" << row.x << ", " << row.n << ") = " << v
           << ", want " << row.value[m];
     }
@@ -223,6 +223,10 @@ TEST(LogRising, SpecialValues) {
        2,
        {std::log(1e-310) + std::log1p(1e-310), inf, -inf}},
   };
+  // D2 underflows to -0, its limit's side, in the direct sums and in the
+  // asymptotic differences.
+  EXPECT_TRUE(same(log_rising_d2(1e300, 20), -0.0));
+  EXPECT_TRUE(same(log_rising_d2(1e300, 1000), -0.0));
   // 1/x past DBL_MAX before a head: the sums stay infinite.
   EXPECT_TRUE(same(log_rising_d1(1e-310, 100), inf));
   EXPECT_TRUE(same(log_rising_d2(1e-310, 100), -inf));

@@ -2,7 +2,8 @@
 // scheme written again from its definition (so a command's draws can be
 // compared bit for bit with the samplers of variate/samplers.h), the
 // comparison of thread counts and repeated seeds, and refusals that must
-// leave the generator as it was.
+// leave the generator as it was (among them requests just past the
+// computer's memory).
 //
 // The tests link the libvariate.so the plug-ins load, so SetSeed here seeds
 // the commands' generator.
@@ -10,8 +11,12 @@
 #define TESTS_SAMPLING_TESTING_H
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -177,6 +182,71 @@ inline void refuses(const std::string& command, const std::vector<Refused>& case
     EXPECT_FALSE(call.identifier().empty());
     EXPECT_EQ(Uniform(), first) << "a refused call drew from the generator";
   }
+}
+
+const char out_of_memory[] =
+    "Out of memory: the result is larger than the memory and swap space of this computer.";
+
+// The computer's memory and swap space together, at most PTRDIFF_MAX: what
+// the commands let a call's result and scratch take before they refuse it
+// as out of memory. Read from /proc/meminfo (kB), apart from the commands'
+// own reading of the kernel's counts.
+inline std::size_t computer_memory() {
+  unsigned long long kilobytes = 0;
+  if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    unsigned long long v;
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "MemTotal: %llu kB", &v) == 1 ||
+          std::sscanf(line, "SwapTotal: %llu kB", &v) == 1)
+        kilobytes += v;
+    std::fclose(f);
+  }
+  const unsigned long long most = PTRDIFF_MAX;
+  return static_cast<std::size_t>(kilobytes != 0 && kilobytes < most / 1024 ? kilobytes * 1024
+                                                                            : most);
+}
+
+// While it lives, the process's address space is held to a little more
+// than it maps now, so that a request past the computer's memory that a
+// command wrongly lets through fails to allocate (and is reported as the
+// host's own refusal) rather than filling the memory of the computer.
+class AddressSpaceCap {
+ public:
+  AddressSpaceCap() {
+    unsigned long long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    held_ = pages != 0 && getrlimit(RLIMIT_AS, &before_) == 0;
+    if (!held_) return;
+    const unsigned long long margin = 512ull << 20;
+    rlimit cap = before_;
+    const unsigned long long want =
+        pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + margin;
+    if (before_.rlim_cur == RLIM_INFINITY || want < before_.rlim_cur)
+      cap.rlim_cur = static_cast<rlim_t>(want);
+    held_ = setrlimit(RLIMIT_AS, &cap) == 0;
+  }
+  ~AddressSpaceCap() {
+    if (held_) setrlimit(RLIMIT_AS, &before_);
+  }
+  AddressSpaceCap(const AddressSpaceCap&) = delete;
+  AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+ private:
+  rlimit before_{};
+  bool held_ = false;
+};
+
+// `cases` refused as out of memory under an AddressSpaceCap, the generator
+// as it was.
+inline void refuses_past_memory(const std::string& command, std::vector<Refused> cases) {
+  for (Refused& c : cases)
+    c.message = out_of_memory;
+  AddressSpaceCap cap;
+  refuses(command, cases);
 }
 
 }  // namespace sampling_testing
