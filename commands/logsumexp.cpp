@@ -17,6 +17,7 @@
 #include "fast/util.h"
 #include "gateway/gateway.h"
 #include "mex.h"
+#include "parallel/loop.h"
 
 namespace {
 
@@ -93,26 +94,32 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
     --ndims;
 
   gateway::Shape shape = {static_cast<mwSize>(ndims), extents, before * after, false};
+  // Run r (o = r / before, i = r % before) starts at o * before * length + i
+  // and steps by before. Each result is its run's alone, so the runs go
+  // over threads (parallel/loop.h, each weighing its length) with the same
+  // bits on any count.
   if (x.single) {
     // Each run read by the library's own passes, its largest found among
     // the floats and its terms from doubles (exact) a block at a time,
     // summed in double and rounded once: no double copy of the run, which
     // may be the whole of x.
     gateway::Output y = gateway::create_output(call, shape, true);
-    for (std::size_t o = 0; o < after; ++o) {
-      for (std::size_t i = 0; i < before; ++i)
-        gateway::store(y, o * before + i,
-                       logsumexp_passes::logsumexp(
-                           SingleRun{x.singles, o * before * length + i, before}, length));
-    }
+    parallel::for_items(shape.count, length, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t r = begin; r < end; ++r) {
+        const std::size_t first = r / before * before * length + r % before;
+        gateway::store(y, r,
+                       logsumexp_passes::logsumexp(SingleRun{x.singles, first, before}, length));
+      }
+    });
     return;
   }
   double* y = gateway::create_result(call, shape);
-  for (std::size_t o = 0; o < after; ++o) {
-    for (std::size_t i = 0; i < before; ++i) {
+  parallel::for_items(shape.count, length, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t r = begin; r < end; ++r) {
       // An empty x may have no data at all: no offset from it then.
-      const double* run = length == 0 ? x.values : x.values + o * before * length + i;
-      y[o * before + i] = logsumexp(run, length, before);
+      const double* run =
+          length == 0 ? x.values : x.values + (r / before * before * length + r % before);
+      y[r] = logsumexp(run, length, before);
     }
-  }
+  });
 }

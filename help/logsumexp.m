@@ -35,6 +35,9 @@
 %   compensated); where a negative maximum cancels against the log of the
 %   sum and the result is near 0, it is about eps absolute.
 %
+%   The sums are shared out among the threads NUMTOOLBOX_THREADS sets, each
+%   computed alone, so the result is the same on any number of threads.
+%
 %   Speed: 1.8 to 1.9 times as fast as the max-shift idiom
 %   m + log(sum(exp(x - m))) in Octave on 10^6 elements, as one sum or as
 %   1000 sums of 1000 along either dimension (docs/performance.md).

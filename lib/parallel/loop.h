@@ -36,14 +36,17 @@ extern const double wake_ns_per_thread;
 // null when it cannot be made.
 Pool* plugin_pool();
 
+// Chunks of at least this many elements, a multiple of 8 so that two
+// threads share no cache line of a result of doubles at a chunk's edge.
+constexpr std::size_t min_chunk_elements = 1024;
+
 // Calls body(begin, end) for consecutive ranges that cover [0, count): once
-// over the whole on one thread when `threads` is 1, else in chunks on up to
-// `threads` threads (the caller's among them).
+// over the whole on one thread when `threads` is 1, else in chunks of at
+// least min_chunk items on up to `threads` threads (the caller's among
+// them).
 template <class Body>
-void for_ranges(std::size_t count, int threads, const Body& body) {
-  // Chunks of at least this many elements, a multiple of 8 so that two
-  // threads share no cache line of a result of doubles at a chunk's edge.
-  const std::size_t min_chunk = 1024;
+void for_ranges(std::size_t count, int threads, const Body& body,
+                std::size_t min_chunk = min_chunk_elements) {
   Pool* pool = threads > 1 && count > min_chunk ? plugin_pool() : nullptr;
   if (pool == nullptr) {
     if (count > 0) body(std::size_t{0}, count);
@@ -76,9 +79,15 @@ void for_ranges(std::size_t count, int threads, const Body& body) {
 // table of costs. An array whose first elements are far cheaper or dearer
 // than the rest is misjudged, which costs time only: the ranges are the same
 // elements whatever the threads.
+//
+// for_items does the same for items that each take about the work of
+// `weight` elements (logsumexp's runs of `weight` elements each): its probe
+// and its chunks hold at least the elements' count of theirs in items, at
+// least one.
 template <class Body>
-void for_elements(std::size_t count, const Body& body) {
-  const std::size_t probe = 1024;
+void for_items(std::size_t count, std::size_t weight, const Body& body) {
+  const std::size_t elements = min_chunk_elements;
+  const std::size_t probe = weight > 1 ? (elements + weight - 1) / weight : elements;
   if (count < 2 * probe || numtoolbox_get_threads() == 1) {
     if (count > 0) body(std::size_t{0}, count);
     return;
@@ -87,9 +96,14 @@ void for_elements(std::size_t count, const Body& body) {
   body(std::size_t{0}, probe);
   double probe_ns =
       std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-  double rest_ns = probe_ns * static_cast<double>(count - probe) / probe;
-  for_ranges(count - probe, threads_for(rest_ns),
-             [&](std::size_t begin, std::size_t end) { body(probe + begin, probe + end); });
+  double rest_ns = probe_ns * static_cast<double>(count - probe) / static_cast<double>(probe);
+  for_ranges(
+      count - probe, threads_for(rest_ns),
+      [&](std::size_t begin, std::size_t end) { body(probe + begin, probe + end); }, probe);
+}
+template <class Body>
+void for_elements(std::size_t count, const Body& body) {
+  for_items(count, 1, body);
 }
 
 }  // namespace parallel

@@ -118,6 +118,57 @@ TEST(ThreadedCommands, SameBitsOnEveryThreadCount) {
   numtoolbox_set_threads(numtoolbox_default_threads());
 }
 
+// logsumexp's runs over threads: short runs down the columns (one element
+// at a time), runs of its blocks, and a few long runs across the rows (a
+// chunk of one run), each against the library's logsumexp of the run; the
+// single form against its own bits on one thread. The random arguments
+// alone: the bit patterns hold NaNs, which would make every long run NaN.
+TEST(ThreadedCommands, LogsumexpRunsOnEveryThreadCount) {
+  std::vector<double> x = large_input();
+  x.resize(300000);
+  ASSERT_EQ(x.size() % 24, 0u);
+  std::vector<float> xs(x.begin(), x.end());
+  struct Shape {
+    std::size_t rows;
+    double dim;
+  };
+  for (Shape sh : {Shape{8, 1}, Shape{24, 1}, Shape{8, 2}}) {
+    const std::size_t columns = x.size() / sh.rows;
+    const std::size_t runs = sh.dim == 1 ? columns : sh.rows;
+    const std::size_t length = sh.dim == 1 ? sh.rows : columns;
+    const std::size_t stride = sh.dim == 1 ? 1 : sh.rows;
+    SCOPED_TRACE(sh.rows);
+    SCOPED_TRACE(sh.dim);
+    std::vector<float> one_thread;
+    for (int threads : {1, 2, 3, 8, 15, 64}) {
+      SCOPED_TRACE(threads);
+      numtoolbox_set_threads(threads);
+      mex_testing::Arrays args;
+      mex_testing::Call call("logsumexp", 1,
+                             {args.dense({sh.rows, columns}, x), args.scalar(sh.dim)});
+      ASSERT_TRUE(call.ok()) << call.message();
+      std::vector<double> y = mex_testing::real_values(call.result());
+      ASSERT_EQ(y.size(), runs);
+      int wrong = 0;
+      for (std::size_t r = 0; r < runs; ++r) {
+        const double* run = x.data() + (sh.dim == 1 ? r * sh.rows : r);
+        if (!mex_testing::same_bits(y[r], logsumexp(run, length, stride)) && wrong++ < 5)
+          ADD_FAILURE() << "run " << r;
+      }
+      mex_testing::Call single("logsumexp", 1,
+                               {args.singles({sh.rows, columns}, xs), args.scalar(sh.dim)});
+      ASSERT_TRUE(single.ok()) << single.message();
+      std::vector<float> ys = mex_testing::single_values(single.result());
+      if (threads == 1) one_thread = ys;
+      ASSERT_EQ(ys.size(), one_thread.size());
+      for (std::size_t r = 0; r < runs; ++r)
+        if (!mex_testing::same_bits(ys[r], one_thread[r]) && wrong++ < 5)
+          ADD_FAILURE() << "single, run " << r;
+    }
+  }
+  numtoolbox_set_threads(numtoolbox_default_threads());
+}
+
 // Every broadcast the walk can start a range in the middle of: a column, a
 // row, a scalar (last, mvgammaln's one d: its array form), three dimensions
 // against a row of the second, and equal shapes; each element against the
