@@ -340,6 +340,35 @@ bool search_a(const double* a, const double* s, unsigned char* tf, double* loc, 
     place = Lanes::splat(place_of(j));
     k = 1;
   }
+  // Eight at a time, then four: two groups share each step of y, halving
+  // the loop's tests of y against the last of a group.
+  for (; k + 8 <= num_end; k += 8) {
+    prefetch(a + k);
+    Vec x0 = Lanes::load(a + k), x1 = Lanes::load(a + k + 4);
+    ok = Lanes::both(ok, in_order(Lanes::load(a + k - 1), x0));
+    ok = Lanes::both(ok, in_order(Lanes::load(a + k + 3), x1));
+    Mask found0 = Lanes::eq(x0, ys), found1 = Lanes::eq(x1, ys);
+    Vec places0 = Lanes::select(found0, Lanes::splat(0), place);
+    Vec places1 = Lanes::select(found1, Lanes::splat(0), place);
+    while (y < a[k + 7]) {
+      y = ++j < jn ? s[j] : not_a_number;
+      ys = Lanes::splat(y);
+      place = Lanes::splat(place_of(j));
+      Mask equal0 = Lanes::eq(x0, ys), equal1 = Lanes::eq(x1, ys);
+      if (with_loc) {
+        places0 = Lanes::select(Lanes::but_not(equal0, found0), places0, place);
+        places1 = Lanes::select(Lanes::but_not(equal1, found1), places1, place);
+      }
+      found0 = Lanes::any_of(found0, equal0);
+      found1 = Lanes::any_of(found1, equal1);
+    }
+    Lanes::store_flags(tf + k, Lanes::bits(found0));
+    Lanes::store_flags(tf + k + 4, Lanes::bits(found1));
+    if (with_loc) {
+      Lanes::store(loc + k, places0);
+      Lanes::store(loc + k + 4, places1);
+    }
+  }
   for (; k + 4 <= num_end; k += 4) {
     prefetch(a + k);
     Vec x = Lanes::load(a + k);
