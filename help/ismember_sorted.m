@@ -38,11 +38,11 @@
 %   Speed against ISMEMBER (Octave 7.3, bench/ismember_octave_bench.m, one
 %   run on 13 processors, docs/performance.md, medians of seven rounds):
 %   arrays of like lengths or one 100 times the other, 10^6 and 10^7
-%   elements in the longer, TF alone: 4.3 to 6.8 times as fast on one
-%   thread and 6.9 to 23 times on the 13 processors (the least when A is
+%   elements in the longer, TF alone: 4.2 to 6.9 times as fast on one
+%   thread and 6.5 to 22 times on the 13 processors (the least when A is
 %   100 times S, where Octave's conversion of a long logical result on
-%   return takes much of the time). [TF, LOC]: 2.1 to 4.9 times on one
-%   thread and 2.4 to 19 times on 13, where a LOC as long as A mostly costs
+%   return takes much of the time). [TF, LOC]: 1.6 to 5.1 times on one
+%   thread and 1.8 to 17 times on 13, where a LOC as long as A mostly costs
 %   what Octave takes to receive a new double array: the bench's floor
 %   under [TF, LOC] (a plug-in returning a logical and a written double
 %   array of A's length, no work) alone takes about half of ISMEMBER's time

@@ -38,9 +38,11 @@
 %   The sums are shared out among the threads NUMTOOLBOX_THREADS sets, each
 %   computed alone, so the result is the same on any number of threads.
 %
-%   Speed: 1.8 to 1.9 times as fast as the max-shift idiom
-%   m + log(sum(exp(x - m))) in Octave on 10^6 elements, as one sum or as
-%   1000 sums of 1000 along either dimension (docs/performance.md).
+%   Speed against the max-shift idiom m + log(sum(exp(x - m))) in Octave on
+%   10^6 elements (docs/performance.md): on one thread 2.0 times as fast as
+%   one sum, 1.9 as 1000 sums of 1000 down the columns and 1.6 along the
+%   rows; on 13 processors 17 and 12 times as fast for the 1000 sums (one
+%   sum stays on one thread: 2.1).
 %
 %   Single precision: a single X gives a single result. Each sum is formed in
 %   double from the elements converted exactly, and rounded once to single,
